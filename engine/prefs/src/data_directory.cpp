@@ -1,0 +1,48 @@
+#include "engine/data_directory.h"
+
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+// The value of an environment variable, empty when unset.
+std::string_view Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+std::filesystem::path Fail(std::string detail, PrefStatus* status) {
+  Log::Error(detail);
+  if (status != nullptr) *status = PrefStatus::Failed(std::move(detail));
+  return {};
+}
+
+}  // namespace
+
+std::filesystem::path DataDirectory(std::string_view overrideDir, PrefStatus* status) {
+  std::filesystem::path dir;
+  if (!overrideDir.empty()) {
+    dir = overrideDir;
+  } else if (std::filesystem::path xdg = Env("XDG_DATA_HOME"); xdg.is_absolute()) {
+    dir = xdg / "kestrel";  // a relative value is invalid by the XDG rules and ignored
+  } else if (std::string_view home = Env("HOME"); !home.empty()) {
+    dir = std::filesystem::path(home) / ".local" / "share" / "kestrel";
+  } else {
+    return Fail("data directory: neither XDG_DATA_HOME nor HOME is set; pass --data-dir", status);
+  }
+
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (!error && !std::filesystem::is_directory(dir, error)) {
+    error = std::make_error_code(std::errc::not_a_directory);
+  }
+  if (error) return Fail("data directory " + dir.string() + ": " + error.message(), status);
+  if (status != nullptr) *status = {};
+  return dir;
+}
+
+}  // namespace engine
