@@ -1,0 +1,24 @@
+#include "tests/support/world_fixture.h"
+
+#include <cmath>
+
+namespace testing_support {
+
+WorldFixture::WorldFixture() : wallClock(std::chrono::system_clock::from_time_t(1'800'000'000)) {
+  engine::PreferenceStore::SetCurrent(&prefs);
+  world.SetWallClock(&wallClock);
+  world.SetSceneSource(&scenes);
+}
+
+WorldFixture::~WorldFixture() { engine::PreferenceStore::SetCurrent(nullptr); }
+
+void WorldFixture::Step(int frames, double frameTime) {
+  for (int i = 0; i < frames; ++i) {
+    wallClock.Advance(frameTime);
+    world.Frame(frameTime);
+  }
+}
+
+void WorldFixture::StepSeconds(double seconds) { Step(static_cast<int>(std::lround(seconds / kFrameTime))); }
+
+}  // namespace testing_support

@@ -1,0 +1,159 @@
+#include "engine/game_object.h"
+
+#include <string>
+
+#include "engine/log.h"
+#include "engine/method_table.h"
+#include "engine/world.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return owner->transform(); }
+
+void Behaviour::enabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  if (owner != nullptr) owner->world().OnBehaviourEnabledChanged(*this);
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+  return enabled_ && owner != nullptr && owner->activeInHierarchy() && !IsDestroying();
+}
+
+RoutineId Behaviour::StartCoroutine(Routine routine) {
+  if (IsDestroying() || owner == nullptr || !owner->activeInHierarchy()) {
+    Log::Error("StartCoroutine on " + std::string(Type().name) + ": its object is inactive or destroyed");
+    return {};
+  }
+  return owner->world().routines().Start(std::move(routine), this);
+}
+
+void Behaviour::StopCoroutine(RoutineId routine) {
+  if (owner != nullptr) owner->world().routines().Stop(routine);
+}
+
+void Behaviour::StopAllCoroutines() {
+  if (owner != nullptr) owner->world().routines().StopAll(this);
+}
+
+namespace {
+
+void CallInvoked(void* self, uint32_t nameId) {
+  auto& b = *static_cast<Behaviour*>(self);
+  if (const MethodTable* methods = b.GetMethods()) {
+    if (const auto* method = methods->Find(nameId)) MethodTable::Call(*method, b, MessageArg{});
+  }
+}
+
+// The method's hash, or 0 with an error line when the behaviour has no such method.
+uint32_t InvokableHash(const Behaviour& b, std::string_view methodName) {
+  uint32_t hash = MethodTable::Hash(methodName);
+  const MethodTable* methods = b.GetMethods();
+  if (methods == nullptr || methods->Find(hash) == nullptr) {
+    Log::Error("Trying to Invoke method: " + std::string(b.Type().name) + "." + std::string(methodName) +
+               " couldn't be called.");
+    return 0;
+  }
+  return hash;
+}
+
+}  // namespace
+
+void Behaviour::Invoke(std::string_view methodName, float delay) {
+  if (owner == nullptr || IsDestroying()) return;
+  if (uint32_t hash = InvokableHash(*this, methodName)) owner->world().invokes().Invoke(this, hash, &CallInvoked, delay);
+}
+
+void Behaviour::InvokeRepeating(std::string_view methodName, float delay, float repeatRate) {
+  if (owner == nullptr || IsDestroying()) return;
+  if (uint32_t hash = InvokableHash(*this, methodName)) {
+    owner->world().invokes().InvokeRepeating(this, hash, &CallInvoked, delay, repeatRate);
+  }
+}
+
+void Behaviour::CancelInvoke(std::string_view methodName) {
+  if (owner != nullptr) owner->world().invokes().Cancel(this, MethodTable::Hash(methodName));
+}
+
+void Behaviour::CancelInvoke() {
+  if (owner != nullptr) owner->world().invokes().CancelAll(this);
+}
+
+bool Behaviour::IsInvoking(std::string_view methodName) const {
+  return owner != nullptr && owner->world().invokes().IsInvoking(this, MethodTable::Hash(methodName));
+}
+
+GameObject::GameObject(World& world, std::string objectName) : world_(&world), transform_(*this) {
+  name = std::move(objectName);
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetActive(bool value) {
+  if (activeSelf_ == value) return;
+  activeSelf_ = value;
+  world_->OnActiveChanged(*this);
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t != nullptr; t = t->Parent()) {
+    if (!t->Owner().activeSelf_) return false;
+  }
+  return true;
+}
+
+Component& GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo& type) {
+  Component& c = *component;
+  c.owner = this;
+  c.typeInfo = &type;
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) b->callbacks = type.callbacks;
+  components.push_back(std::move(component));
+  world_->OnComponentAttached(c);
+  return c;
+}
+
+void GameObject::OnParentChanged() {
+  // A root object is listed by its scene; a child is listed by its parent only.
+  world_->OnParentChanged(*this);
+}
+
+bool GameObject::DeliverMessage(uint32_t nameHash, const MessageArg& arg) {
+  if (destroying || !activeInHierarchy()) return false;
+  bool delivered = false;
+  // Index walk: a receiver may add components to this object.
+  size_t count = components.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component& c = *components[i];
+    if (c.IsDestroying()) continue;
+    const MethodTable* methods = c.GetMethods();
+    if (methods == nullptr) continue;
+    if (const auto* method = methods->Find(nameHash)) delivered |= MethodTable::Call(*method, c, arg);
+  }
+  return delivered;
+}
+
+bool GameObject::SendMessage(std::string_view messageName, const MessageArg& arg, bool requireReceiver) {
+  bool delivered = DeliverMessage(MethodTable::Hash(messageName), arg);
+  if (!delivered && requireReceiver) {
+    Log::Error("SendMessage " + std::string(messageName) + " has no receiver on " + name);
+  }
+  return delivered;
+}
+
+bool GameObject::SendMessageUpwards(std::string_view messageName, const MessageArg& arg, bool requireReceiver) {
+  uint32_t hash = MethodTable::Hash(messageName);
+  bool delivered = false;
+  for (Transform* t = &transform_; t != nullptr; t = t->Parent()) delivered |= t->Owner().DeliverMessage(hash, arg);
+  if (!delivered && requireReceiver) {
+    Log::Error("SendMessageUpwards " + std::string(messageName) + " has no receiver on " + name);
+  }
+  return delivered;
+}
+
+GameObject& GameObject::CreateChild(std::string childName) {
+  GameObject& child = world_->CreateObject(std::move(childName), scene_);
+  child.transform().SetParent(&transform_, false);
+  return child;
+}
+
+}  // namespace engine

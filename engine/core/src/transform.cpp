@@ -1,0 +1,129 @@
+#include "engine/transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/game_object.h"
+
+namespace engine {
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= ChildCount()) return nullptr;
+  return children[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* current = this;
+  while (!path.empty() && current != nullptr) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* child : current->children) {
+      if (child->gameObject->name == part) {
+        next = child;
+        break;
+      }
+    }
+    current = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(current == this ? nullptr : current);
+}
+
+int Transform::SiblingIndex() const {
+  if (parent == nullptr) return 0;
+  auto it = std::find(parent->children.begin(), parent->children.end(), this);
+  return static_cast<int>(it - parent->children.begin());
+}
+
+Transform& Transform::Root() {
+  Transform* t = this;
+  while (t->parent != nullptr) t = t->parent;
+  return *t;
+}
+
+void Transform::SetParent(Transform* newParent, bool keepWorld) {
+  if (newParent == parent) return;
+  for (Transform* p = newParent; p != nullptr; p = p->parent) {
+    if (p == this) return;  // would make a cycle
+  }
+  Vec3 worldPos = Position();
+  Quat worldRot = Rotation();
+  Vec3 worldScale = LossyScale();
+  if (parent != nullptr) std::erase(parent->children, this);
+  parent = newParent;
+  if (parent != nullptr) parent->children.push_back(this);
+  if (keepWorld) {
+    SetPositionAndRotation(worldPos, worldRot);
+    Vec3 parentScale = parent != nullptr ? parent->LossyScale() : Vec3(1.0f);
+    localScale = worldScale / glm::max(parentScale, Vec3(1e-6f));
+  }
+  gameObject->OnParentChanged();
+}
+
+Vec3 Transform::Position() const {
+  return parent == nullptr ? localPosition : parent->TransformPoint(localPosition);
+}
+
+void Transform::SetPosition(Vec3 world) {
+  localPosition = parent == nullptr ? world : parent->InverseTransformPoint(world);
+}
+
+Quat Transform::Rotation() const {
+  return parent == nullptr ? localRotation : parent->Rotation() * localRotation;
+}
+
+void Transform::SetRotation(Quat world) {
+  localRotation = parent == nullptr ? world : glm::inverse(parent->Rotation()) * world;
+}
+
+Vec3 Transform::LossyScale() const {
+  return parent == nullptr ? localScale : parent->LossyScale() * localScale;
+}
+
+void Transform::SetPositionAndRotation(Vec3 world, Quat rotation) {
+  SetPosition(world);
+  SetRotation(rotation);
+}
+
+void Transform::LookAt(Vec3 target, Vec3 worldUp) {
+  Vec3 forward = target - Position();
+  if (glm::length(forward) > 1e-6f) SetRotation(LookRotation(forward, worldUp));
+}
+
+void Transform::Translate(Vec3 delta, bool inWorldSpace) {
+  SetPosition(Position() + (inWorldSpace ? delta : TransformDirection(delta)));
+}
+
+void Transform::Rotate(Vec3 eulerDegrees, bool inWorldSpace) {
+  Quat q = Euler(eulerDegrees);
+  if (inWorldSpace) {
+    SetRotation(q * Rotation());
+  } else {
+    localRotation = localRotation * q;
+  }
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  Vec3 p = localRotation * (localScale * local) + localPosition;
+  return parent == nullptr ? p : parent->TransformPoint(p);
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  Vec3 p = parent == nullptr ? world : parent->InverseTransformPoint(world);
+  Vec3 scale = localScale;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(scale[i]) < 1e-6f) scale[i] = 1e-6f;  // a flattened axis maps to its plane
+  }
+  return (glm::inverse(localRotation) * (p - localPosition)) / scale;
+}
+
+Mat4 Transform::LocalToWorld() const {
+  Mat4 local = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+               glm::scale(Mat4(1.0f), localScale);
+  return parent == nullptr ? local : parent->LocalToWorld() * local;
+}
+
+}  // namespace engine

@@ -1,0 +1,699 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/field_visitor.h"
+#include "engine/log.h"
+#include "engine/preference_store.h"
+
+namespace engine {
+namespace {
+
+World* currentWorld = nullptr;
+
+// Runs one callback; a component that throws is logged and the frame goes on.
+template <class Fn>
+void Guarded(Behaviour& b, const char* what, Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(what) + " of " + std::string(b.Type().name) + " on " + b.gameObject().name +
+               " failed: " + e.what());
+  } catch (...) {
+    Log::Error(std::string(what) + " of " + std::string(b.Type().name) + " on " + b.gameObject().name + " failed");
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- lifetime, current world
+
+World::World()
+    : survivors(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
+      templates(std::make_unique<Scene>("Templates", -1)),
+      previous(currentWorld) {
+  currentWorld = this;
+  survivors->loaded = true;
+  // Objects made before any scene load go to an untitled scene, as in an empty editor scene.
+  scenes.push_back(std::make_unique<Scene>("Untitled", -1));
+  scenes.back()->loaded = true;
+  activeScene = scenes.back().get();
+  updates.items.reserve(1024);
+  fixedUpdates.items.reserve(1024);
+  lateUpdates.items.reserve(1024);
+}
+
+World::~World() {
+  // Destroy in reverse creation order without callbacks into a half-torn world.
+  routines_.StopAll();
+  while (!objects.empty()) objects.pop_back();
+  if (currentWorld == this) currentWorld = previous;
+}
+
+World& World::Current() {
+  if (currentWorld == nullptr) {
+    Log::Error("World::Current: no world exists; create an engine::World first");
+    std::terminate();
+  }
+  return *currentWorld;
+}
+
+bool World::HasCurrent() { return currentWorld != nullptr; }
+
+void World::SetWallClock(WallClock* clock) { wallClock_ = clock != nullptr ? clock : &systemClock; }
+
+// ---------------------------------------------------------------- the loop
+
+void World::AddHook(LoopPhase phase, void* self, HookFn fn) { hooks.push_back({phase, self, fn}); }
+
+void World::RemoveHooks(void* self) {
+  std::erase_if(hooks, [self](const Hook& h) { return h.self == self; });
+}
+
+void World::RunHooks(LoopPhase phase) {
+  for (size_t i = 0; i < hooks.size(); ++i) {
+    if (hooks[i].phase == phase) hooks[i].fn(hooks[i].self, *this);
+  }
+}
+
+void World::Frame(double realDelta) {
+  if (realDelta < 0.0) realDelta = 0.0;
+  ++time.frameCount;
+  time.unscaledDeltaTime = static_cast<float>(realDelta);
+  time.unscaledTime += realDelta;
+  float gameDelta = static_cast<float>(std::min<double>(realDelta, time.maximumDeltaTime)) * time.timeScale;
+
+  RunStarts();
+
+  // Fixed steps owed by the game time that passed; beyond the cap they are dropped.
+  fixedAccumulator += gameDelta;
+  int steps = 0;
+  const float step = time.fixedDeltaTime;
+  while (fixedAccumulator + 1e-6 >= step && steps < time.maxFixedStepsPerFrame) {
+    fixedAccumulator -= step;
+    time.fixedTime += step;
+    FixedStep();
+    ++steps;
+  }
+  if (steps == time.maxFixedStepsPerFrame && fixedAccumulator >= step) fixedAccumulator = 0.0;
+
+  time.deltaTime = gameDelta;
+  time.time += gameDelta;
+  routines_.SetClock(time.time, time.unscaledTime);
+  invokes_.SetClock(time.time);
+
+  RunHooks(LoopPhase::Input);
+  RunStarts();
+  for (size_t i = 0, n = updates.items.size(); i < n; ++i) {
+    if (Behaviour* b = updates.items[i]) Guarded(*b, "Update", [b] { b->Update(); });
+  }
+  routines_.ResumeFrame(time.time, time.unscaledTime);
+  invokes_.Run(time.time);
+  RunHooks(LoopPhase::Animation);
+  for (size_t i = 0, n = lateUpdates.items.size(); i < n; ++i) {
+    if (Behaviour* b = lateUpdates.items[i]) Guarded(*b, "LateUpdate", [b] { b->LateUpdate(); });
+  }
+  RunHooks(LoopPhase::Tweens);
+  EndOfFrame();
+}
+
+void World::FixedStep() {
+  time.inFixedStep = true;
+  for (size_t i = 0, n = fixedUpdates.items.size(); i < n; ++i) {
+    if (Behaviour* b = fixedUpdates.items[i]) Guarded(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
+  }
+  RunHooks(LoopPhase::Physics);
+  routines_.ResumeFixedStep();
+  time.inFixedStep = false;
+}
+
+void World::RunStarts() {
+  // Start may create components that queue their own Start: those run on this pass too, as
+  // they are created before any update of theirs.
+  for (size_t i = 0; i < startQueue.size(); ++i) {
+    Behaviour* b = startQueue[i];
+    if (b == nullptr || b->started) continue;
+    b->started = true;
+    if (!b->IsDestroying() && b->enableCalled) Guarded(*b, "Start", [b] { b->Start(); });
+  }
+  startQueue.clear();
+}
+
+void World::EndOfFrame() {
+  RunDestroys();
+  RunSceneRequests();
+  updates.Compact();
+  fixedUpdates.Compact();
+  lateUpdates.Compact();
+  PrefStatus status = PreferenceStore::Current().Flush();
+  if (!status.ok) Log::Error("Preferences: flush failed: " + status.detail);
+}
+
+// ---------------------------------------------------------------- callback lists
+
+void World::CallbackList::Remove(Behaviour* b) {
+  auto it = std::find(items.begin(), items.end(), b);
+  if (it != items.end()) {
+    *it = nullptr;
+    dirty = true;
+  }
+}
+
+void World::CallbackList::Compact() {
+  if (!dirty) return;
+  std::erase(items, nullptr);
+  dirty = false;
+}
+
+void World::Register(Behaviour& b) {
+  if (b.callbacks & kUpdate) updates.Add(&b);
+  if (b.callbacks & kFixedUpdate) fixedUpdates.Add(&b);
+  if (b.callbacks & kLateUpdate) lateUpdates.Add(&b);
+  if (!b.started) {
+    if (b.callbacks & kStart) {
+      startQueue.push_back(&b);
+    } else {
+      b.started = true;
+    }
+  }
+}
+
+void World::Unregister(Behaviour& b) {
+  if (b.callbacks & kUpdate) updates.Remove(&b);
+  if (b.callbacks & kFixedUpdate) fixedUpdates.Remove(&b);
+  if (b.callbacks & kLateUpdate) lateUpdates.Remove(&b);
+  if (!b.started) std::replace(startQueue.begin(), startQueue.end(), &b, static_cast<Behaviour*>(nullptr));
+}
+
+// ---------------------------------------------------------------- creation and activation
+
+void World::Enable(Behaviour& b) {
+  b.enableCalled = true;
+  Register(b);
+  if (b.callbacks & kOnEnable) Guarded(b, "OnEnable", [&b] { b.OnEnable(); });
+}
+
+void World::OnComponentAttached(Component& component) {
+  GameObject& o = component.gameObject();
+  if (!o.live || !o.activeInHierarchy()) return;
+  component.awoken = true;
+  auto* b = dynamic_cast<Behaviour*>(&component);
+  if (b == nullptr) return;
+  if (b->callbacks & kAwake) Guarded(*b, "Awake", [b] { b->Awake(); });
+  if (b->enabled_ && !b->IsDestroying() && o.activeInHierarchy()) Enable(*b);
+}
+
+void World::Awaken(GameObject& object) {
+  object.live = true;
+  if (object.activeInHierarchy()) {
+    // Index walk: Awake may add components.
+    for (size_t i = 0; i < object.components.size(); ++i) {
+      Component& c = *object.components[i];
+      if (c.awoken || c.IsDestroying()) continue;
+      c.awoken = true;
+      auto* b = dynamic_cast<Behaviour*>(&c);
+      if (b == nullptr) continue;
+      if (b->callbacks & kAwake) Guarded(*b, "Awake", [b] { b->Awake(); });
+      if (b->enabled_ && !b->enableCalled && !b->IsDestroying() && object.activeInHierarchy()) {
+        Enable(*b);
+      }
+    }
+  }
+  for (size_t i = 0; i < object.transform_.Children().size(); ++i) {
+    Awaken(object.transform_.Children()[i]->Owner());
+  }
+}
+
+void World::OnActiveChanged(GameObject& object) {
+  if (!object.live) return;
+  Transform* parent = object.transform_.Parent();
+  RefreshActive(object, parent == nullptr || parent->Owner().activeInHierarchy());
+}
+
+void World::RefreshActive(GameObject& object, bool parentActive) {
+  if (object.destroying) return;
+  bool active = parentActive && object.activeSelf_;
+  for (size_t i = 0; i < object.components.size(); ++i) {
+    Component& c = *object.components[i];
+    if (c.IsDestroying()) continue;
+    auto* b = dynamic_cast<Behaviour*>(&c);
+    if (active) {
+      if (!c.awoken) {
+        c.awoken = true;
+        if (b != nullptr && (b->callbacks & kAwake)) Guarded(*b, "Awake", [b] { b->Awake(); });
+      }
+      if (b != nullptr && b->enabled_ && !b->enableCalled) Enable(*b);
+    } else if (b != nullptr && b->enableCalled) {
+      b->enableCalled = false;
+      Unregister(*b);
+      routines_.StopAll(b);
+      if (b->callbacks & kOnDisable) Guarded(*b, "OnDisable", [b] { b->OnDisable(); });
+    }
+  }
+  for (size_t i = 0; i < object.transform_.Children().size(); ++i) {
+    RefreshActive(object.transform_.Children()[i]->Owner(), active);
+  }
+}
+
+void World::OnBehaviourEnabledChanged(Behaviour& b) {
+  if (!b.awoken || b.IsDestroying() || !b.gameObject().activeInHierarchy()) return;
+  if (b.enabled_ && !b.enableCalled) {
+    Enable(b);
+  } else if (!b.enabled_ && b.enableCalled) {
+    b.enableCalled = false;
+    Unregister(b);
+    if (b.callbacks & kOnDisable) Guarded(b, "OnDisable", [&b] { b.OnDisable(); });
+  }
+}
+
+GameObject& World::CreateObject(std::string name, Scene* scene) {
+  auto object = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& o = *object;
+  o.storageIndex = objects.size();
+  objects.push_back(std::move(object));
+  AddToScene(o, scene != nullptr ? scene : &EnsureActiveScene());
+  if (buildDepth > 0) {
+    building.push_back(&o);
+  } else {
+    o.live = true;
+  }
+  return o;
+}
+
+GameObject& World::CreateTemplate(std::string name) {
+  auto object = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& o = *object;
+  o.storageIndex = objects.size();
+  objects.push_back(std::move(object));
+  o.scene_ = nullptr;
+  templates->roots.push_back(&o);
+  return o;
+}
+
+void World::BeginBuild() { ++buildDepth; }
+
+void World::EndBuild() {
+  if (buildDepth == 0) {
+    Log::Error("World::EndBuild without BeginBuild");
+    return;
+  }
+  if (--buildDepth > 0) return;
+  std::vector<GameObject*> made;
+  made.swap(building);
+  for (GameObject* o : made) {
+    if (o->live || o->destroying) continue;
+    Transform* parent = o->transform_.Parent();
+    // Children are woken with their parent, so the tree wakes top-down in order.
+    if (parent == nullptr || parent->Owner().live) Awaken(*o);
+  }
+}
+
+Scene& World::EnsureActiveScene() {
+  if (activeScene == nullptr) {
+    scenes.push_back(std::make_unique<Scene>("Untitled", -1));
+    scenes.back()->loaded = true;
+    activeScene = scenes.back().get();
+  }
+  return *activeScene;
+}
+
+void World::AddToScene(GameObject& object, Scene* scene) {
+  object.scene_ = scene;
+  if (scene != nullptr && object.transform_.Parent() == nullptr) scene->roots.push_back(&object);
+}
+
+void World::RemoveFromScene(GameObject& object) {
+  Scene* scene = object.scene_ != nullptr ? object.scene_ : templates.get();
+  std::erase(scene->roots, &object);
+}
+
+void World::OnParentChanged(GameObject& object) {
+  Transform* parent = object.transform_.Parent();
+  Scene* scene = object.scene_ != nullptr ? object.scene_ : templates.get();
+  std::erase(scene->roots, &object);
+  if (parent == nullptr) {
+    scene->roots.push_back(&object);
+  } else {
+    // A child lives in its parent's scene.
+    std::vector<Transform*> stack{&object.transform_};
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      t->Owner().scene_ = parent->Owner().scene_;
+      for (Transform* c : t->Children()) stack.push_back(c);
+    }
+  }
+  OnActiveChanged(object);
+}
+
+// ---------------------------------------------------------------- instantiation
+
+namespace {
+
+// Re-points references into the source tree at the matching copies.
+class RefRemapper : public FieldVisitor {
+public:
+  explicit RefRemapper(const std::vector<std::pair<const Object*, Object*>>& pairs) : map(pairs) {}
+  void Field(std::string_view, RefBase& ref, const RefKind&) override {
+    Object* target = ref.GetObject();
+    if (target == nullptr) return;
+    for (const auto& [from, to] : map) {
+      if (from == target) {
+        ref.SetObject(to);
+        return;
+      }
+    }
+  }
+
+private:
+  const std::vector<std::pair<const Object*, Object*>>& map;
+};
+
+}  // namespace
+
+GameObject& World::Instantiate(const GameObject& source, Transform* parent) {
+  return Instantiate(source, source.transform().localPosition, source.transform().localRotation, parent);
+}
+
+GameObject& World::Instantiate(const GameObject& source, Vec3 position, Quat rotation, Transform* parent) {
+  std::vector<std::pair<const Object*, Object*>> map;
+  std::vector<Component*> copies;
+  Scene* scene = parent != nullptr && parent->Owner().scene_ != nullptr ? parent->Owner().scene_ : &EnsureActiveScene();
+
+  BeginBuild();
+  auto copyTree = [&](auto& self, const GameObject& from, Transform* into) -> GameObject& {
+    GameObject& to = CreateObject(from.name, scene);
+    to.tag = from.tag;
+    to.layer = from.layer;
+    to.activeSelf_ = from.activeSelf_;
+    if (into != nullptr) {
+      std::erase(scene->roots, &to);
+      to.transform_.parent = into;
+      into->children.push_back(&to.transform_);
+    }
+    to.transform_.localPosition = from.transform_.localPosition;
+    to.transform_.localRotation = from.transform_.localRotation;
+    to.transform_.localScale = from.transform_.localScale;
+    map.emplace_back(&from, &to);
+    for (const auto& c : from.components) {
+      if (c->IsDestroying()) continue;
+      std::unique_ptr<Component> copy = c->Type().copy(*c);
+      if (copy == nullptr) {
+        Log::Error("Instantiate: component " + std::string(c->Type().name) + " on " + from.name + " cannot be copied");
+        continue;
+      }
+      Component& attached = to.Attach(std::move(copy), c->Type());
+      map.emplace_back(c.get(), &attached);
+      copies.push_back(&attached);
+    }
+    for (const Transform* child : from.transform_.children) self(self, child->Owner(), &to.transform_);
+    return to;
+  };
+  GameObject& root = copyTree(copyTree, source, parent);
+  RefRemapper remapper(map);
+  for (Component* c : copies) c->VisitFields(remapper);
+  if (parent != nullptr) {
+    root.transform_.SetPositionAndRotation(position, rotation);
+  } else {
+    root.transform_.localPosition = position;
+    root.transform_.localRotation = rotation;
+  }
+  EndBuild();
+  return root;
+}
+
+// ---------------------------------------------------------------- destruction
+
+void World::Destroy(GameObject& object, float delay) {
+  if (object.destroying) return;
+  if (delay > 0.0f) {
+    pendingDestroys.push_back({&object, object.Id(), time.time + delay, true});
+    return;
+  }
+  MarkDestroying(object);
+  pendingDestroys.push_back({&object, object.Id(), time.time, true});
+}
+
+void World::Destroy(Component& component, float delay) {
+  if (component.destroying) return;
+  if (delay <= 0.0f) {
+    component.destroying = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+      if (b->enableCalled) Unregister(*b);
+      routines_.StopAll(b);
+      invokes_.CancelAll(b);
+    }
+  }
+  pendingDestroys.push_back({&component, component.Id(), time.time + std::max(delay, 0.0f), false});
+}
+
+void World::MarkDestroying(GameObject& object) {
+  object.destroying = true;
+  for (const auto& c : object.components) {
+    c->destroying = true;
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      if (b->enableCalled) Unregister(*b);
+      routines_.StopAll(b);
+      invokes_.CancelAll(b);
+    }
+  }
+  for (Transform* child : object.transform_.Children()) MarkDestroying(child->Owner());
+}
+
+void World::RunDestroys() {
+  // Destroying may queue more (OnDestroy destroying others); those wait for the next frame.
+  size_t n = pendingDestroys.size();
+  size_t kept = 0;
+  for (size_t i = 0; i < n; ++i) {
+    PendingDestroy p = pendingDestroys[i];
+    if (!Object::IsAlive(p.id)) continue;
+    if (p.dueTime > time.time) {
+      pendingDestroys[kept++] = p;
+      continue;
+    }
+    if (p.isObject) {
+      auto& o = static_cast<GameObject&>(*p.target);
+      MarkDestroying(o);
+      DestroyNow(o);
+    } else {
+      auto& c = static_cast<Component&>(*p.target);
+      Destroy(c, 0.0f);
+      pendingDestroys.pop_back();  // the entry Destroy just queued again
+      DestroyComponentNow(c);
+    }
+  }
+  pendingDestroys.erase(pendingDestroys.begin() + static_cast<long>(kept), pendingDestroys.begin() + static_cast<long>(n));
+}
+
+void World::DestroyComponentNow(Component& component) {
+  auto* b = dynamic_cast<Behaviour*>(&component);
+  if (b != nullptr) {
+    if (b->enableCalled && (b->callbacks & kOnDisable)) Guarded(*b, "OnDisable", [b] { b->OnDisable(); });
+    b->enableCalled = false;
+    if (component.awoken && (b->callbacks & kOnDestroy)) Guarded(*b, "OnDestroy", [b] { b->OnDestroy(); });
+    std::replace(startQueue.begin(), startQueue.end(), b, static_cast<Behaviour*>(nullptr));
+  }
+  auto& list = component.owner->components;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
+  if (it != list.end()) list.erase(it);
+}
+
+void World::DestroyNow(GameObject& object) {
+  // Children go first, so a parent's OnDestroy sees none of them half-destroyed.
+  while (!object.transform_.children.empty()) DestroyNow(object.transform_.children.back()->Owner());
+  for (const auto& c : object.components) {
+    auto* b = dynamic_cast<Behaviour*>(c.get());
+    if (b == nullptr) continue;
+    if (b->enableCalled && (b->callbacks & kOnDisable)) Guarded(*b, "OnDisable", [b] { b->OnDisable(); });
+    b->enableCalled = false;
+    if (b->awoken && (b->callbacks & kOnDestroy)) Guarded(*b, "OnDestroy", [b] { b->OnDestroy(); });
+    std::replace(startQueue.begin(), startQueue.end(), b, static_cast<Behaviour*>(nullptr));
+  }
+  if (Transform* parent = object.transform_.parent) {
+    std::erase(parent->children, &object.transform_);
+    object.transform_.parent = nullptr;
+  } else {
+    RemoveFromScene(object);
+  }
+  std::erase(building, &object);
+  size_t index = object.storageIndex;
+  if (index != objects.size() - 1) {
+    std::swap(objects[index], objects.back());
+    objects[index]->storageIndex = index;
+  }
+  objects.pop_back();
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+  GameObject& root = object.transform_.Root().Owner();
+  if (root.scene_ == survivors.get() || root.scene_ == nullptr) return;
+  std::erase(root.scene_->roots, &root);
+  root.scene_ = nullptr;
+  AddToScene(root, survivors.get());
+  std::vector<Transform*> stack(root.transform_.children.begin(), root.transform_.children.end());
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    t->Owner().scene_ = survivors.get();
+    for (Transform* c : t->children) stack.push_back(c);
+  }
+}
+
+// ---------------------------------------------------------------- lookups
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  ForEachLiveObject(false, [&](GameObject& o) {
+    if (o.CompareTag(tag)) found = &o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+  ForEachLiveObject(false, [&](GameObject& o) {
+    if (o.CompareTag(tag)) out.push_back(&o);
+    return true;
+  });
+}
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+  size_t slash = nameOrPath.find('/');
+  if (slash != std::string_view::npos) {
+    std::string_view rootName = nameOrPath.substr(0, slash);
+    GameObject* found = nullptr;
+    auto tryScene = [&](const Scene& s) {
+      for (GameObject* root : s.roots) {
+        if (root->destroying || root->name != rootName) continue;
+        if (Transform* t = root->transform_.Find(nameOrPath.substr(slash + 1))) {
+          found = &t->Owner();
+          return;
+        }
+      }
+    };
+    for (const auto& s : scenes) {
+      if (found == nullptr) tryScene(*s);
+    }
+    if (found == nullptr) tryScene(*survivors);
+    return found != nullptr && found->activeInHierarchy() ? found : nullptr;
+  }
+  GameObject* found = nullptr;
+  ForEachLiveObject(false, [&](GameObject& o) {
+    if (o.name == nameOrPath) found = &o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::SetSceneSource(SceneSource* source) { sceneSource = source; }
+
+void World::SetBuildOrder(std::vector<std::string> sceneNames) { buildOrder = std::move(sceneNames); }
+
+Scene* World::GetSceneByName(std::string_view name) const {
+  for (const auto& s : scenes) {
+    if (s->name == name) return s.get();
+  }
+  return nullptr;
+}
+
+std::vector<Scene*> World::LoadedScenes() const {
+  std::vector<Scene*> out;
+  for (const auto& s : scenes) out.push_back(s.get());
+  return out;
+}
+
+void World::LoadScene(std::string_view name, LoadSceneMode mode) {
+  sceneRequests.push_back({std::string(name), mode, nullptr, false, time.frameCount});
+}
+
+void World::LoadScene(int buildIndex, LoadSceneMode mode) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildOrder.size())) {
+    Log::Error("Scene with build index " + std::to_string(buildIndex) +
+               " couldn't be loaded: the build order has " + std::to_string(buildOrder.size()) + " scenes");
+    return;
+  }
+  LoadScene(buildOrder[static_cast<size_t>(buildIndex)], mode);
+}
+
+std::shared_ptr<AsyncLoad> World::LoadSceneAsync(std::string_view name) {
+  auto async = std::make_shared<AsyncLoad>();
+  async->sceneName = std::string(name);
+  // Ready one frame later: the load "runs in the background" for a frame, then finishes here.
+  sceneRequests.push_back({std::string(name), LoadSceneMode::Additive, async, false, time.frameCount + 1});
+  return async;
+}
+
+void World::UnloadScene(std::string_view name) {
+  sceneRequests.push_back({std::string(name), LoadSceneMode::Single, nullptr, true, time.frameCount});
+}
+
+void World::RunSceneRequests() {
+  std::vector<SceneRequest> due;
+  std::vector<SceneRequest> later;
+  for (auto& r : sceneRequests) (r.readyFrame <= time.frameCount ? due : later).push_back(std::move(r));
+  sceneRequests = std::move(later);
+  for (auto& r : due) {
+    if (r.unload) {
+      if (Scene* s = GetSceneByName(r.name)) {
+        UnloadSceneNow(*s);
+      } else {
+        Log::Error("UnloadScene: scene '" + r.name + "' is not loaded");
+      }
+      continue;
+    }
+    if (r.async != nullptr) r.async->progress = 0.9f;
+    BuildScene(r.name, r.mode);
+    if (r.async != nullptr) {
+      r.async->progress = 1.0f;
+      r.async->isDone = true;
+    }
+  }
+}
+
+void World::LoadSceneNow(std::string_view name, LoadSceneMode mode) { BuildScene(std::string(name), mode); }
+
+void World::BuildScene(const std::string& name, LoadSceneMode mode) {
+  if (sceneSource == nullptr || !sceneSource->HasScene(name)) {
+    Log::Error("Scene '" + name + "' couldn't be loaded because it is not in the build order or the content");
+    return;
+  }
+  if (mode == LoadSceneMode::Single) {
+    while (!scenes.empty()) UnloadSceneNow(*scenes.back());
+  }
+  auto it = std::find(buildOrder.begin(), buildOrder.end(), name);
+  int index = it == buildOrder.end() ? -1 : static_cast<int>(it - buildOrder.begin());
+  scenes.push_back(std::make_unique<Scene>(name, index));
+  Scene& scene = *scenes.back();
+  // Objects made while the scene builds and wakes land in it; an additive load then gives the
+  // active scene back.
+  Scene* previousActive = mode == LoadSceneMode::Additive ? activeScene : nullptr;
+  activeScene = &scene;
+  BeginBuild();
+  bool built = sceneSource->Build(name, scene, *this);
+  scene.loaded = true;
+  EndBuild();
+  if (previousActive != nullptr) activeScene = previousActive;
+  if (!built) Log::Error("Scene '" + name + "' was loaded with errors");
+  sceneLoaded.Raise(scene, mode);
+}
+
+void World::UnloadSceneNow(Scene& scene) {
+  std::vector<GameObject*> roots = scene.roots;
+  for (GameObject* root : roots) {
+    if (!Object::IsAlive(root->Id())) continue;
+    MarkDestroying(*root);
+    DestroyNow(*root);
+  }
+  std::string name = scene.name;
+  scene.loaded = false;
+  bool wasActive = activeScene == &scene;
+  std::erase_if(scenes, [&](const auto& s) { return s.get() == &scene; });
+  if (wasActive) activeScene = scenes.empty() ? nullptr : scenes.front().get();
+  sceneUnloaded.Raise(name);
+}
+
+}  // namespace engine

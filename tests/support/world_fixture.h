@@ -1,0 +1,32 @@
+#pragma once
+// A world for tests: in-memory preferences, a manual wall clock, code-built scenes, captured
+// log lines, and frames stepped with a fixed frame time.
+#include <gtest/gtest.h>
+
+#include "engine/code_scene_source.h"
+#include "engine/log.h"
+#include "engine/memory_preference_store.h"
+#include "engine/world.h"
+
+namespace testing_support {
+
+class WorldFixture : public ::testing::Test {
+protected:
+  WorldFixture();
+  ~WorldFixture() override;
+
+  // Runs `frames` frames of `frameTime` seconds of real time each.
+  void Step(int frames = 1, double frameTime = kFrameTime);
+  // Runs frames of kFrameTime until `seconds` of real time have passed.
+  void StepSeconds(double seconds);
+
+  static constexpr double kFrameTime = 0.02;
+
+  engine::LogCapture log;
+  engine::MemoryPreferenceStore prefs;
+  engine::ManualWallClock wallClock;
+  engine::CodeSceneSource scenes;
+  engine::World world;
+};
+
+}  // namespace testing_support
