@@ -1,0 +1,28 @@
+#pragma once
+// The in-level interstitial countdown.
+#include "engine/canvas.h"
+#include "engine/component.h"
+#include "engine/scene_singleton.h"
+
+namespace game {
+
+class InterstitialCounterAd : public engine::Behaviour {
+public:
+  static InterstitialCounterAd* instance() { return _instance.Get(); }
+  void Awake() override { _instance.Set(this); }
+
+  void EnableCounterAd() { enableInterstitialTimerAd = true; }
+  // Pauses the countdown and hides its panel.
+  void DisableCounterAd();
+
+  void VisitFields(engine::FieldVisitor& v) override;
+
+  bool enableInterstitialTimerAd = false;
+  bool allowedToPlay = false;
+  engine::Ref<engine::Canvas> canvas;
+
+private:
+  static inline engine::SceneSingleton<InterstitialCounterAd> _instance;
+};
+
+}  // namespace game

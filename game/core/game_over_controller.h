@@ -1,0 +1,33 @@
+#pragma once
+// The fail screen.
+#include "engine/canvas.h"
+#include "engine/component.h"
+#include "engine/scene_singleton.h"
+#include "engine/text.h"
+
+namespace game {
+
+class GameOverController : public engine::Behaviour {
+public:
+  static GameOverController* instance() { return _instance.Get(); }
+  void Awake() override { _instance.Set(this); }
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Shows reward "0" and the coin balance, and the fail screen.
+  void display();
+  void hide();
+
+  void VisitFields(engine::FieldVisitor& v) override;
+
+  engine::Ref<engine::Text> levelRewardTxt;
+  engine::Ref<engine::Text> totalGoldTxt;
+  engine::Ref<engine::Canvas> containerGO;
+
+private:
+  void endedClicked() {}
+
+  static inline engine::SceneSingleton<GameOverController> _instance;
+};
+
+}  // namespace game

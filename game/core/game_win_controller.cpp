@@ -1,0 +1,46 @@
+#include "game/core/game_win_controller.h"
+
+#include "engine/field_visitor.h"
+#include "engine/random.h"
+#include "game/core/data_controller.h"
+#include "game/core/game_controller.h"
+
+namespace game {
+
+void GameWinController::OnEnable() { GameController::gameEnded.Subscribe(this, &GameWinController::endedClicked); }
+
+void GameWinController::OnDisable() { GameController::gameEnded.Unsubscribe(this, &GameWinController::endedClicked); }
+
+void GameWinController::display() {
+  DataController* data = DataController::instance();
+  int balance = data != nullptr ? data->AddCoins(kLevelReward) : 0;
+  if (auto* t = levelRewardTxt.Get()) t->text = std::to_string(kLevelReward);
+  if (auto* t = totalGoldTxt.Get()) t->text = std::to_string(balance);
+  StartCoroutine(DisplayCongratsText());
+}
+
+void GameWinController::hide() {
+  if (auto* c = containerGO.Get()) c->enabled(false);
+}
+
+engine::Routine GameWinController::DisplayCongratsText() {
+  if (!randomCongratsStrings.empty()) {
+    int k = engine::Random::Global().Range(0, static_cast<int>(randomCongratsStrings.size()));
+    if (auto* t = congratsText.Get()) t->text = randomCongratsStrings[static_cast<size_t>(k)];
+  }
+  if (auto* banner = congratsTextParent.Get()) banner->SetActive(true);
+  co_await engine::Wait(2.0);
+  if (auto* banner = congratsTextParent.Get()) banner->SetActive(false);
+  if (auto* c = containerGO.Get()) c->enabled(true);
+}
+
+void GameWinController::VisitFields(engine::FieldVisitor& v) {
+  engine::Visit(v, "congratsTextParent", congratsTextParent);
+  engine::Visit(v, "congratsText", congratsText);
+  engine::Visit(v, "randomCongratsStrings", randomCongratsStrings);
+  engine::Visit(v, "levelRewardTxt", levelRewardTxt);
+  engine::Visit(v, "totalGoldTxt", totalGoldTxt);
+  engine::Visit(v, "containerGO", containerGO);
+}
+
+}  // namespace game

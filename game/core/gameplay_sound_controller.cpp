@@ -1,0 +1,9 @@
+#include "game/core/gameplay_sound_controller.h"
+
+#include "engine/field_visitor.h"
+
+namespace game {
+
+void GameplaySoundController::VisitFields(engine::FieldVisitor& v) { engine::Visit(v, "playRandomSounds", playRandomSounds); }
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+// Music and the random battlefield ambience of the gameplay scene.
+#include "engine/component.h"
+#include "engine/scene_singleton.h"
+
+namespace game {
+
+class GameplaySoundController : public engine::Behaviour {
+public:
+  static GameplaySoundController* instance() { return _instance.Get(); }
+  void Awake() override { _instance.Set(this); }
+
+  void EnableRandomSounds() { playRandomSounds = true; }
+  void DisableRandomSounds() { playRandomSounds = false; }
+
+  void VisitFields(engine::FieldVisitor& v) override;
+
+  bool playRandomSounds = false;
+
+private:
+  static inline engine::SceneSingleton<GameplaySoundController> _instance;
+};
+
+}  // namespace game

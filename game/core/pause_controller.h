@@ -1,0 +1,30 @@
+#pragma once
+// The pause screen; it follows the play status by the pause and resume events alone.
+#include "engine/canvas.h"
+#include "engine/component.h"
+#include "engine/scene_singleton.h"
+
+namespace game {
+
+class PauseController : public engine::Behaviour {
+public:
+  static PauseController* instance() { return _instance.Get(); }
+  void Awake() override { _instance.Set(this); }
+  void OnEnable() override;
+  void OnDisable() override;
+
+  void display();
+  void hide();
+
+  void VisitFields(engine::FieldVisitor& v) override;
+
+  engine::Ref<engine::Canvas> containerGO;
+
+private:
+  void pauseClicked() { display(); }
+  void resumeClicked() { hide(); }
+
+  static inline engine::SceneSingleton<PauseController> _instance;
+};
+
+}  // namespace game
