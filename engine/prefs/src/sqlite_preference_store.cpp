@@ -175,16 +175,19 @@ private:
     }
     code = QueryText(handle, "PRAGMA quick_check(1)", &answer);
     if (code != SQLITE_OK) return SqliteFault(code, "quick check failed");
-    if (answer != "ok") return BadFile("quick check failed: " + answer);
+    if (answer != "ok") {
+      std::replace(answer.begin(), answer.end(), '\n', ' ');  // keep the report on one log line
+      return BadFile("quick check failed: " + answer);
+    }
     return {};
   }
 
   Fault CreateSchema() {
-    // Values keep their SQLite storage class (integer, real, text), which is their type.
+    // A value keeps the storage class it was bound with (integer, real or text), which is its
+    // type. No CHECK on it: its IN list would build a temporary table on every write.
     std::string sql =
         "BEGIN;"
-        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL"
-        " CHECK (typeof(value) IN ('integer', 'real', 'text'))) WITHOUT ROWID;"
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
         "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";"
         "COMMIT;";
     int code = sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr);

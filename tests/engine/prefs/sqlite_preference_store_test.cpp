@@ -1,0 +1,277 @@
+#include "engine/sqlite_preference_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/random.h"
+#include "tests/support/temp_dir.h"
+
+namespace engine {
+namespace {
+
+using Bytes = std::vector<char>;
+
+Bytes ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes Garbage(size_t size, uint64_t seed) {
+  Random random(seed);
+  Bytes bytes(size);
+  for (char& byte : bytes) byte = static_cast<char>(random.Range(0, 256));
+  return bytes;
+}
+
+class SqlitePreferenceStoreFileTest : public ::testing::Test {
+protected:
+  std::unique_ptr<SqlitePreferenceStore> Open(PrefStatus* status = nullptr) {
+    return SqlitePreferenceStore::Open(file, status);
+  }
+
+  // A good store file holding a few values, closed (so the file alone holds everything).
+  Bytes MakeGoodFile() {
+    auto store = Open();
+    EXPECT_NE(store, nullptr);
+    if (store == nullptr) return {};
+    store->SetInt("coins", 40);
+    store->SetString("nextEnergyTime", "03/14/2024 09:26:53");
+    store.reset();
+    return ReadFile(file);
+  }
+
+  std::filesystem::path Aside(int n) const {
+    std::filesystem::path aside = file;
+    aside += ".corrupt-" + std::to_string(n);
+    return aside;
+  }
+
+  TempDir dir;
+  std::filesystem::path file = dir / "prefs.db";
+};
+
+TEST_F(SqlitePreferenceStoreFileTest, FlushWritesOneTransactionAndNothingWhenNothingChanged) {
+  auto store = Open();
+  ASSERT_NE(store, nullptr);
+  EXPECT_TRUE(store->Flush().ok);
+  EXPECT_EQ(store->FlushedTransactions(), 0);
+
+  store->SetInt("coins", 90);
+  store->SetFloat("sfx", 0.5f);
+  store->SetString("nextEnergyTime", "soon");
+  store->DeleteKey("gold");
+  EXPECT_TRUE(store->Flush().ok);
+  EXPECT_EQ(store->FlushedTransactions(), 1);
+
+  EXPECT_TRUE(store->Flush().ok);
+  store->SetInt("coins", 90);     // the value it already holds
+  store->DeleteKey("music");      // never there
+  EXPECT_TRUE(store->Flush().ok);
+  EXPECT_EQ(store->FlushedTransactions(), 1);
+
+  store->DeleteKey("coins");
+  EXPECT_TRUE(store->Flush().ok);
+  EXPECT_EQ(store->FlushedTransactions(), 2);
+}
+
+TEST_F(SqlitePreferenceStoreFileTest, WritesReachTheFileAtFlushAndAtClose) {
+  auto writer = Open();
+  ASSERT_NE(writer, nullptr);
+  writer->SetInt("coins", 70);
+  writer->SetInt("gold", 3);
+  EXPECT_FALSE(Open()->HasKey("coins"));  // still in memory only
+
+  ASSERT_TRUE(writer->Flush().ok);
+  EXPECT_EQ(Open()->GetInt("coins"), 70);
+
+  writer->DeleteKey("coins");
+  writer->SetInt("gold", 4);
+  writer.reset();  // closing flushes
+  auto reader = Open();
+  EXPECT_FALSE(reader->HasKey("coins"));
+  EXPECT_EQ(reader->GetInt("gold"), 4);
+}
+
+TEST_F(SqlitePreferenceStoreFileTest, DeleteAllReachesTheFile) {
+  auto store = Open();
+  ASSERT_NE(store, nullptr);
+  store->SetInt("coins", 70);
+  store->SetFloat("sfx", 0.25f);
+  ASSERT_TRUE(store->Flush().ok);
+  store->DeleteAll();
+  store.reset();
+
+  store = Open();
+  EXPECT_FALSE(store->HasKey("coins"));
+  EXPECT_FALSE(store->HasKey("sfx"));
+}
+
+// The values one end-of-frame flush writes in the kill test.
+void WriteFrame(PreferenceStore& store) {
+  for (int level = 0; level < 20; ++level) store.SetInt("M0levelUnlocked" + std::to_string(level), 1);
+  store.SetInt("coins", 340);
+  store.SetFloat("music", 0.75f);
+  store.SetString("nextEnergyTime", "03/14/2024 09:26:53");
+}
+
+TEST_F(SqlitePreferenceStoreFileTest, FlushedValuesSurviveAKilledProcess) {
+  pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    // No test macros here: the child only reports through how it ends.
+    auto store = Open();
+    if (store == nullptr) _exit(2);
+    WriteFrame(*store);
+    if (!store->Flush().ok) _exit(3);
+    store->SetInt("gold", 12);  // the frame the kill interrupts
+    raise(SIGKILL);
+    _exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      << "the child ended otherwise, exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+
+  LogCapture log;
+  auto store = Open();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  MemoryPreferenceStore expected;
+  WriteFrame(expected);
+  for (int level = 0; level < 20; ++level) {
+    std::string key = "M0levelUnlocked" + std::to_string(level);
+    EXPECT_EQ(store->GetInt(key, -1), 1) << key;
+  }
+  EXPECT_EQ(store->GetInt("coins"), expected.GetInt("coins"));
+  EXPECT_EQ(store->GetFloat("music"), expected.GetFloat("music"));
+  EXPECT_EQ(store->GetString("nextEnergyTime"), expected.GetString("nextEnergyTime"));
+}
+
+// How a bad file is made from the bytes of a good one.
+struct BadFileCase {
+  const char* name;
+  std::function<Bytes(Bytes good)> spoil;
+  const char* what;  // part of the error line
+};
+
+void PrintTo(const BadFileCase& c, std::ostream* out) { *out << c.name; }
+
+// The schema version is the big-endian int at byte 60 of an SQLite file header.
+Bytes WithSchemaVersion(Bytes bytes, uint8_t version) {
+  bytes.at(60) = 0;
+  bytes.at(61) = 0;
+  bytes.at(62) = 0;
+  bytes.at(63) = static_cast<char>(version);
+  return bytes;
+}
+
+class SqliteBadFileTest : public SqlitePreferenceStoreFileTest,
+                          public ::testing::WithParamInterface<BadFileCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SqliteBadFileTest,
+    ::testing::Values(
+        BadFileCase{"Garbage", [](Bytes) { return Garbage(5000, 7); }, "not a database"},
+        BadFileCase{"NewerSchemaVersion", [](Bytes good) { return WithSchemaVersion(good, 7); },
+                    "schema version 7, expected 1"},
+        BadFileCase{"AnotherProgramsDatabase", [](Bytes good) { return WithSchemaVersion(good, 0); },
+                    "other tables"},
+        BadFileCase{"DamagedTablePage",
+                    [](Bytes good) {
+                      // Page 2 (bytes 4096..8191) is the root of the values table.
+                      Bytes noise = Garbage(4096, 11);
+                      std::copy(noise.begin(), noise.end(), good.begin() + 4096);
+                      return good;
+                    },
+                    "quick check failed"}),
+    [](const ::testing::TestParamInfo<BadFileCase>& param) { return std::string(param.param.name); });
+
+TEST_P(SqliteBadFileTest, IsMovedAsideWithOneErrorAndTheStoreStartsFromDefaults) {
+  Bytes good = MakeGoodFile();
+  ASSERT_GE(good.size(), 8192u);
+  const Bytes bad = GetParam().spoil(good);
+  WriteFile(file, bad);
+
+  LogCapture log;
+  PrefStatus status;
+  auto store = Open(&status);
+  ASSERT_NE(store, nullptr);
+  EXPECT_TRUE(status.ok);
+  EXPECT_NE(status.detail.find("moved aside"), std::string::npos) << status.detail;
+  EXPECT_FALSE(store->HasKey("coins"));
+  EXPECT_EQ(store->GetInt("coins", 100), 100);
+  ASSERT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, GetParam().what)) << log.Lines().front().text;
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+  EXPECT_EQ(ReadFile(Aside(1)), bad);
+
+  // The fresh file works and stays quiet.
+  store->SetInt("coins", 55);
+  store.reset();
+  log.Clear();
+  store = Open();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("coins"), 55);
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(ReadFile(Aside(1)), bad);
+}
+
+TEST_F(SqlitePreferenceStoreFileTest, AFileMovedAsideEarlierIsKept) {
+  const Bytes earlier = {'o', 'l', 'd'};
+  WriteFile(Aside(1), earlier);
+  const Bytes bad = Garbage(3000, 5);
+  WriteFile(file, bad);
+
+  LogCapture log;
+  auto store = Open();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(ReadFile(Aside(1)), earlier);
+  EXPECT_EQ(ReadFile(Aside(2)), bad);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, Aside(2).string()));
+}
+
+TEST_F(SqlitePreferenceStoreFileTest, AMissingOrEmptyFileOpensQuietly) {
+  for (bool emptyFileFirst : {false, true}) {
+    SCOPED_TRACE(emptyFileFirst ? "empty file" : "no file");
+    std::filesystem::remove(file);
+    if (emptyFileFirst) WriteFile(file, {});  // as a crash right after creating it leaves
+    LogCapture log;
+    PrefStatus status;
+    auto store = Open(&status);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(status.ok);
+    EXPECT_TRUE(status.detail.empty()) << status.detail;
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_FALSE(std::filesystem::exists(Aside(1)));
+  }
+}
+
+TEST_F(SqlitePreferenceStoreFileTest, AFileThatCannotBeMadeGivesNoStoreAndOneError) {
+  file = dir / "missing-folder" / "prefs.db";
+  LogCapture log;
+  PrefStatus status;
+  EXPECT_EQ(Open(&status), nullptr);
+  EXPECT_FALSE(status.ok);
+  EXPECT_NE(status.detail.find(file.string()), std::string::npos) << status.detail;
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_FALSE(std::filesystem::exists(file.parent_path()));
+}
+
+}  // namespace
+}  // namespace engine
