@@ -46,9 +46,16 @@ World::World()
 }
 
 World::~World() {
-  // Destroy in reverse creation order without callbacks into a half-torn world.
+  // Tear down like a quit: live objects get OnDisable and OnDestroy, so whatever they subscribed
+  // to (static game events among them) lets go of them.
+  while (!scenes.empty()) UnloadSceneNow(*scenes.back());
+  std::vector<GameObject*> kept = survivors->roots;
+  for (GameObject* root : kept) {
+    MarkDestroying(*root);
+    DestroyNow(*root);
+  }
   routines_.StopAll();
-  while (!objects.empty()) objects.pop_back();
+  objects.clear();
   if (currentWorld == this) currentWorld = previous;
 }
 
