@@ -163,7 +163,8 @@ TEST_P(PreferenceStoreTest, WriteListenerHearsEveryWriteWithItsNewValue) {
   auto store = Open();
   ASSERT_NE(store, nullptr);
   std::vector<std::pair<std::string, PrefValue>> heard;
-  store->SetWriteListener([&](std::string_view key, const PrefValue& value) { heard.emplace_back(key, value); });
+  store->SetWriteListener(
+      [&](std::string_view key, const PrefValue& value) { heard.emplace_back(key, value); });
 
   store->SetInt("coins", 5);
   store->SetInt("coins", 5);  // unchanged, still a write

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -191,6 +192,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "schema version 7, expected 1"},
         BadFileCase{"AnotherProgramsDatabase", [](Bytes good) { return WithSchemaVersion(good, 0); },
                     "other tables"},
+        BadFileCase{"TableOfAnotherShape",
+                    [](Bytes good) {
+                      // Renames the values table in the schema text on page 1, version kept.
+                      const std::string_view name = "prefs";
+                      auto end = good.begin() + 4096;
+                      auto it = std::search(good.begin(), end, name.begin(), name.end());
+                      for (; it != end; it = std::search(it, end, name.begin(), name.end())) {
+                        it[4] = 'z';
+                      }
+                      return good;
+                    },
+                    "wrong schema"},
         BadFileCase{"DamagedTablePage",
                     [](Bytes good) {
                       // Page 2 (bytes 4096..8191) is the root of the values table.
