@@ -1,0 +1,108 @@
+#pragma once
+// Routines: C++20 coroutines that run across frames, started on a RoutineScheduler (a behaviour
+// starts them on its world's). A routine runs at once, until its first wait, when it is started;
+// it may wait for game time, real time, the next frame, the next fixed step, or another routine.
+// This is the one header that includes <coroutine>.
+#include <coroutine>
+#include <cstdint>
+
+namespace engine {
+
+// What a suspended routine is waiting for.
+enum class RoutineWait : uint8_t { NextFrame, NextFixedStep, GameTime, RealTime };
+
+// The awaitable of the waits below; only valid inside a routine run by a RoutineScheduler.
+struct RoutineWaitFor {
+  RoutineWait kind;
+  double seconds;  // GameTime / RealTime only [s]
+
+  bool await_ready() const noexcept { return false; }
+  // Hands the waiting coroutine to the scheduler that is running this routine.
+  void await_suspend(std::coroutine_handle<> waiting) const noexcept;
+  void await_resume() const noexcept {}
+};
+
+// Resumes once `seconds` of game time have passed (stands still while the time scale is 0);
+// zero or less waits for the next frame.
+constexpr RoutineWaitFor Wait(double seconds) { return {RoutineWait::GameTime, seconds}; }
+// Resumes once `seconds` of real (unscaled) time have passed.
+constexpr RoutineWaitFor WaitRealtime(double seconds) { return {RoutineWait::RealTime, seconds}; }
+// Resumes in the next frame, after Update.
+constexpr RoutineWaitFor NextFrame() { return {RoutineWait::NextFrame, 0.0}; }
+// Resumes in the next fixed step, after FixedUpdate and physics.
+constexpr RoutineWaitFor NextFixedStep() { return {RoutineWait::NextFixedStep, 0.0}; }
+
+// The return type of a routine function: `Routine Fly() { ... co_await Wait(1.0); ... }`.
+// Owns the coroutine until it is started (RoutineScheduler::Start) or awaited by a parent
+// routine (`co_await Fly();` runs it as a child; the parent resumes when it ends).
+class Routine {
+public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  struct promise_type {
+    std::coroutine_handle<> parent;  // the routine awaiting this one; empty for a started routine
+    bool failed = false;             // ended by an exception; its routine stops
+
+    Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
+    // Suspended until started or awaited, which is when it runs up to its first wait.
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    auto final_suspend() noexcept {
+      struct ToParent {
+        bool await_ready() noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle self) noexcept {
+          const promise_type& p = self.promise();
+          return p.parent && !p.failed ? p.parent : std::noop_coroutine();
+        }
+        void await_resume() noexcept {}
+      };
+      return ToParent{};
+    }
+    void return_void() noexcept {}
+    // Logs the exception and stops the routine; exceptions never leave the scheduler.
+    void unhandled_exception() noexcept;
+
+    // Only the engine's waits and child routines may be awaited, so nothing can suspend a
+    // routine where no scheduler would resume it.
+    RoutineWaitFor await_transform(RoutineWaitFor wait) noexcept { return wait; }
+    auto await_transform(Routine&& child) noexcept {
+      struct RunChild {
+        Routine child;
+        bool await_ready() const noexcept { return !child.handle || child.handle.done(); }
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<> self) noexcept {
+          child.handle.promise().parent = self;
+          return child.handle;
+        }
+        void await_resume() const noexcept {}
+      };
+      return RunChild{static_cast<Routine&&>(child)};
+    }
+  };
+
+  Routine() = default;
+  Routine(Routine&& other) noexcept : handle(other.handle) { other.handle = {}; }
+  Routine& operator=(Routine&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      handle = other.handle;
+      other.handle = {};
+    }
+    return *this;
+  }
+  ~Routine() { Reset(); }
+
+  // Whether this holds a routine not yet handed to a scheduler.
+  explicit operator bool() const { return static_cast<bool>(handle); }
+
+private:
+  friend class RoutineScheduler;
+  explicit Routine(Handle h) : handle(h) {}
+  void Reset() {
+    if (handle) handle.destroy();
+    handle = {};
+  }
+
+  Handle handle;
+};
+
+}  // namespace engine

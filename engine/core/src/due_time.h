@@ -1,0 +1,12 @@
+#pragma once
+// When a wait or delayed call that falls due at `dueTime` may run at clock time `now` [s].
+
+namespace engine {
+
+// Frame times summed in doubles drift a little below exact multiples (fifty 0.02 s frames make
+// 0.99999...), so a wait of 1 s would slip a frame without this much slack [s].
+inline constexpr double kDueTolerance = 1e-6;
+
+inline bool IsDueAt(double now, double dueTime) { return now + kDueTolerance >= dueTime; }
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include "engine/routine.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/routine_scheduler.h"
+
+namespace engine {
+
+void RoutineWaitFor::await_suspend(std::coroutine_handle<> waiting) const noexcept {
+  RoutineScheduler::Suspend(waiting, kind, seconds);
+}
+
+void Routine::promise_type::unhandled_exception() noexcept {
+  failed = true;
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error(std::string("A routine failed and was stopped: ") + e.what());
+  } catch (...) {
+    Log::Error("A routine failed and was stopped");
+  }
+  RoutineScheduler::StopCurrent();
+}
+
+}  // namespace engine
