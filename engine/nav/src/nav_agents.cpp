@@ -1,0 +1,384 @@
+#include "engine/nav_agents.h"
+
+#include <recastnavigation/DetourPathCorridor.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/nav_mesh.h"
+#include "nav_detour.h"
+
+namespace engine {
+namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// Corners asked for when steering: the corridor drops the start point, the next one is the aim.
+constexpr int kSteerCorners = 4;
+// Below this horizontal speed [m/s] the facing stays as it is.
+constexpr float kTurnSpeed = 0.05f;
+// Detour's node indices are 16-bit.
+constexpr int kMaxSearchNodes = 0xffff;
+
+Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
+
+std::string Describe(Vec3 p) {
+  char text[64];
+  std::snprintf(text, sizeof(text), "(%.2f, %.2f, %.2f)", static_cast<double>(p.x), static_cast<double>(p.y),
+                static_cast<double>(p.z));
+  return text;
+}
+
+NavAgentsSettings Sanitized(const NavAgentsSettings& s) {
+  const NavAgentsSettings defaults;
+  NavAgentsSettings fixed = s;
+  fixed.capacity = std::max(0, s.capacity);
+  fixed.snapDistance = s.snapDistance > 0.0f ? s.snapDistance : defaults.snapDistance;
+  fixed.maxPathsPerStep = std::max(1, s.maxPathsPerStep);
+  fixed.maxPathPolygons = std::max(1, s.maxPathPolygons);
+  fixed.maxSearchNodes = std::clamp(s.maxSearchNodes, 1, kMaxSearchNodes);
+  if (fixed.capacity != s.capacity || fixed.snapDistance != s.snapDistance ||
+      fixed.maxPathsPerStep != s.maxPathsPerStep || fixed.maxPathPolygons != s.maxPathPolygons ||
+      fixed.maxSearchNodes != s.maxSearchNodes) {
+    Log::Warning("navigation: agent settings out of range were corrected");
+  }
+  return fixed;
+}
+
+}  // namespace
+
+struct NavAgents::Impl {
+  struct Agent {
+    uint32_t generation = 1;
+    bool alive = false;
+    NavAgentParams params;
+    std::unique_ptr<dtPathCorridor> corridor;  // made with the slot, reused by its later agents
+    Vec3 surface{};                            // on the mesh; where it was put when off the mesh
+    Quat rotation = kIdentity;
+    Vec3 velocity{};
+    Vec3 destination{};
+    dtPolyRef destinationPolygon = 0;
+    float remainingDistance = 0.0f;
+    NavPathStatus pathStatus = NavPathStatus::Complete;
+    bool hasPath = false;
+    bool pathPending = false;
+    bool onMesh = false;
+    // Path length beyond `tailCorner`, re-measured only when the next corner changes.
+    Vec3 tailCorner{};
+    float tailLength = 0.0f;
+    bool tailKnown = false;
+  };
+
+  Impl(const NavMesh& mesh, const NavAgentsSettings& requested);
+
+  Agent* Find(AgentId id);
+  // Find, with a warning naming the call when the id is invalid.
+  Agent* Expect(AgentId id, const char* call);
+  bool Place(Agent& agent, Vec3 bodyPosition);
+  // Drops the path (keeping its status) and holds the corridor at the agent's polygon.
+  void ClearPath(Agent& agent);
+  void PlanPending();
+  void Plan(Agent& agent);
+  void Move(Agent& agent, float dt);
+  float TailLength(Agent& agent, Vec3 corner);
+
+  NavAgentsSettings settings;
+  DetourPtr<dtNavMeshQuery> query;
+  dtQueryFilter filter;
+  std::vector<Agent> agents;
+  std::vector<uint32_t> freeSlots;
+  int liveCount = 0;
+  size_t planCursor = 0;  // where the next Step starts looking for pending paths
+  // Scratch for path searches and corners, sized once.
+  std::vector<dtPolyRef> pathPolygons;
+  std::vector<float> cornerPoints;
+  std::vector<unsigned char> cornerFlags;
+  std::vector<dtPolyRef> cornerPolygons;
+};
+
+NavAgents::Impl::Impl(const NavMesh& mesh, const NavAgentsSettings& requested)
+    : settings(Sanitized(requested)), query(dtAllocNavMeshQuery()) {
+  if (dtStatusFailed(query->init(&NavMeshAccess::Detour(mesh), settings.maxSearchNodes))) {
+    Log::Error("navigation: the path search could not be set up");
+  }
+  agents.reserve(static_cast<size_t>(settings.capacity));
+  freeSlots.reserve(static_cast<size_t>(settings.capacity));
+  pathPolygons.resize(static_cast<size_t>(settings.maxPathPolygons));
+  // A straight path has at most one corner per polygon, plus its start and end.
+  const size_t maxCorners = static_cast<size_t>(settings.maxPathPolygons) + 2;
+  cornerPoints.resize(3 * maxCorners);
+  cornerFlags.resize(maxCorners);
+  cornerPolygons.resize(maxCorners);
+}
+
+NavAgents::Impl::Agent* NavAgents::Impl::Find(AgentId id) {
+  if (id.index >= agents.size()) return nullptr;
+  Agent& agent = agents[id.index];
+  return agent.alive && agent.generation == id.generation ? &agent : nullptr;
+}
+
+NavAgents::Impl::Agent* NavAgents::Impl::Expect(AgentId id, const char* call) {
+  Agent* agent = Find(id);
+  if (agent == nullptr) Log::Warning(std::string("navigation: ") + call + " on an invalid agent id");
+  return agent;
+}
+
+void NavAgents::Impl::ClearPath(Agent& agent) {
+  agent.hasPath = false;
+  agent.pathPending = false;
+  agent.remainingDistance = 0.0f;
+  agent.tailKnown = false;
+  if (agent.onMesh) agent.corridor->reset(agent.corridor->getFirstPoly(), agent.corridor->getPos());
+}
+
+bool NavAgents::Impl::Place(Agent& agent, Vec3 bodyPosition) {
+  const Vec3 surfacePoint = bodyPosition - Vec3(0.0f, agent.params.baseOffset, 0.0f);
+  const std::optional<NavPoint> nearest = FindNearest(*query, filter, surfacePoint, settings.snapDistance);
+  agent.onMesh = nearest.has_value();
+  agent.surface = nearest ? nearest->position : surfacePoint;
+  agent.destination = agent.surface;
+  agent.velocity = Vec3(0.0f);
+  if (nearest) agent.corridor->reset(nearest->polygon, Floats(nearest->position));
+  ClearPath(agent);
+  agent.pathStatus = NavPathStatus::Complete;
+  return agent.onMesh;
+}
+
+void NavAgents::Impl::PlanPending() {
+  const size_t count = agents.size();
+  const size_t first = planCursor;
+  int budget = settings.maxPathsPerStep;
+  for (size_t k = 0; k < count && budget > 0; ++k) {
+    const size_t i = (first + k) % count;
+    Agent& agent = agents[i];
+    if (!agent.alive || !agent.pathPending) continue;
+    Plan(agent);
+    --budget;
+    planCursor = (i + 1) % count;
+  }
+}
+
+void NavAgents::Impl::Plan(Agent& agent) {
+  dtPathCorridor& corridor = *agent.corridor;
+  int count = 0;
+  const dtStatus status =
+      query->findPath(corridor.getFirstPoly(), agent.destinationPolygon, corridor.getPos(),
+                      Floats(agent.destination), &filter, pathPolygons.data(), &count, settings.maxPathPolygons);
+  agent.pathPending = false;
+  agent.tailKnown = false;
+  if (dtStatusFailed(status) || count == 0) {
+    ClearPath(agent);
+    agent.pathStatus = NavPathStatus::Invalid;
+    agent.remainingDistance = kInfinity;
+    return;
+  }
+  // Unreachable, cut by the corridor size or by the search pool: aim at the closest point reached.
+  const bool partial = pathPolygons[static_cast<size_t>(count - 1)] != agent.destinationPolygon;
+  Vec3 end = agent.destination;
+  if (partial) query->closestPointOnPoly(pathPolygons[static_cast<size_t>(count - 1)], Floats(agent.destination),
+                                         Floats(end), nullptr);
+  corridor.setCorridor(Floats(end), pathPolygons.data(), count);
+  agent.hasPath = true;
+  agent.pathStatus = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+}
+
+float NavAgents::Impl::TailLength(Agent& agent, Vec3 corner) {
+  if (agent.tailKnown && agent.tailCorner == corner) return agent.tailLength;
+  // The corners after the next one depend only on it and the corridor ahead, so this full
+  // string-pull runs once per corner passed, not once per step.
+  const int count = agent.corridor->findCorners(cornerPoints.data(), cornerFlags.data(), cornerPolygons.data(),
+                                                static_cast<int>(cornerFlags.size()), query.get(), &filter);
+  float length = 0.0f;
+  for (int i = 0; i + 1 < count; ++i) {
+    length += Distance(ToVec3(&cornerPoints[static_cast<size_t>(3 * i)]),
+                       ToVec3(&cornerPoints[static_cast<size_t>(3 * i + 3)]));
+  }
+  agent.tailCorner = corner;
+  agent.tailLength = length;
+  agent.tailKnown = true;
+  return length;
+}
+
+void NavAgents::Impl::Move(Agent& agent, float dt) {
+  if (!agent.hasPath && agent.velocity == Vec3(0.0f)) return;  // at rest
+  dtPathCorridor& corridor = *agent.corridor;
+  const NavAgentParams& params = agent.params;
+  const Vec3 start = agent.surface;
+
+  Vec3 corner{};
+  bool cornerIsEnd = false;
+  float tail = 0.0f;
+  if (agent.hasPath) {
+    const int corners = corridor.findCorners(cornerPoints.data(), cornerFlags.data(), cornerPolygons.data(),
+                                             kSteerCorners, query.get(), &filter);
+    if (corners == 0) {  // within a centimetre of the end
+      ClearPath(agent);
+      agent.velocity = Vec3(0.0f);
+      return;
+    }
+    corner = ToVec3(cornerPoints.data());
+    cornerIsEnd = (cornerFlags[0] & DT_STRAIGHTPATH_END) != 0;
+    tail = cornerIsEnd ? 0.0f : TailLength(agent, corner);
+  }
+
+  const float acceleration = std::max(params.acceleration, 0.0f);
+  Vec3 desired{};
+  if (agent.hasPath && !params.isStopped) {
+    const float toStop = Distance(start, corner) + tail - params.stoppingDistance;
+    if (toStop > 0.0f) {
+      float speed = std::max(params.speed, 0.0f);
+      if (params.autoBraking) speed = std::min(speed, std::sqrt(2.0f * acceleration * toStop));
+      desired = Normalized(Flat(corner - start)) * speed;
+    }
+  }
+  const Vec3 velocity = MoveTowards(Flat(agent.velocity), desired, acceleration * dt);
+  Vec3 step = velocity * dt;
+
+  // Never past the end of the path, nor past the stopping point when braking for it.
+  const bool brakesForStop = params.autoBraking && params.stoppingDistance > 0.0f;
+  bool halts = false;
+  if (cornerIsEnd) {
+    const Vec3 toEnd = Flat(corner - start);
+    const float room = Length(toEnd) - (brakesForStop ? params.stoppingDistance : 0.0f);
+    if (Length(step) >= room) {
+      step = Normalized(toEnd) * std::max(room, 0.0f);
+      halts = true;
+    }
+  }
+
+  if (step != Vec3(0.0f)) {
+    const Vec3 target = start + step;
+    if (!corridor.movePosition(Floats(target), query.get(), &filter)) {
+      Log::Error("navigation: an agent lost its polygon at " + Describe(start) + " and was taken off the mesh");
+      agent.onMesh = false;
+      agent.velocity = Vec3(0.0f);
+      ClearPath(agent);
+      return;
+    }
+    agent.surface = ToVec3(corridor.getPos());
+  }
+  const Vec3 moved = agent.surface - start;
+  agent.velocity = halts ? Vec3(0.0f) : moved / dt;
+  if (Length(Flat(moved)) > kTurnSpeed * dt) {
+    agent.rotation = RotateTowards(agent.rotation, LookRotation(Flat(moved)), params.angularSpeed * dt);
+  }
+
+  if (!agent.hasPath) return;
+  if (halts && !brakesForStop) {
+    ClearPath(agent);  // arrived
+    return;
+  }
+  agent.remainingDistance = Distance(agent.surface, corner) + tail;
+}
+
+NavAgents::NavAgents(const NavMesh& mesh, const NavAgentsSettings& settings)
+    : impl(std::make_unique<Impl>(mesh, settings)) {}
+
+NavAgents::~NavAgents() = default;
+
+AgentId NavAgents::Add(Vec3 position, Quat rotation, const NavAgentParams& params) {
+  uint32_t index = 0;
+  if (!impl->freeSlots.empty()) {
+    index = impl->freeSlots.back();
+    impl->freeSlots.pop_back();
+  } else {
+    index = static_cast<uint32_t>(impl->agents.size());
+    Impl::Agent& slot = impl->agents.emplace_back();
+    slot.corridor = std::make_unique<dtPathCorridor>();
+    slot.corridor->init(impl->settings.maxPathPolygons);
+  }
+  Impl::Agent& agent = impl->agents[index];
+  agent.alive = true;
+  agent.params = params;
+  agent.rotation = rotation;
+  if (!impl->Place(agent, position)) Log::Warning("navigation: agent placed off the mesh at " + Describe(position));
+  ++impl->liveCount;
+  return {index, agent.generation};
+}
+
+void NavAgents::Remove(AgentId id) {
+  Impl::Agent* agent = impl->Expect(id, "Remove");
+  if (agent == nullptr) return;
+  agent->alive = false;
+  if (++agent->generation == 0) agent->generation = 1;
+  impl->freeSlots.push_back(id.index);
+  --impl->liveCount;
+}
+
+bool NavAgents::IsValid(AgentId id) const { return impl->Find(id) != nullptr; }
+
+int NavAgents::Count() const { return impl->liveCount; }
+
+bool NavAgents::SetDestination(AgentId id, Vec3 destination) {
+  Impl::Agent* agent = impl->Expect(id, "SetDestination");
+  if (agent == nullptr) return false;
+  if (!agent->onMesh) {
+    Log::Warning("navigation: SetDestination on an agent that is off the mesh");
+    return false;
+  }
+  const std::optional<NavPoint> nearest =
+      FindNearest(*impl->query, impl->filter, destination, impl->settings.snapDistance);
+  if (!nearest) return false;
+  // The same destination again keeps the path already planned.
+  if (agent->hasPath && !agent->pathPending && nearest->position == agent->destination) return true;
+  agent->destination = nearest->position;
+  agent->destinationPolygon = nearest->polygon;
+  agent->pathPending = true;
+  return true;
+}
+
+void NavAgents::ResetPath(AgentId id) {
+  Impl::Agent* agent = impl->Expect(id, "ResetPath");
+  if (agent == nullptr) return;
+  impl->ClearPath(*agent);
+  agent->pathStatus = NavPathStatus::Complete;
+}
+
+bool NavAgents::Warp(AgentId id, Vec3 position) {
+  Impl::Agent* agent = impl->Expect(id, "Warp");
+  return agent != nullptr && impl->Place(*agent, position);
+}
+
+void NavAgents::SetRotation(AgentId id, Quat rotation) {
+  if (Impl::Agent* agent = impl->Expect(id, "SetRotation")) agent->rotation = rotation;
+}
+
+NavAgentParams NavAgents::Params(AgentId id) const {
+  const Impl::Agent* agent = impl->Expect(id, "Params");
+  return agent != nullptr ? agent->params : NavAgentParams{};
+}
+
+void NavAgents::SetParams(AgentId id, const NavAgentParams& params) {
+  if (Impl::Agent* agent = impl->Expect(id, "SetParams")) agent->params = params;
+}
+
+NavAgentState NavAgents::State(AgentId id) const {
+  const Impl::Agent* agent = impl->Expect(id, "State");
+  if (agent == nullptr) return {};
+  NavAgentState state;
+  state.position = agent->surface + Vec3(0.0f, agent->params.baseOffset, 0.0f);
+  state.rotation = agent->rotation;
+  state.velocity = agent->velocity;
+  state.destination = agent->destination;
+  state.remainingDistance = agent->pathPending ? kInfinity : agent->remainingDistance;
+  state.pathStatus = agent->pathStatus;
+  state.hasPath = agent->hasPath;
+  state.pathPending = agent->pathPending;
+  state.isPathStale = agent->hasPath && agent->pathPending;
+  state.isOnNavMesh = agent->onMesh;
+  return state;
+}
+
+void NavAgents::Step(float dt) {
+  if (!(dt > 0.0f)) return;
+  impl->PlanPending();
+  for (Impl::Agent& agent : impl->agents) {
+    if (agent.alive && agent.onMesh) impl->Move(agent, dt);
+  }
+}
+
+}  // namespace engine
