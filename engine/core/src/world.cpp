@@ -154,8 +154,8 @@ void World::EndOfFrame() {
   updates.Compact();
   fixedUpdates.Compact();
   lateUpdates.Compact();
-  PrefStatus status = PreferenceStore::Current().Flush();
-  if (!status.ok) Log::Error("Preferences: flush failed: " + status.detail);
+  // A failed flush keeps its keys pending for the next frame; the store logs the failure.
+  PreferenceStore::Current().Flush();
 }
 
 // ---------------------------------------------------------------- callback lists
