@@ -10,12 +10,10 @@ namespace engine {
 namespace {
 
 // The scheduler and slot of the routine being run on this thread; set around every resume so
-// the routine's waits know where to go.
-struct Current {
-  RoutineScheduler* scheduler = nullptr;
-  uint32_t slot = 0;
-};
-thread_local Current current;
+// the routine's waits know where to go. Two plain values rather than one struct: copying the
+// struct in and out of thread-local storage stalled every resume on store forwarding.
+thread_local RoutineScheduler* currentScheduler = nullptr;
+thread_local uint32_t currentSlot = 0;
 
 }  // namespace
 
@@ -55,21 +53,24 @@ RoutineId RoutineScheduler::Start(Routine routine, const void* owner) {
 }
 
 void RoutineScheduler::Run(uint32_t slot) {
-  const Current saved = current;
-  current = {this, slot};
+  RoutineScheduler* const savedScheduler = currentScheduler;
+  const uint32_t savedSlot = currentSlot;
+  currentScheduler = this;
+  currentSlot = slot;
   slots[slot].running = true;
   const std::coroutine_handle<> leaf = slots[slot].leaf;
   leaf.resume();
   // The routine may have started others meanwhile, so `slots` may have moved.
   Slot& s = slots[slot];
   s.running = false;
-  current = saved;
+  currentScheduler = savedScheduler;
+  currentSlot = savedSlot;
   if (s.stopping || s.root.done()) End(slot);
 }
 
 void RoutineScheduler::Suspend(std::coroutine_handle<> waiting, RoutineWait kind, double seconds) {
-  RoutineScheduler& self = *current.scheduler;
-  const uint32_t slot = current.slot;
+  RoutineScheduler& self = *currentScheduler;
+  const uint32_t slot = currentSlot;
   Slot& s = self.slots[slot];
   s.leaf = waiting;
   s.wait = kind;
@@ -80,9 +81,9 @@ void RoutineScheduler::Suspend(std::coroutine_handle<> waiting, RoutineWait kind
 }
 
 void RoutineScheduler::StopCurrent() {
-  if (current.scheduler == nullptr) return;
-  RoutineScheduler& self = *current.scheduler;
-  self.Stop({current.slot, self.slots[current.slot].generation});
+  if (currentScheduler == nullptr) return;
+  RoutineScheduler& self = *currentScheduler;
+  self.Stop({currentSlot, self.slots[currentSlot].generation});
 }
 
 void RoutineScheduler::Push(std::vector<Waiter>& waiters, Waiter waiter) {
