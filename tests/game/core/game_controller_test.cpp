@@ -174,10 +174,11 @@ TEST_F(GameControllerTest, NextStoresTheLevelAndReloadsGameplay) {
   EXPECT_EQ(game::ApplicationController::SelectedLevel, 3);
   EXPECT_EQ(prefs.GetInt("M1lastSelectedLevel"), 3);
   EXPECT_TRUE(Shown("LoadingCanvas"));
+  engine::ObjectId before = GameController::instance()->Id();
   StepSeconds(2.3);
-  GameController* before = GameController::instance();
+  EXPECT_EQ(GameController::instance()->Id(), before);  // still loading
   StepSeconds(0.4);
-  EXPECT_NE(GameController::instance(), before);  // a new gameplay scene
+  EXPECT_NE(GameController::instance()->Id(), before);  // a new gameplay scene
   EXPECT_EQ(analytics.events.back(), "Mode_2_Level_4_Started");
 }
 
