@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/member_function.h"
@@ -26,7 +27,7 @@ public:
   using Function = std::function<void(Args...)>;
 
   Event() = default;
-  // Subscriptions belong to one instance: a copied component starts with an empty event.
+  // Subscriptions belong to one instance: a copied component (or a moved event) starts empty.
   Event(const Event&) : Event() {}
   Event& operator=(const Event&) = delete;
 

@@ -11,8 +11,8 @@
 
 namespace engine {
 
-// Makes one delayed call: `owner` and `nameId` as given to Invoke (the world looks the name up
-// in the owner's method table).
+// Makes one delayed call, given the `owner` and `nameId` passed to Invoke (for a behaviour: the
+// name's member in its method table).
 using InvokeCallback = void (*)(void* owner, uint32_t nameId);
 
 class InvokeScheduler {

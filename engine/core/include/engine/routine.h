@@ -5,6 +5,7 @@
 // This is the one header that includes <coroutine>.
 #include <coroutine>
 #include <cstdint>
+#include <utility>
 
 namespace engine {
 
@@ -75,7 +76,7 @@ public:
         }
         void await_resume() const noexcept {}
       };
-      return RunChild{static_cast<Routine&&>(child)};
+      return RunChild{std::move(child)};
     }
   };
 

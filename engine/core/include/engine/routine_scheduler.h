@@ -6,7 +6,6 @@
 // routine started or waiting again during a walk is resumed no earlier than the next walk.
 // Stopping any routine, itself included, is safe at any time: one that is running goes on until
 // its next wait and is then ended. A steady frame allocates nothing.
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
