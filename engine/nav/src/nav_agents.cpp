@@ -1,5 +1,6 @@
 #include "engine/nav_agents.h"
 
+#include <recastnavigation/DetourNode.h>
 #include <recastnavigation/DetourPathCorridor.h>
 
 #include <algorithm>
@@ -83,6 +84,9 @@ struct NavAgents::Impl {
   void ClearPath(Agent& agent);
   void PlanPending();
   void Plan(Agent& agent);
+  // After a search that missed its goal: the path to the explored polygon nearest the goal, in
+  // pathPolygons; returns its length and sets `end` to that polygon's point nearest the goal.
+  int PathTowardNearestReached(Vec3 goal, Vec3& end);
   void Move(Agent& agent, float dt);
   float TailLength(Agent& agent, Vec3 corner);
 
@@ -176,14 +180,43 @@ void NavAgents::Impl::Plan(Agent& agent) {
     agent.remainingDistance = kInfinity;
     return;
   }
-  // Unreachable, cut by the corridor size or by the search pool: aim at the closest point reached.
+  // Unreachable, or cut by the search pool or the corridor size.
   const bool partial = pathPolygons[static_cast<size_t>(count - 1)] != agent.destinationPolygon;
   Vec3 end = agent.destination;
-  if (partial) query->closestPointOnPoly(pathPolygons[static_cast<size_t>(count - 1)], Floats(agent.destination),
-                                         Floats(end), nullptr);
+  if (partial) count = PathTowardNearestReached(agent.destination, end);
   corridor.setCorridor(Floats(end), pathPolygons.data(), count);
   agent.hasPath = true;
   agent.pathStatus = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+}
+
+int NavAgents::Impl::PathTowardNearestReached(Vec3 goal, Vec3& end) {
+  // Detour ends a missed search at the node whose entry point is nearest the goal; a polygon
+  // reaching closer may have been explored, so every explored one is measured.
+  const dtNodePool& pool = *query->getNodePool();
+  const dtNode* best = nullptr;
+  float bestDistance2 = kInfinity;
+  for (int i = 0; i < pool.getNodeCount(); ++i) {
+    const dtNode* node = pool.getNodeAtIdx(static_cast<unsigned>(i + 1));
+    Vec3 closest;
+    if (dtStatusFailed(query->closestPointOnPoly(node->id, Floats(goal), Floats(closest), nullptr))) continue;
+    const float distance2 = glm::dot(closest - goal, closest - goal);
+    if (distance2 < bestDistance2) {
+      bestDistance2 = distance2;
+      best = node;
+      end = closest;
+    }
+  }
+  int length = 0;
+  for (const dtNode* node = best; node != nullptr; node = pool.getNodeAtIdx(node->pidx)) ++length;
+  // Too long for the corridor: keep the part nearest the agent.
+  const dtNode* last = best;
+  for (; length > settings.maxPathPolygons; --length) last = pool.getNodeAtIdx(last->pidx);
+  if (last != best) query->closestPointOnPoly(last->id, Floats(goal), Floats(end), nullptr);
+  int i = length;
+  for (const dtNode* node = last; node != nullptr; node = pool.getNodeAtIdx(node->pidx)) {
+    pathPolygons[static_cast<size_t>(--i)] = node->id;
+  }
+  return length;
 }
 
 float NavAgents::Impl::TailLength(Agent& agent, Vec3 corner) {
