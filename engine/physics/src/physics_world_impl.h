@@ -1,0 +1,71 @@
+#pragma once
+// The Bullet side of PhysicsWorld, shared by its source files.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "body_table.h"
+#include "engine/physics_world.h"
+#include "pair_tracker.h"
+
+namespace engine {
+namespace bullet {
+
+// One bit per layer: bit b of row a is set when layers a and b collide. Symmetric.
+using LayerMatrix = std::array<uint32_t, kPhysicsLayerCount>;
+
+// Replaces Bullet's group / mask test, which would drop pairs between static and kinematic
+// bodies: every body's broadphase group is its layer bit, and the matrix decides.
+class LayerFilter : public btOverlapFilterCallback {
+public:
+  explicit LayerFilter(const LayerMatrix& layerMatrix) : matrix(layerMatrix) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+
+private:
+  const LayerMatrix& matrix;
+};
+
+// Bullet's dynamics world with its list of dynamic bodies in view.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  const btAlignedObjectArray<btRigidBody*>& DynamicBodies() const { return m_nonStaticRigidBodies; }
+};
+
+}  // namespace bullet
+
+struct PhysicsWorld::Impl {
+  Impl();
+
+  // Logs a warning naming the operation when the id is invalid.
+  bullet::Body* Find(BodyId id, const char* operation);
+  const bullet::Body* Find(BodyId id, const char* operation) const;
+  void AddToWorld(bullet::Body& body);
+  void RemoveFromWorld(bullet::Body& body);
+  // Sets Bullet's mass, flags and activation for the body's kind and gravity setting.
+  void ApplyKind(bullet::Body& body);
+  void ApplyGravity(bullet::Body& body);
+  // The body's Bullet object, woken, when it is dynamic; nullptr otherwise.
+  btRigidBody* DynamicRigid(BodyId id, const char* operation);
+  RayHit MakeHit(const btCollisionObject& object, const btVector3& point, const btVector3& normal,
+                 float distance) const;
+
+  // Declaration order is teardown order reversed: the Bullet world goes first, while the
+  // bodies, broadphase and dispatcher it unhooks from still exist.
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  bullet::LayerMatrix matrix;
+  bullet::LayerFilter filter{matrix};
+  std::array<std::string, kPhysicsLayerCount> layerNames;
+  bullet::BodyTable bodies;
+  bullet::DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  bullet::PairTracker pairs;
+  std::vector<BodyId> moved;
+};
+
+}  // namespace engine

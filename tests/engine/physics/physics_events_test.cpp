@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <span>
+#include <vector>
+
+#include "engine/physics_world.h"
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace engine::physics_test {
+namespace {
+
+// Which events the last step gave, as (a, b) pairs.
+struct StepEvents {
+  std::vector<std::pair<BodyId, BodyId>> contactEnters, contactExits, triggerEnters, triggerExits;
+};
+
+std::vector<std::pair<BodyId, BodyId>> Pairs(std::span<const ContactEvent> events) {
+  std::vector<std::pair<BodyId, BodyId>> pairs;
+  for (const ContactEvent& event : events) pairs.emplace_back(event.a, event.b);
+  return pairs;
+}
+
+using PairList = std::vector<std::pair<BodyId, BodyId>>;
+
+class EventsTest : public PhysicsTest {
+protected:
+  StepEvents StepOnce() {
+    world.Step(kStep);
+    return {Pairs(world.ContactEnters()), Pairs(world.ContactExits()), Pairs(world.TriggerEnters()),
+            Pairs(world.TriggerExits())};
+  }
+  // Moves a kinematic body and steps; returns the step's events.
+  StepEvents MoveTo(BodyId id, Vec3 position) {
+    world.SetTransform(id, position, kIdentity);
+    return StepOnce();
+  }
+};
+
+TEST_F(EventsTest, ATriggerReportsEnterOnceAndAgainAfterLeaving) {
+  const BodyId zone = Box({0, 0, 0}, Vec3(1.0f), BodyKind::Static, 0, true, 5);
+  const BodyId mover = Sphere({0, 0, -5}, 0.5f, BodyKind::Kinematic);
+
+  StepEvents events = MoveTo(mover, {0, 0, -3});
+  EXPECT_TRUE(events.triggerEnters.empty());
+
+  events = MoveTo(mover, {0, 0, 0.5f});
+  EXPECT_EQ(events.triggerEnters, (PairList{{zone, mover}}));  // the trigger comes first
+  EXPECT_TRUE(events.contactEnters.empty());
+  ASSERT_EQ(world.TriggerEnters().size(), 1u);
+  EXPECT_EQ(world.TriggerEnters()[0].userDataA, 5u);
+
+  for (float z : {0.6f, 0.7f, 0.0f}) {
+    events = MoveTo(mover, {0, 0, z});
+    EXPECT_TRUE(events.triggerEnters.empty()) << "still inside at z " << z;
+    EXPECT_TRUE(events.triggerExits.empty());
+  }
+
+  events = MoveTo(mover, {0, 0, 4});
+  EXPECT_EQ(events.triggerExits, (PairList{{zone, mover}}));
+  EXPECT_TRUE(events.triggerEnters.empty());
+  EXPECT_TRUE(StepOnce().triggerExits.empty());
+
+  events = MoveTo(mover, {0, 0, -0.5f});
+  EXPECT_EQ(events.triggerEnters, (PairList{{zone, mover}}));
+}
+
+TEST_F(EventsTest, AKinematicMoverReportsContactWithAStaticBox) {
+  const BodyId wall = Box({0, 0, 5}, {2, 2, 0.5f});
+  const BodyId missile = Box({0, 0, 0}, {0.1f, 0.1f, 0.5f}, BodyKind::Kinematic);
+
+  EXPECT_TRUE(MoveTo(missile, {0, 0, 2}).contactEnters.empty());
+  const StepEvents events = MoveTo(missile, {0, 0, 4.2f});  // its tip is 0.2 m into the wall
+  ASSERT_EQ(events.contactEnters.size(), 1u);
+  const ContactEvent& contact = world.ContactEnters()[0];
+  EXPECT_TRUE((contact.a == wall && contact.b == missile) || (contact.a == missile && contact.b == wall));
+  EXPECT_NEAR(contact.point.z, 4.6f, 0.15f);
+  EXPECT_NEAR(std::abs(contact.normal.z), 1.0f, 0.01f);
+  // The normal points from b towards a: from the wall out towards the missile, or the other way.
+  EXPECT_LT(contact.normal.z * (contact.a == missile ? 1.0f : -1.0f), 0.0f);
+  // Kinematic bodies are not pushed: the missile stays where it was put.
+  EXPECT_EQ(world.GetTransform(missile).position, Vec3(0, 0, 4.2f));
+
+  EXPECT_TRUE(StepOnce().contactEnters.empty());
+  EXPECT_EQ(MoveTo(missile, {0, 0, 0}).contactExits.size(), 1u);
+}
+
+TEST_F(EventsTest, TheLayerMatrixSwitchesContactsAndTriggers) {
+  const BodyId zone = Box({0, 0, 0}, Vec3(1.0f), BodyKind::Static, 3, true);
+  const BodyId mover = Sphere({0, 0, 0}, 0.5f, BodyKind::Kinematic, 4);
+  world.SetLayerCollision(3, 4, false);
+  EXPECT_FALSE(world.LayersCollide(4, 3));
+  EXPECT_TRUE(world.LayersCollide(4, 4));
+  EXPECT_TRUE(StepOnce().triggerEnters.empty());
+
+  // Switched back on while the two overlap: the pair is found at the next step.
+  world.SetLayerCollision(4, 3, true);
+  EXPECT_EQ(StepOnce().triggerEnters, (PairList{{zone, mover}}));
+
+  // Switched off while touching: they part, with an exit.
+  world.SetLayerCollision(3, 4, false);
+  EXPECT_EQ(StepOnce().triggerExits, (PairList{{zone, mover}}));
+
+  // Moving the mover to a layer that meets layer 3 brings the pair back.
+  world.SetLayer(mover, 5);
+  EXPECT_EQ(world.GetLayer(mover), 5);
+  EXPECT_EQ(StepOnce().triggerEnters, (PairList{{zone, mover}}));
+}
+
+TEST_F(EventsTest, ADynamicBodyFallsUnderGravityAndRestsOnTheGround) {
+  const BodyId ground = Box({0, -0.5f, 0}, {10, 0.5f, 10});
+  const BodyId ball = world.CreateBody(
+      {.shape = Shape::Sphere(0.5f), .position = {0, 5, 0}, .kind = BodyKind::Dynamic, .mass = 2.0f});
+
+  int enters = 0;
+  int exits = 0;
+  bool movedWhileFalling = false;
+  float lowest = 5.0f;
+  for (int i = 0; i < 250; ++i) {  // 5 s
+    const StepEvents events = StepOnce();
+    enters += static_cast<int>(events.contactEnters.size());
+    exits += static_cast<int>(events.contactExits.size());
+    if (i == 10) {
+      const std::span<const BodyId> moved = world.MovedBodies();
+      movedWhileFalling = std::find(moved.begin(), moved.end(), ball) != moved.end();
+      // Free fall: v = g t after 11 steps.
+      EXPECT_NEAR(world.GetLinearVelocity(ball).y, -9.81f * 11 * kStep, 0.05f);
+    }
+    lowest = std::min(lowest, world.GetTransform(ball).position.y);
+  }
+  EXPECT_TRUE(movedWhileFalling);
+  EXPECT_EQ(enters, 1);
+  EXPECT_EQ(exits, 0);
+  EXPECT_NEAR(world.GetTransform(ball).position.y, 0.5f, 0.02f);
+  EXPECT_GT(lowest, 0.3f);  // dipped in on impact at most, never through
+  EXPECT_NEAR(Length(world.GetLinearVelocity(ball)), 0.0f, 0.01f);
+  // Asleep by now: nothing moved in the last step.
+  EXPECT_TRUE(world.MovedBodies().empty());
+  (void)ground;
+}
+
+TEST_F(EventsTest, APairEndedByDestroyingOrDisablingABodyReportsNoExit) {
+  const BodyId zone = Box({0, 0, 0}, Vec3(2.0f), BodyKind::Static, 0, true);
+  const BodyId first = Sphere({0, 0, 0}, 0.5f, BodyKind::Kinematic);
+  const BodyId second = Sphere({1, 0, 0}, 0.5f, BodyKind::Kinematic);
+  EXPECT_EQ(StepOnce().triggerEnters.size(), 2u);
+
+  world.DestroyBody(first);
+  world.SetEnabled(second, false);
+  StepEvents events = StepOnce();
+  EXPECT_TRUE(events.triggerExits.empty());
+  EXPECT_TRUE(events.triggerEnters.empty());
+
+  // Enabled again inside the zone: a new enter, as for a body that just arrived.
+  world.SetEnabled(second, true);
+  events = StepOnce();
+  EXPECT_EQ(events.triggerEnters, (PairList{{zone, second}}));
+  // A new body in the destroyed one's slot is a new pair too.
+  const BodyId third = Sphere({0, 0, 0}, 0.5f, BodyKind::Kinematic);
+  ASSERT_EQ(third.index, first.index);
+  EXPECT_EQ(StepOnce().triggerEnters, (PairList{{zone, third}}));
+}
+
+TEST_F(EventsTest, TwoDynamicBodiesThatCollideReportOneContact) {
+  world.SetGravity({0, 0, 0});
+  const BodyId left = world.CreateBody(
+      {.shape = Shape::Sphere(0.5f), .position = {-2, 0, 0}, .kind = BodyKind::Dynamic});
+  const BodyId right = world.CreateBody(
+      {.shape = Shape::Sphere(0.5f), .position = {2, 0, 0}, .kind = BodyKind::Dynamic});
+  world.SetLinearVelocity(left, {5, 0, 0});
+  world.SetLinearVelocity(right, {-5, 0, 0});
+  int enters = 0;
+  for (int i = 0; i < 50; ++i) enters += static_cast<int>(StepOnce().contactEnters.size());
+  EXPECT_EQ(enters, 1);
+  // They bounced apart rather than through each other.
+  EXPECT_LT(world.GetTransform(left).position.x, world.GetTransform(right).position.x);
+}
+
+}  // namespace
+}  // namespace engine::physics_test
