@@ -23,11 +23,11 @@ namespace {
 
 using Kind = AnimatorParameterKind;
 
-// Advances a state's time by `advance` normalised units. A step longer than one loop plays only
-// its last loop, so a span crosses each point of the clip at most once.
-PlayedSpan StepTime(double& time, bool& fresh, double advance) {
+// Advances a state's time by `advance` normalised units. On a looping state a step longer than one
+// loop plays only its last loop, so a span crosses each point of the clip at most once.
+PlayedSpan StepTime(double& time, bool& fresh, bool loop, double advance) {
   PlayedSpan span{.from = time, .to = time + advance, .inclusive = fresh};
-  if (span.to - span.from >= 1.0) {
+  if (loop && span.to - span.from >= 1.0) {
     span.from = span.to - 1.0;
     span.inclusive = false;
   }
@@ -36,12 +36,25 @@ PlayedSpan StepTime(double& time, bool& fresh, double advance) {
   return span;
 }
 
-// Whether the span passes normalised time `at` of the clip: in any loop of a looping state, only
-// in the first run otherwise.
+// The loops of a state that a span touches: at most two, as a span covers at most one loop. A
+// state that does not loop has only its first run.
+struct LoopRange {
+  double first = 0.0;
+  double last = 0.0;
+};
+
+LoopRange LoopsTouched(const CompiledState& state, const PlayedSpan& span) {
+  if (!state.loop) return {};
+  return {.first = std::floor(span.from), .last = std::floor(span.to)};
+}
+
+// Whether the span passes normalised time `at` of the clip, in any loop it touches.
 bool Crosses(const CompiledState& state, const PlayedSpan& span, double at) {
-  if (!state.loop) return span.Crossed(at);
-  // The span covers at most one loop, so it touches at most two.
-  return span.Crossed(std::floor(span.from) + at) || span.Crossed(std::floor(span.to) + at);
+  const LoopRange loops = LoopsTouched(state, span);
+  for (double loop = loops.first; loop <= loops.last; ++loop) {
+    if (span.Crossed(loop + at)) return true;
+  }
+  return false;
 }
 
 // A critically damped spring toward `target` (the closed form of Game Programming Gems 4, 1.10);
@@ -198,9 +211,13 @@ void Animator::Advance(float deltaTime) {
 PlayedSpan Animator::PlayState(const CompiledState& state, double& time, bool& fresh, float deltaTime) {
   float rate = state.speed;
   if (state.speedParameter >= 0) rate *= values[state.speedParameter].number;
-  const PlayedSpan span = StepTime(time, fresh, std::max(0.0f, rate) * deltaTime / state.length);
-  for (const AnimationEvent* event : state.events) {
-    if (Crosses(state, span, event->time)) fired.push_back(event);
+  const PlayedSpan span = StepTime(time, fresh, state.loop, std::max(0.0f, rate) * deltaTime / state.length);
+  // Loop by loop, so events come in the order they were crossed.
+  const LoopRange loops = LoopsTouched(state, span);
+  for (double loop = loops.first; loop <= loops.last; ++loop) {
+    for (const AnimationEvent* event : state.events) {
+      if (span.Crossed(loop + event->time)) fired.push_back(event);
+    }
   }
   return span;
 }
