@@ -4,6 +4,7 @@
 #include <recastnavigation/DetourPathCorridor.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -22,6 +23,10 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr int kSteerCorners = 4;
 // Below this horizontal speed [m/s] the facing stays as it is.
 constexpr float kTurnSpeed = 0.05f;
+// Facing within about 0.1 degrees of the direction of travel counts as facing it.
+constexpr float kFacingCos = 0.9999985f;
+// Corners of its path an agent remembers, with the length of path after each.
+constexpr int kKnownCorners = 32;
 // Detour's node indices are 16-bit.
 constexpr int kMaxSearchNodes = 0xffff;
 
@@ -68,10 +73,15 @@ struct NavAgents::Impl {
     bool hasPath = false;
     bool pathPending = false;
     bool onMesh = false;
-    // Path length beyond `tailCorner`, re-measured only when the next corner changes.
-    Vec3 tailCorner{};
-    float tailLength = 0.0f;
-    bool tailKnown = false;
+    // The path's corners as last measured, with the length of path left after each: the
+    // remaining distance is the way to the next corner plus a lookup here.
+    struct Corner {
+      Vec3 point;
+      float lengthAfter;
+    };
+    std::array<Corner, kKnownCorners> corners;
+    int cornerCount = 0;  // 0: not measured since the path was planned
+    int cornerIndex = 0;  // the next corner, last time it was looked up
   };
 
   Impl(const NavMesh& mesh, const NavAgentsSettings& requested);
@@ -88,7 +98,9 @@ struct NavAgents::Impl {
   // pathPolygons; returns its length and sets `end` to that polygon's point nearest the goal.
   int PathTowardNearestReached(Vec3 goal, Vec3& end);
   void Move(Agent& agent, float dt);
+  // Length of the path after `corner`, the next corner of the agent's path.
   float TailLength(Agent& agent, Vec3 corner);
+  void MeasureCorners(Agent& agent);
 
   NavAgentsSettings settings;
   DetourPtr<dtNavMeshQuery> query;
@@ -135,7 +147,7 @@ void NavAgents::Impl::ClearPath(Agent& agent) {
   agent.hasPath = false;
   agent.pathPending = false;
   agent.remainingDistance = 0.0f;
-  agent.tailKnown = false;
+  agent.cornerCount = 0;
   if (agent.onMesh) agent.corridor->reset(agent.corridor->getFirstPoly(), agent.corridor->getPos());
 }
 
@@ -173,7 +185,7 @@ void NavAgents::Impl::Plan(Agent& agent) {
       query->findPath(corridor.getFirstPoly(), agent.destinationPolygon, corridor.getPos(),
                       Floats(agent.destination), &filter, pathPolygons.data(), &count, settings.maxPathPolygons);
   agent.pathPending = false;
-  agent.tailKnown = false;
+  agent.cornerCount = 0;
   if (dtStatusFailed(status) || count == 0) {
     ClearPath(agent);
     agent.pathStatus = NavPathStatus::Invalid;
@@ -220,20 +232,30 @@ int NavAgents::Impl::PathTowardNearestReached(Vec3 goal, Vec3& end) {
 }
 
 float NavAgents::Impl::TailLength(Agent& agent, Vec3 corner) {
-  if (agent.tailKnown && agent.tailCorner == corner) return agent.tailLength;
-  // The corners after the next one depend only on it and the corridor ahead, so this full
-  // string-pull runs once per corner passed, not once per step.
+  // The corners after the next one depend only on it and the corridor ahead, so the measured
+  // list holds until the agent strays to a corner it does not have (or passes its last).
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = agent.cornerIndex; i < agent.cornerCount; ++i) {
+      if (agent.corners[static_cast<size_t>(i)].point != corner) continue;
+      agent.cornerIndex = i;
+      return agent.corners[static_cast<size_t>(i)].lengthAfter;
+    }
+    MeasureCorners(agent);
+  }
+  return agent.corners[0].lengthAfter;
+}
+
+void NavAgents::Impl::MeasureCorners(Agent& agent) {
   const int count = agent.corridor->findCorners(cornerPoints.data(), cornerFlags.data(), cornerPolygons.data(),
                                                 static_cast<int>(cornerFlags.size()), query.get(), &filter);
-  float length = 0.0f;
-  for (int i = 0; i + 1 < count; ++i) {
-    length += Distance(ToVec3(&cornerPoints[static_cast<size_t>(3 * i)]),
-                       ToVec3(&cornerPoints[static_cast<size_t>(3 * i + 3)]));
+  const auto point = [&](int i) { return ToVec3(&cornerPoints[static_cast<size_t>(3 * i)]); };
+  float lengthAfter = 0.0f;
+  for (int i = count - 1; i >= 0; --i) {
+    if (i < kKnownCorners) agent.corners[static_cast<size_t>(i)] = {point(i), lengthAfter};
+    if (i > 0) lengthAfter += Distance(point(i - 1), point(i));
   }
-  agent.tailCorner = corner;
-  agent.tailLength = length;
-  agent.tailKnown = true;
-  return length;
+  agent.cornerCount = std::min(count, kKnownCorners);
+  agent.cornerIndex = 0;
 }
 
 void NavAgents::Impl::Move(Agent& agent, float dt) {
@@ -297,7 +319,10 @@ void NavAgents::Impl::Move(Agent& agent, float dt) {
   const Vec3 moved = agent.surface - start;
   agent.velocity = halts ? Vec3(0.0f) : moved / dt;
   if (Length(Flat(moved)) > kTurnSpeed * dt) {
-    agent.rotation = RotateTowards(agent.rotation, LookRotation(Flat(moved)), params.angularSpeed * dt);
+    const Vec3 direction = Normalized(Flat(moved));
+    if (glm::dot(agent.rotation * kForward, direction) < kFacingCos) {
+      agent.rotation = RotateTowards(agent.rotation, LookRotation(direction), params.angularSpeed * dt);
+    }
   }
 
   if (!agent.hasPath) return;

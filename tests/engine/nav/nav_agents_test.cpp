@@ -77,9 +77,8 @@ TEST_F(NavAgentsTest, WalksAroundTheWallWithShrinkingRemainingDistance) {
     agents.Step(kDt);
     s = agents.State(id);
     if (!s.hasPath) break;
-    // Steering lags a little at the corners; over the walk it only shrinks.
-    EXPECT_LE(s.remainingDistance, previous + 0.02f);
-    previous = std::min(previous, s.remainingDistance);
+    EXPECT_LE(s.remainingDistance, previous + 1e-3f);
+    previous = s.remainingDistance;
     if (s.position.x < 6.0f) shortestGapToWall = std::min(shortestGapToWall, std::abs(s.position.z) - 0.5f);
   }
   EXPECT_FALSE(s.hasPath);
