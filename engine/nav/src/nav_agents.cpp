@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,14 @@ struct NavAgents::Impl {
   // pathPolygons; returns its length and sets `end` to that polygon's point nearest the goal.
   int PathTowardNearestReached(Vec3 goal, Vec3& end);
   void Move(Agent& agent, float dt);
+  // Where an agent with a path heads: its next corner and the length of path after it.
+  struct Aim {
+    Vec3 corner;
+    float tail;
+    bool isEnd;
+  };
+  // The aim from where the agent stands; none within a centimetre of the end.
+  std::optional<Aim> NextCorner(Agent& agent);
   // Length of the path after `corner`, the next corner of the agent's path.
   float TailLength(Agent& agent, Vec3 corner);
   void MeasureCorners(Agent& agent);
@@ -258,36 +267,38 @@ void NavAgents::Impl::MeasureCorners(Agent& agent) {
   agent.cornerIndex = 0;
 }
 
+std::optional<NavAgents::Impl::Aim> NavAgents::Impl::NextCorner(Agent& agent) {
+  const int corners = agent.corridor->findCorners(cornerPoints.data(), cornerFlags.data(), cornerPolygons.data(),
+                                                  kSteerCorners, query.get(), &filter);
+  if (corners == 0) return std::nullopt;
+  const Vec3 corner = ToVec3(cornerPoints.data());
+  const bool isEnd = (cornerFlags[0] & DT_STRAIGHTPATH_END) != 0;
+  return Aim{corner, isEnd ? 0.0f : TailLength(agent, corner), isEnd};
+}
+
 void NavAgents::Impl::Move(Agent& agent, float dt) {
   if (!agent.hasPath && agent.velocity == Vec3(0.0f)) return;  // at rest
-  dtPathCorridor& corridor = *agent.corridor;
   const NavAgentParams& params = agent.params;
   const Vec3 start = agent.surface;
 
-  Vec3 corner{};
-  bool cornerIsEnd = false;
-  float tail = 0.0f;
+  std::optional<Aim> aim;
   if (agent.hasPath) {
-    const int corners = corridor.findCorners(cornerPoints.data(), cornerFlags.data(), cornerPolygons.data(),
-                                             kSteerCorners, query.get(), &filter);
-    if (corners == 0) {  // within a centimetre of the end
+    aim = NextCorner(agent);
+    if (!aim) {  // arrived
       ClearPath(agent);
       agent.velocity = Vec3(0.0f);
       return;
     }
-    corner = ToVec3(cornerPoints.data());
-    cornerIsEnd = (cornerFlags[0] & DT_STRAIGHTPATH_END) != 0;
-    tail = cornerIsEnd ? 0.0f : TailLength(agent, corner);
   }
 
   const float acceleration = std::max(params.acceleration, 0.0f);
   Vec3 desired{};
-  if (agent.hasPath && !params.isStopped) {
-    const float toStop = Distance(start, corner) + tail - params.stoppingDistance;
+  if (aim && !params.isStopped) {
+    const float toStop = Distance(start, aim->corner) + aim->tail - params.stoppingDistance;
     if (toStop > 0.0f) {
       float speed = std::max(params.speed, 0.0f);
       if (params.autoBraking) speed = std::min(speed, std::sqrt(2.0f * acceleration * toStop));
-      desired = Normalized(Flat(corner - start)) * speed;
+      desired = Normalized(Flat(aim->corner - start)) * speed;
     }
   }
   const Vec3 velocity = MoveTowards(Flat(agent.velocity), desired, acceleration * dt);
@@ -296,8 +307,8 @@ void NavAgents::Impl::Move(Agent& agent, float dt) {
   // Never past the end of the path, nor past the stopping point when braking for it.
   const bool brakesForStop = params.autoBraking && params.stoppingDistance > 0.0f;
   bool halts = false;
-  if (cornerIsEnd) {
-    const Vec3 toEnd = Flat(corner - start);
+  if (aim && aim->isEnd) {
+    const Vec3 toEnd = Flat(aim->corner - start);
     const float room = Length(toEnd) - (brakesForStop ? params.stoppingDistance : 0.0f);
     if (Length(step) >= room) {
       step = Normalized(toEnd) * std::max(room, 0.0f);
@@ -306,6 +317,7 @@ void NavAgents::Impl::Move(Agent& agent, float dt) {
   }
 
   if (step != Vec3(0.0f)) {
+    dtPathCorridor& corridor = *agent.corridor;
     const Vec3 target = start + step;
     if (!corridor.movePosition(Floats(target), query.get(), &filter)) {
       Log::Error("navigation: an agent lost its polygon at " + Describe(start) + " and was taken off the mesh");
@@ -325,12 +337,12 @@ void NavAgents::Impl::Move(Agent& agent, float dt) {
     }
   }
 
-  if (!agent.hasPath) return;
+  if (!aim) return;
   if (halts && !brakesForStop) {
     ClearPath(agent);  // arrived
     return;
   }
-  agent.remainingDistance = Distance(agent.surface, corner) + tail;
+  agent.remainingDistance = Distance(agent.surface, aim->corner) + aim->tail;
 }
 
 NavAgents::NavAgents(const NavMesh& mesh, const NavAgentsSettings& settings)

@@ -128,12 +128,17 @@ NavMeshResult NavMesh::Load(std::span<const std::byte> bytes) {
 
   // Walk the tile sizes first, so a short file reads as truncated rather than as a bad checksum.
   const std::span<const std::byte> body = bytes.subspan(sizeof(header));
+  if (header.tileCount > body.size() / sizeof(uint32_t)) {
+    return Fail(NavMeshStatus::Truncated, "too short for " + std::to_string(header.tileCount) + " tiles");
+  }
   std::vector<std::span<const std::byte>> tiles;
   tiles.reserve(header.tileCount);
   size_t offset = 0;
   for (uint32_t i = 0; i < header.tileCount; ++i) {
     uint32_t size = 0;
-    if (body.size() - offset < sizeof(size)) return Fail(NavMeshStatus::Truncated, "ends before tile " + std::to_string(i));
+    if (body.size() - offset < sizeof(size)) {
+      return Fail(NavMeshStatus::Truncated, "ends before tile " + std::to_string(i));
+    }
     std::memcpy(&size, body.data() + offset, sizeof(size));
     offset += sizeof(size);
     if (body.size() - offset < size) return Fail(NavMeshStatus::Truncated, "ends inside tile " + std::to_string(i));

@@ -302,8 +302,8 @@ NavMeshResult NavMesh::Build(std::span<const Vec3> vertices, std::span<const int
 
   const Level level = MakeLevel(vertices, indices, settings);
   if ((level.boundsMax[1] - level.boundsMin[1]) / settings.cellHeight > static_cast<float>(RC_SPAN_MAX_HEIGHT)) {
-    return {NavMeshStatus::InvalidSettings, "the level is too tall for cellHeight " + std::to_string(settings.cellHeight),
-            std::nullopt};
+    return {NavMeshStatus::InvalidSettings,
+            "the level is too tall for cellHeight " + std::to_string(settings.cellHeight), std::nullopt};
   }
   std::vector<TileResult> tiles = BuildTiles(level, settings.buildThreads);
 

@@ -127,8 +127,8 @@ TEST_F(NavAgentsTest, HaltsAtTheStoppingDistance) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const AgentId id =
-        agents.Add({-8, 0, -5}, engine::kIdentity, {.stoppingDistance = c.stoppingDistance, .autoBraking = c.autoBraking});
+    const NavAgentParams params{.stoppingDistance = c.stoppingDistance, .autoBraking = c.autoBraking};
+    const AgentId id = agents.Add({-8, 0, -5}, engine::kIdentity, params);
     ASSERT_TRUE(agents.SetDestination(id, {8, 0, -5}));
     RunUntilSettled(id);
     const NavAgentState s = agents.State(id);

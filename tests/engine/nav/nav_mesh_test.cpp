@@ -142,6 +142,7 @@ TEST(NavMeshBlob, RejectsForeignOrDamagedBytes) {
       {"other magic", flip(0), NavMeshStatus::BadMagic},
       {"newer version", flip(4), NavMeshStatus::BadVersion},
       {"header only", [](auto& b) { b.resize(48); }, NavMeshStatus::Truncated},
+      {"absurd tile count", [](auto& b) { std::memset(b.data() + 8, 0xff, 4); }, NavMeshStatus::Truncated},
       {"cut in half", [](auto& b) { b.resize(b.size() / 2); }, NavMeshStatus::Truncated},
       {"one byte changed", flip(good.size() / 2), NavMeshStatus::Corrupt},
       {"trailing bytes", [](auto& b) { b.push_back(std::byte{0}); }, NavMeshStatus::Corrupt},

@@ -29,7 +29,7 @@ const char* ToString(NavMeshStatus status);
 // How the walkable surface is found; fill with designated initialisers.
 struct NavMeshBuildSettings {
   float cellSize = 0.2f;              // [m] horizontal voxel size; smaller is finer and slower
-  float cellHeight = 0.1f;            // [m] vertical voxel size
+  float cellHeight = 0.1f;            // [m] vertical voxel size; the surface lies up to one above the ground
   float agentRadius = 0.5f;           // [m] walls and ledges are kept this far from the surface edge
   float agentHeight = 2.0f;           // [m] lowest ceiling an agent passes under
   float agentMaxClimb = 0.4f;         // [m] highest step an agent walks up or down
