@@ -16,6 +16,7 @@ BodyId BodyTable::Add(Body body) {
   Slot& slot = slots[index];
   slot.body = std::move(body);
   slot.body.rigid->setUserIndex(static_cast<int>(index));
+  slot.body.rigid->setUserIndex2(static_cast<int>(slot.generation));
   ++count;
   return {index, slot.generation};
 }
@@ -40,9 +41,8 @@ const Body* BodyTable::Find(BodyId id) const {
   return slot.generation == id.generation && slot.body.rigid ? &slot.body : nullptr;
 }
 
-BodyId BodyTable::IdOf(const btCollisionObject& object) const {
-  const auto index = static_cast<uint32_t>(object.getUserIndex());
-  return index < slots.size() ? BodyId{index, slots[index].generation} : BodyId{};
+BodyId BodyTable::IdOf(const btCollisionObject& object) {
+  return {static_cast<uint32_t>(object.getUserIndex()), static_cast<uint32_t>(object.getUserIndex2())};
 }
 
 bool BodyTable::IsLive(BodyId id) const {

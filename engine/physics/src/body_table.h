@@ -1,6 +1,6 @@
 #pragma once
-// The bodies of a world in slots behind generational ids. Each Bullet body carries its slot
-// index as its user index, which is how hits and contacts find their way back to an id.
+// The bodies of a world in slots behind generational ids. Each Bullet body carries its id (slot
+// index and generation as its two user indices), which is how hits and contacts name it.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -33,7 +33,7 @@ public:
   Body* Find(BodyId id);
   const Body* Find(BodyId id) const;
   // The id of a body of this table from its Bullet object.
-  BodyId IdOf(const btCollisionObject& object) const;
+  static BodyId IdOf(const btCollisionObject& object);
   // Valid and enabled.
   bool IsLive(BodyId id) const;
   int Count() const { return count; }

@@ -16,75 +16,79 @@ uint64_t Key(BodyId id) { return uint64_t{id.index} << 32 | id.generation; }
 }  // namespace
 
 PairTracker::PairTracker() {
-  current.reserve(kReservedPairs);
-  previous.reserve(kReservedPairs);
+  for (Step* step : {&current, &previous}) {
+    step->pairs.reserve(kReservedPairs);
+    step->events.reserve(kReservedPairs);
+  }
   for (auto* list : {&contactEnters, &contactExits, &triggerEnters, &triggerExits})
     list->reserve(kReservedEvents);
 }
 
-bool PairTracker::Before(const Pair& x, const Pair& y) {
-  return x.low != y.low ? x.low < y.low : x.high < y.high;
-}
-
-void PairTracker::Record(const btPersistentManifold& manifold, const BodyTable& bodies) {
+void PairTracker::Record(const btPersistentManifold& manifold) {
   const int count = manifold.getNumContacts();
   if (count == 0) return;
   const btCollisionObject* objectA = manifold.getBody0();
   const btCollisionObject* objectB = manifold.getBody1();
-  ContactEvent event{.a = bodies.IdOf(*objectA), .b = bodies.IdOf(*objectB)};
-  const Body* bodyA = bodies.Find(event.a);
-  const Body* bodyB = bodies.Find(event.b);
-  if (!bodyA || !bodyB) return;
-
   int deepest = 0;
   for (int i = 1; i < count; ++i)
     if (manifold.getContactPoint(i).getDistance() < manifold.getContactPoint(deepest).getDistance()) deepest = i;
   const btManifoldPoint& point = manifold.getContactPoint(deepest);
-  event.point = FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * btScalar(0.5));
-  event.normal = FromBt(point.m_normalWorldOnB);
-  event.userDataA = bodyA->userData;
-  event.userDataB = bodyB->userData;
+  ContactEvent event{.a = BodyTable::IdOf(*objectA),
+                     .b = BodyTable::IdOf(*objectB),
+                     .point = FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * btScalar(0.5)),
+                     .normal = FromBt(point.m_normalWorldOnB)};
 
   const bool triggerA = !objectA->hasContactResponse();
   const bool triggerB = !objectB->hasContactResponse();
   if (triggerB && !triggerA) {
     std::swap(event.a, event.b);
-    std::swap(event.userDataA, event.userDataB);
     event.normal = -event.normal;
   }
   const uint64_t keyA = Key(event.a);
   const uint64_t keyB = Key(event.b);
-  current.push_back({.low = std::min(keyA, keyB),
-                     .high = std::max(keyA, keyB),
-                     .trigger = triggerA || triggerB,
-                     .event = event});
+  current.pairs.push_back({.low = std::min(keyA, keyB),
+                           .high = std::max(keyA, keyB),
+                           .event = static_cast<uint32_t>(current.events.size()),
+                           .trigger = triggerA || triggerB});
+  current.events.push_back(event);
+}
+
+ContactEvent PairTracker::Emit(const Step& step, const Pair& pair, const BodyTable& bodies) {
+  ContactEvent event = step.events[pair.event];
+  event.userDataA = bodies.Find(event.a)->userData;
+  event.userDataB = bodies.Find(event.b)->userData;
+  return event;
 }
 
 void PairTracker::Update(btDispatcher& dispatcher, const BodyTable& bodies) {
-  current.clear();
+  current.pairs.clear();
+  current.events.clear();
   const int manifolds = dispatcher.getNumManifolds();
-  for (int i = 0; i < manifolds; ++i) Record(*dispatcher.getInternalManifoldPointer()[i], bodies);
+  for (int i = 0; i < manifolds; ++i) Record(*dispatcher.getInternalManifoldPointer()[i]);
+  const auto before = [](const Pair& x, const Pair& y) { return x.low != y.low ? x.low < y.low : x.high < y.high; };
+  const auto same = [](const Pair& x, const Pair& y) { return x.low == y.low && x.high == y.high; };
   // A compound body meets another through one manifold per child shape: keep one per pair.
-  std::sort(current.begin(), current.end(), Before);
-  current.erase(std::unique(current.begin(), current.end(),
-                            [](const Pair& x, const Pair& y) { return x.low == y.low && x.high == y.high; }),
-                current.end());
+  std::sort(current.pairs.begin(), current.pairs.end(), before);
+  current.pairs.erase(std::unique(current.pairs.begin(), current.pairs.end(), same), current.pairs.end());
 
   for (auto* list : {&contactEnters, &contactExits, &triggerEnters, &triggerExits}) list->clear();
   std::size_t now = 0;
-  std::size_t before = 0;
-  while (now < current.size() || before < previous.size()) {
-    if (before == previous.size() || (now < current.size() && Before(current[now], previous[before]))) {
-      const Pair& pair = current[now++];
-      (pair.trigger ? triggerEnters : contactEnters).push_back(pair.event);
-    } else if (now == current.size() || Before(previous[before], current[now])) {
+  std::size_t then = 0;
+  const std::vector<Pair>& nowPairs = current.pairs;
+  const std::vector<Pair>& thenPairs = previous.pairs;
+  while (now < nowPairs.size() || then < thenPairs.size()) {
+    if (then == thenPairs.size() || (now < nowPairs.size() && before(nowPairs[now], thenPairs[then]))) {
+      const Pair& pair = nowPairs[now++];
+      (pair.trigger ? triggerEnters : contactEnters).push_back(Emit(current, pair, bodies));
+    } else if (now == nowPairs.size() || before(thenPairs[then], nowPairs[now])) {
       // Pairs that ended because a body went away are the owner's doing, not an exit.
-      const Pair& pair = previous[before++];
-      if (bodies.IsLive(pair.event.a) && bodies.IsLive(pair.event.b))
-        (pair.trigger ? triggerExits : contactExits).push_back(pair.event);
+      const Pair& pair = thenPairs[then++];
+      const ContactEvent& last = previous.events[pair.event];
+      if (bodies.IsLive(last.a) && bodies.IsLive(last.b))
+        (pair.trigger ? triggerExits : contactExits).push_back(Emit(previous, pair, bodies));
     } else {
       ++now;
-      ++before;
+      ++then;
     }
   }
   std::swap(current, previous);

@@ -26,18 +26,24 @@ public:
   std::span<const ContactEvent> TriggerExits() const { return triggerExits; }
 
 private:
+  // A touching pair, small so that sorting moves little; its event waits in a side list.
   struct Pair {
-    uint64_t low = 0;   // the smaller of the two ids as index << 32 | generation
+    uint64_t low = 0;  // the smaller of the two ids as index << 32 | generation
     uint64_t high = 0;
+    uint32_t event = 0;  // index into the step's event list
     bool trigger = false;
-    ContactEvent event;
+  };
+  struct Step {
+    std::vector<Pair> pairs;  // sorted, unique after Update
+    std::vector<ContactEvent> events;
   };
 
-  static bool Before(const Pair& x, const Pair& y);
-  void Record(const btPersistentManifold& manifold, const BodyTable& bodies);
+  void Record(const btPersistentManifold& manifold);
+  // The recorded event with both owners' values filled in.
+  static ContactEvent Emit(const Step& step, const Pair& pair, const BodyTable& bodies);
 
-  std::vector<Pair> current;
-  std::vector<Pair> previous;  // sorted, unique
+  Step current;
+  Step previous;
   std::vector<ContactEvent> contactEnters;
   std::vector<ContactEvent> contactExits;
   std::vector<ContactEvent> triggerEnters;

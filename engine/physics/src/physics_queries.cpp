@@ -46,9 +46,8 @@ struct SweepQuery : btCollisionWorld::ClosestConvexResultCallback {
 
 // Collects each body that the probe touches or holds, once.
 struct OverlapQuery : btCollisionWorld::ContactResultCallback {
-  OverlapQuery(const btCollisionObject& sphere, const bullet::BodyTable& table, uint32_t layerMask,
-               QueryTriggers which, std::span<BodyId> found)
-      : probe(sphere), bodies(table), mask(layerMask), triggers(which), out(found) {}
+  OverlapQuery(const btCollisionObject& sphere, uint32_t layerMask, QueryTriggers which, std::span<BodyId> found)
+      : probe(sphere), mask(layerMask), triggers(which), out(found) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override { return Passes(proxy, mask, triggers); }
 
@@ -58,7 +57,7 @@ struct OverlapQuery : btCollisionWorld::ContactResultCallback {
     if (point.getDistance() > 0) return 0;
     const btCollisionObject* object =
         a->getCollisionObject() == &probe ? b->getCollisionObject() : a->getCollisionObject();
-    const BodyId id = bodies.IdOf(*object);
+    const BodyId id = bullet::BodyTable::IdOf(*object);
     const auto found = out.first(count);
     if (std::find(found.begin(), found.end(), id) != found.end()) return 0;
     if (count == out.size()) {
@@ -70,7 +69,6 @@ struct OverlapQuery : btCollisionWorld::ContactResultCallback {
   }
 
   const btCollisionObject& probe;
-  const bullet::BodyTable& bodies;
   uint32_t mask;
   QueryTriggers triggers;
   std::span<BodyId> out;
@@ -88,7 +86,7 @@ float QueryLength(Vec3 direction, float maxDistance) {
 
 RayHit PhysicsWorld::Impl::MakeHit(const btCollisionObject& object, const btVector3& point,
                                    const btVector3& normal, float distance) const {
-  const BodyId id = bodies.IdOf(object);
+  const BodyId id = bullet::BodyTable::IdOf(object);
   return {.body = id,
           .userData = bodies.Find(id)->userData,
           .point = FromBt(point),
@@ -139,7 +137,7 @@ std::size_t PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t mask
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-  OverlapQuery query(probe, impl->bodies, mask, triggers, out);
+  OverlapQuery query(probe, mask, triggers, out);
   impl->world.contactTest(&probe, query);
   if (query.overflowed)
     Log::Warning("PhysicsWorld::OverlapSphere: more bodies than the output holds; the rest were dropped");

@@ -356,8 +356,9 @@ void PhysicsWorld::Step(float dt) {
 
   impl->moved.clear();
   const auto& dynamicBodies = impl->world.DynamicBodies();
+  impl->moved.reserve(static_cast<std::size_t>(dynamicBodies.size()));
   for (int i = 0; i < dynamicBodies.size(); ++i)
-    if (dynamicBodies[i]->isActive()) impl->moved.push_back(impl->bodies.IdOf(*dynamicBodies[i]));
+    if (dynamicBodies[i]->isActive()) impl->moved.push_back(bullet::BodyTable::IdOf(*dynamicBodies[i]));
   impl->pairs.Update(impl->dispatcher, impl->bodies);
 }
 
