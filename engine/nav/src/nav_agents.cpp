@@ -284,10 +284,10 @@ void NavAgents::Impl::Move(Agent& agent, float dt) {
   std::optional<Aim> aim;
   if (agent.hasPath) {
     aim = NextCorner(agent);
-    if (!aim) {  // arrived
+    if (!aim) {  // within a centimetre of the end: arrived
       ClearPath(agent);
-      agent.velocity = Vec3(0.0f);
-      return;
+      if (params.autoBraking) agent.velocity = Vec3(0.0f);
+      if (agent.velocity == Vec3(0.0f)) return;
     }
   }
 
@@ -329,7 +329,7 @@ void NavAgents::Impl::Move(Agent& agent, float dt) {
     agent.surface = ToVec3(corridor.getPos());
   }
   const Vec3 moved = agent.surface - start;
-  agent.velocity = halts ? Vec3(0.0f) : moved / dt;
+  agent.velocity = halts && params.autoBraking ? Vec3(0.0f) : moved / dt;
   if (Length(Flat(moved)) > kTurnSpeed * dt) {
     const Vec3 direction = Normalized(Flat(moved));
     if (glm::dot(agent.rotation * kForward, direction) < kFacingCos) {
@@ -339,7 +339,7 @@ void NavAgents::Impl::Move(Agent& agent, float dt) {
 
   if (!aim) return;
   if (halts && !brakesForStop) {
-    ClearPath(agent);  // arrived
+    ClearPath(agent);  // arrived; without auto braking it coasts on past the end
     return;
   }
   agent.remainingDistance = Distance(agent.surface, aim->corner) + aim->tail;

@@ -113,30 +113,31 @@ TEST_F(NavAgentsTest, HaltsAtTheStoppingDistance) {
     const char* name;
     float stoppingDistance;
     bool autoBraking;
-    float minRemaining;
-    float maxRemaining;
     bool keepsPath;
+    float minDistanceToEnd;
+    float maxDistanceToEnd;
   };
-  // Without auto braking the agent only starts braking at the stopping point and coasts on
-  // (3.5 m/s at 8 m/s² carries it about 0.77 m further).
+  // Without auto braking the agent brakes only once at the stopping point (or the end) and
+  // coasts on: 3.5 m/s at 8 m/s² carries it about 0.77 m further.
   const Case cases[] = {
-      {"brakes to the stopping point", 2.0f, true, 1.99f, 2.01f, true},
-      {"brakes at the stopping point", 2.0f, false, 1.0f, 1.5f, true},
-      {"brakes to the end", 0.0f, true, 0.0f, 0.0f, false},
-      {"runs to the end", 0.0f, false, 0.0f, 0.0f, false},
+      {"brakes to the stopping point", 2.0f, true, true, 1.99f, 2.01f},
+      {"brakes at the stopping point", 2.0f, false, true, 1.0f, 1.5f},
+      {"brakes to the end", 0.0f, true, false, 0.0f, 0.05f},
+      {"coasts past the end", 0.0f, false, false, 0.5f, 1.0f},
   };
+  const Vec3 end{8, 0, -5};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const NavAgentParams params{.stoppingDistance = c.stoppingDistance, .autoBraking = c.autoBraking};
     const AgentId id = agents.Add({-8, 0, -5}, engine::kIdentity, params);
-    ASSERT_TRUE(agents.SetDestination(id, {8, 0, -5}));
+    ASSERT_TRUE(agents.SetDestination(id, end));
     RunUntilSettled(id);
     const NavAgentState s = agents.State(id);
     EXPECT_EQ(s.velocity, Vec3(0.0f));
     EXPECT_EQ(s.hasPath, c.keepsPath);
-    EXPECT_GE(s.remainingDistance, c.minRemaining);
-    EXPECT_LE(s.remainingDistance, c.maxRemaining);
-    EXPECT_NEAR(FlatDistance(s.position, {8, 0, -5}), c.keepsPath ? s.remainingDistance : 0.0f, 0.05f);
+    EXPECT_GE(FlatDistance(s.position, end), c.minDistanceToEnd);
+    EXPECT_LE(FlatDistance(s.position, end), c.maxDistanceToEnd);
+    EXPECT_NEAR(s.remainingDistance, c.keepsPath ? FlatDistance(s.position, end) : 0.0f, 0.05f);
     agents.Remove(id);
   }
 }

@@ -25,7 +25,8 @@ struct NavAgentParams {
   float acceleration = 8.0f;      // [m/s²] for speeding up, turning and braking
   float angularSpeed = 120.0f;    // [deg/s] how fast the facing turns toward the direction of travel
   float stoppingDistance = 0.0f;  // [m] the agent halts this far (along the path) before its end
-  bool autoBraking = true;        // slow down to halt at the stopping point; else brake only once there
+  bool autoBraking = true;        // slow down to halt at the stopping point; else brake only once
+                                  // there, coasting past it (and past the end of the path)
   float baseOffset = 0.0f;        // [m] height of the body's pivot above the surface
   bool isStopped = false;         // brake and hold still, keeping the path
 };
@@ -70,18 +71,22 @@ public:
   // A new agent at `position` (body position), snapped to the nearest surface point within
   // snapDistance; placed off the mesh (and logged) when there is none.
   AgentId Add(Vec3 position, Quat rotation = kIdentity, const NavAgentParams& params = {});
+  // Frees the agent at once; its id reads as invalid from then on.
   void Remove(AgentId id);
   bool IsValid(AgentId id) const;
+  // Live agents.
   int Count() const;
 
   // Sends the agent to the surface point nearest `destination`; false (path untouched) when none
-  // lies within snapDistance or the agent is off the mesh. The path is planned in the next Step.
+  // lies within snapDistance or the agent is off the mesh. The path is planned in the next Step;
+  // the destination already being followed keeps its path.
   bool SetDestination(AgentId id, Vec3 destination);
   // Drops the path; the agent brakes to a halt where it is.
   void ResetPath(AgentId id);
   // Moves the agent to the surface point nearest `position` (body position) and drops its path
   // and velocity; false, leaving it off the mesh at `position`, when no point is near enough.
   bool Warp(AgentId id, Vec3 position);
+  // Sets the facing (for a body turned by someone else); steps turn it on from there.
   void SetRotation(AgentId id, Quat rotation);
 
   // Reading or writing an invalid id logs a warning and does nothing (defaults are returned).
