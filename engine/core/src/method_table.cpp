@@ -34,7 +34,7 @@ bool MethodTable::Accepts(MessageArg::Kind parameter, const MessageArg& arg) {
   using K = MessageArg::Kind;
   const K given = arg.kind();
   if (parameter == K::None) return true;
-  if (given == K::RayHit) return parameter == K::RayHit && *arg.Get<const RayHit*>() != nullptr;
+  if (given == K::RaycastHit) return parameter == K::RaycastHit && *arg.Get<const RaycastHit*>() != nullptr;
   if (given == parameter) return true;
   return (parameter == K::Int && given == K::Float) || (parameter == K::Float && given == K::Int);
 }

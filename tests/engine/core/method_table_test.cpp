@@ -17,14 +17,14 @@ using engine::Component;
 using engine::GameObject;
 using engine::MessageArg;
 using engine::MethodTable;
-using engine::RayHit;
+using engine::RaycastHit;
 using engine::Vec3;
 
 // Stand-ins for scene things: only their addresses are compared, never what they point at.
 alignas(8) unsigned char sceneThings[3];
 GameObject* const kObject = reinterpret_cast<GameObject*>(&sceneThings[0]);
 Collider* const kCollider = reinterpret_cast<Collider*>(&sceneThings[1]);
-const RayHit* const kHit = reinterpret_cast<const RayHit*>(&sceneThings[2]);
+const RaycastHit* const kHit = reinterpret_cast<const RaycastHit*>(&sceneThings[2]);
 
 // One member per parameter kind; each records what it got.
 struct Receiver : Component {
@@ -38,7 +38,7 @@ struct Receiver : Component {
   void TakeString(std::string_view v) { got = "string " + std::string(v); }
   void TakeObject(GameObject* v) { got = v == kObject ? "object" : "wrong object"; }
   void TakeCollider(Collider* v) { got = v == kCollider ? "collider" : "wrong collider"; }
-  void TakeHit(const RayHit& v) { got = &v == kHit ? "hit" : "wrong hit"; }
+  void TakeHit(const RaycastHit& v) { got = &v == kHit ? "hit" : "wrong hit"; }
 
   static const MethodTable& Methods() {
     static const MethodTable table = MethodTable::Of<Receiver>({
@@ -102,9 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         DeliveryCase{"String", MessageArg("hi"), {"ping", "", "", "", "", "string hi", "", "", ""}},
         DeliveryCase{"GameObject", MessageArg(kObject), {"ping", "", "", "", "", "", "object", "", ""}},
         DeliveryCase{"Collider", MessageArg(kCollider), {"ping", "", "", "", "", "", "", "collider", ""}},
-        DeliveryCase{"RayHit", MessageArg(*kHit), {"ping", "", "", "", "", "", "", "", "hit"}},
+        DeliveryCase{"RaycastHit", MessageArg(*kHit), {"ping", "", "", "", "", "", "", "", "hit"}},
         // A reference cannot be made from no hit: skipped, not a crash.
-        DeliveryCase{"NullRayHit", MessageArg(static_cast<const RayHit*>(nullptr)), {"ping", "", "", "", "", "", "", "", ""}}),
+        DeliveryCase{"NullRayHit", MessageArg(static_cast<const RaycastHit*>(nullptr)), {"ping", "", "", "", "", "", "", "", ""}}),
     [](const testing::TestParamInfo<DeliveryCase>& param) { return param.param.name; });
 
 TEST(MessageArgTest, IntAndFloatConvertIntoEachOtherSafely) {

@@ -11,12 +11,12 @@ namespace engine {
 
 class GameObject;
 class Collider;
-struct RayHit;
+struct RaycastHit;
 
 class MessageArg {
 public:
   // In the order of the held alternatives.
-  enum class Kind : uint8_t { None, Int, Float, Bool, Vector, String, GameObject, Collider, RayHit };
+  enum class Kind : uint8_t { None, Int, Float, Bool, Vector, String, GameObject, Collider, RaycastHit };
 
   MessageArg() = default;
   MessageArg(int v) : value(v) {}
@@ -28,13 +28,13 @@ public:
   MessageArg(const char* v) : value(std::string_view(v)) {}  // not bool
   MessageArg(GameObject* v) : value(v) {}
   MessageArg(Collider* v) : value(v) {}
-  MessageArg(const RayHit* v) : value(v) {}
-  MessageArg(const RayHit& v) : value(&v) {}
+  MessageArg(const RaycastHit* v) : value(v) {}
+  MessageArg(const RaycastHit& v) : value(&v) {}
 
   Kind kind() const { return static_cast<Kind>(value.index()); }
 
   // The held value if it is a T (int, float, bool, Vec3, std::string_view, GameObject*,
-  // Collider*, const RayHit*), else nullptr.
+  // Collider*, const RaycastHit*), else nullptr.
   template <class T>
   const T* Get() const {
     return std::get_if<T>(&value);
@@ -45,7 +45,7 @@ public:
   float AsFloat() const;
 
 private:
-  std::variant<std::monostate, int, float, bool, Vec3, std::string_view, GameObject*, Collider*, const RayHit*> value;
+  std::variant<std::monostate, int, float, bool, Vec3, std::string_view, GameObject*, Collider*, const RaycastHit*> value;
 };
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 //   }
 //
 // A member takes no argument or one of: int, float, bool, Vec3, std::string_view, GameObject*,
-// Collider*, const RayHit&. Delivery never fails: a member with no parameter takes any argument,
+// Collider*, const RaycastHit&. Delivery never fails: a member with no parameter takes any argument,
 // int and float convert into each other, and an argument a member cannot take is skipped.
 #include <cstdint>
 #include <initializer_list>
@@ -96,7 +96,7 @@ private:
   static constexpr MessageArg::Kind ParameterKind() {
     using K = MessageArg::Kind;
     using V = std::remove_cvref_t<P>;
-    if constexpr (std::is_same_v<P, const RayHit&>) return K::RayHit;
+    if constexpr (std::is_same_v<P, const RaycastHit&>) return K::RaycastHit;
     else if constexpr (std::is_same_v<V, int>) return K::Int;
     else if constexpr (std::is_same_v<V, float>) return K::Float;
     else if constexpr (std::is_same_v<V, bool>) return K::Bool;
@@ -105,15 +105,15 @@ private:
     else if constexpr (std::is_same_v<V, GameObject*>) return K::GameObject;
     else if constexpr (std::is_same_v<V, Collider*>) return K::Collider;
     else static_assert(!std::is_same_v<P, P>, "a named method takes nothing or one of: int, float, bool, Vec3, "
-                                       "std::string_view, GameObject*, Collider*, const RayHit&");
+                                       "std::string_view, GameObject*, Collider*, const RaycastHit&");
   }
 
   // The argument as P; Accepts has passed.
   template <class P>
-  static std::conditional_t<std::is_same_v<P, const RayHit&>, const RayHit&, std::remove_cvref_t<P>> Take(
+  static std::conditional_t<std::is_same_v<P, const RaycastHit&>, const RaycastHit&, std::remove_cvref_t<P>> Take(
       const MessageArg& arg) {
     using V = std::remove_cvref_t<P>;
-    if constexpr (std::is_same_v<P, const RayHit&>) return **arg.Get<const RayHit*>();
+    if constexpr (std::is_same_v<P, const RaycastHit&>) return **arg.Get<const RaycastHit*>();
     else if constexpr (std::is_same_v<V, int>) return arg.AsInt();
     else if constexpr (std::is_same_v<V, float>) return arg.AsFloat();
     else return *arg.Get<V>();

@@ -1,0 +1,17 @@
+#pragma once
+// An animation state machine as a content asset (content/assets/<id>.json), shared by every
+// Animator that names it. The fields mirror AnimatorController; an exit time is written as
+// "hasExitTime" plus "exitTime", an event's argument as "argumentKind" plus the value field of
+// that kind ("floatArgument", "intArgument", "stringArgument").
+#include "engine/animator_controller.h"
+#include "engine/asset.h"
+
+namespace engine {
+
+class AnimatorControllerAsset : public Asset {
+public:
+  AnimatorController controller;
+  void VisitFields(FieldVisitor& v) override;
+};
+
+}  // namespace engine
