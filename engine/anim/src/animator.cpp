@@ -81,9 +81,18 @@ std::string Label(const AnimatorId& id) {
 
 }  // namespace
 
-Animator::Animator(const AnimatorController& controller)
-    : compiled(std::make_unique<const CompiledController>(
-          Compile(controller, [](std::string_view problem) { Log::Warning(problem); }))) {
+std::shared_ptr<const CompiledController> CompileController(const AnimatorController& controller) {
+  return std::make_shared<const CompiledController>(
+      Compile(controller, [](std::string_view problem) { Log::Warning(problem); }));
+}
+
+Animator::Animator(const AnimatorController& controller) : Animator(CompileController(controller)) {}
+
+Animator::Animator(std::shared_ptr<const CompiledController> controller) : compiled(std::move(controller)) {
+  if (compiled == nullptr) {
+    Log::Error("Animator built without a controller: pass CompileController's result; it plays nothing");
+    compiled = std::make_shared<const CompiledController>();
+  }
   values.reserve(compiled->parameters.size());
   for (const CompiledParameter& parameter : compiled->parameters) {
     const AnimatorParameter& source = *parameter.source;
@@ -115,7 +124,7 @@ int Animator::Index(const AnimatorId& parameter, Kind kind, bool orTrigger) cons
     WarnOnce("no parameter " + Label(parameter));
     return -1;
   }
-  const Kind actual = compiled->parameters[index].source->kind;
+  const Kind actual = compiled->parameters[index].kind;
   if (actual != kind && !(orTrigger && actual == Kind::Trigger)) {
     WarnOnce("parameter \"" + compiled->parameters[index].source->name + "\" is a " + ToString(actual) +
              ", not a " + ToString(kind));
@@ -212,11 +221,12 @@ PlayedSpan Animator::PlayState(const CompiledState& state, double& time, bool& f
   float rate = state.speed;
   if (state.speedParameter >= 0) rate *= values[state.speedParameter].number;
   const PlayedSpan span = StepTime(time, fresh, state.loop, std::max(0.0f, rate) * deltaTime / state.length);
+  if (state.events.empty()) return span;
   // Loop by loop, so events come in the order they were crossed.
   const LoopRange loops = LoopsTouched(state, span);
   for (double loop = loops.first; loop <= loops.last; ++loop) {
-    for (const AnimationEvent* event : state.events) {
-      if (span.Crossed(loop + event->time)) fired.push_back(event);
+    for (const CompiledEvent& event : state.events) {
+      if (span.Crossed(loop + event.time)) fired.push_back(event.source);
     }
   }
   return span;
@@ -224,8 +234,7 @@ PlayedSpan Animator::PlayState(const CompiledState& state, double& time, bool& f
 
 bool Animator::Holds(const CompiledCondition& condition) const {
   const ParameterValue& value = values[condition.parameter];
-  const bool integer = compiled->parameters[condition.parameter].source->kind == Kind::Int;
-  const float number = integer ? static_cast<float>(value.integer) : value.number;
+  const float number = condition.kind == Kind::Int ? static_cast<float>(value.integer) : value.number;
   switch (condition.mode) {
     case AnimatorConditionMode::IsTrue: return value.flag;
     case AnimatorConditionMode::IsFalse: return !value.flag;
@@ -281,7 +290,7 @@ void Animator::AdvanceLayer(size_t layerIndex, float deltaTime) {
   if (taken == nullptr) return;
 
   for (const CompiledCondition& condition : taken->conditions) {
-    if (compiled->parameters[condition.parameter].source->kind == Kind::Trigger) values[condition.parameter].flag = false;
+    if (condition.kind == Kind::Trigger) values[condition.parameter].flag = false;
   }
   if (taken->duration > 0.0f) {
     playback.next = taken->to;

@@ -52,7 +52,7 @@ public:
     for (const AnimationEvent& event : source.events) AddEvent(layer, event);
     for (CompiledState& state : layer.states) {
       std::stable_sort(state.events.begin(), state.events.end(),
-                       [](const AnimationEvent* a, const AnimationEvent* b) { return a->time < b->time; });
+                       [](const CompiledEvent& a, const CompiledEvent& b) { return a.time < b.time; });
     }
     return layer;
   }
@@ -83,7 +83,7 @@ private:
     if (state.speed < 0.0f) Report(what + " has a negative speed; it does not play");
     if (!state.speedParameter.empty()) {
       const int parameter = FindParameter(controller, Animator::StringToHash(state.speedParameter));
-      if (parameter < 0 || controller.parameters[parameter].source->kind != AnimatorParameterKind::Float) {
+      if (parameter < 0 || controller.parameters[parameter].kind != AnimatorParameterKind::Float) {
         Report(what + ": speed parameter " + Quoted(state.speedParameter) +
                " is not a Float parameter; the state plays without it");
       } else {
@@ -125,13 +125,13 @@ private:
         Report(what + "no parameter " + Quoted(condition.parameter) + "; transition dropped");
         return;
       }
-      const AnimatorParameterKind kind = controller.parameters[parameter].source->kind;
+      const AnimatorParameterKind kind = controller.parameters[parameter].kind;
       if (!ModeFits(condition.mode, kind)) {
         Report(what + "the test of " + Quoted(condition.parameter) + " does not suit a " + ToString(kind) +
                " parameter; transition dropped");
         return;
       }
-      compiled.conditions.push_back({.parameter = parameter, .mode = condition.mode,
+      compiled.conditions.push_back({.parameter = parameter, .kind = kind, .mode = condition.mode,
                                      .threshold = condition.threshold,
                                      .integerThreshold = static_cast<int>(std::lround(condition.threshold))});
     }
@@ -154,7 +154,7 @@ private:
       Report(what + "no method name; event dropped");
       return;
     }
-    layer.states[state].events.push_back(&event);
+    layer.states[state].events.push_back({.time = event.time, .source = &event});
     ++layer.eventCount;
   }
 
@@ -184,7 +184,7 @@ CompiledController Compile(const AnimatorController& source, const ControllerPro
               " is unnamed, declared twice or its name's hash is taken; it is ignored");
       continue;
     }
-    controller.parameters.push_back({.source = &parameter, .hash = hash});
+    controller.parameters.push_back({.source = &parameter, .hash = hash, .kind = parameter.kind});
   }
   if (source.layers.empty()) problem("Animator controller '" + source.name + "' has no layers");
   for (const AnimatorLayer& layer : source.layers) {

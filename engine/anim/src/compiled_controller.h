@@ -9,8 +9,10 @@
 
 namespace engine {
 
+// Kinds and times are copied out of the source so an update reads only these tables.
 struct CompiledCondition {
   int parameter = 0;  // index into CompiledController::parameters
+  AnimatorParameterKind kind = AnimatorParameterKind::Trigger;  // of the parameter
   AnimatorConditionMode mode = AnimatorConditionMode::IsTrue;
   float threshold = 0.0f;
   int integerThreshold = 0;  // threshold rounded, for Equals / NotEquals
@@ -25,6 +27,11 @@ struct CompiledTransition {
   bool canTransitionToSelf = false;
 };
 
+struct CompiledEvent {
+  float time = 0.0f;  // normalised
+  const AnimationEvent* source = nullptr;
+};
+
 struct CompiledState {
   std::string_view name{};
   int nameHash = 0;
@@ -33,7 +40,7 @@ struct CompiledState {
   float speed = 1.0f;
   int speedParameter = -1;  // Float parameter index; -1: none
   std::vector<CompiledTransition> transitions{};
-  std::vector<const AnimationEvent*> events{};  // by time
+  std::vector<CompiledEvent> events{};  // by time
 };
 
 struct CompiledLayer {
@@ -47,6 +54,7 @@ struct CompiledLayer {
 struct CompiledParameter {
   const AnimatorParameter* source = nullptr;
   int hash = 0;
+  AnimatorParameterKind kind = AnimatorParameterKind::Float;
 };
 
 struct CompiledController {

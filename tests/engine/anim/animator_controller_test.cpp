@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,32 @@ TEST(AnimatorControllerProblems, AnAnimatorWarnsOnceAndNeverTakesABrokenTransiti
   animator.SetTrigger("Go");
   animator.Update(0.1f);
   EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("A"));
+}
+
+TEST(AnimatorControllerSharing, OneCompilationWarnsOnceAndItsAnimatorsPlayApart) {
+  AnimatorController controller = Sound();
+  controller.layers[0].defaultState = "Z";
+  LogCapture log;
+  const std::shared_ptr<const CompiledController> compiled = CompileController(controller);
+  Animator first(compiled);
+  Animator second(compiled);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  first.SetTrigger("Go");
+  first.Update(0.1f);
+  second.Update(0.2f);
+  EXPECT_TRUE(first.GetCurrentAnimatorStateInfo(0).IsName("B"));
+  EXPECT_TRUE(second.GetCurrentAnimatorStateInfo(0).IsName("A"));
+  EXPECT_FLOAT_EQ(second.GetCurrentAnimatorStateInfo(0).normalisedTime, 0.2f);
+  EXPECT_FALSE(second.GetBool("Go"));
+}
+
+TEST(AnimatorControllerSharing, NoCompilationIsAnErrorNotACrash) {
+  LogCapture log;
+  Animator animator(std::shared_ptr<const CompiledController>{});
+  animator.Update(0.1f);
+  animator.SetTrigger("Go");
+  EXPECT_EQ(animator.LayerCount(), 0);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
 TEST(AnimatorControllerProblems, AControllerWithoutStatesPlaysNothingSafely) {

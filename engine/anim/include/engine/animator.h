@@ -35,6 +35,11 @@ struct AnimatorStateInfo {
 // Receives each event fired by an update; the event lives in the controller.
 using AnimationEventSink = std::function<void(const AnimationEvent&)>;
 
+// Checks a controller and resolves its names for playback, logging each fault once (see
+// FindControllerProblems). The result is immutable and meant to be shared by every animator that
+// plays the controller; it views `controller`, which must outlive it and stay unchanged.
+std::shared_ptr<const CompiledController> CompileController(const AnimatorController& controller);
+
 class Animator {
 public:
   // Stable hash of a parameter or state name (32-bit FNV-1a); the same in every run and build.
@@ -44,8 +49,9 @@ public:
     return static_cast<int>(hash);
   }
 
-  // Starts every layer in its default state with default parameters. `controller` must outlive
-  // the animator. Its faults are logged here and worked around (see FindControllerProblems).
+  // Starts every layer in its default state with default parameters.
+  explicit Animator(std::shared_ptr<const CompiledController> controller);
+  // The same with a compilation of its own (CompileController); for a one-off animator.
   explicit Animator(const AnimatorController& controller);
   ~Animator();
   Animator(const Animator&) = delete;
@@ -69,9 +75,11 @@ public:
   bool GetBool(AnimatorId parameter) const;
 
   // Advances `deltaTime` seconds of game time (times Speed; below 0 counts as 0) in every layer:
-  // state times, blends, then at most one transition. Events crossed go to `sink` (may be empty)
-  // once the machine has settled, so the sink may set parameters or Play; those act in the next
-  // update. Allocates nothing.
+  // state times, then the blend, or else at most one transition (any-state ones first, then the
+  // state's own, in authored order; a blend runs to its end before the next is taken). A
+  // transition starts its target at time 0. Events crossed go to `sink` (may be empty) once the
+  // machine has settled, so the sink may set parameters or Play; those act in the next update.
+  // Allocates nothing.
   void Update(float deltaTime, const AnimationEventSink& sink = {});
   // The same, writing the events crossed to `events`; returns how many. Events beyond the span's
   // size are dropped with a warning.
@@ -130,7 +138,7 @@ private:
   static void Enter(LayerPlayback& playback, int state, double normalisedTime);
   AnimatorStateInfo Info(int layer, int state, double time) const;
 
-  std::unique_ptr<const CompiledController> compiled;
+  std::shared_ptr<const CompiledController> compiled;
   std::vector<ParameterValue> values;  // by parameter index
   std::vector<LayerPlayback> layers;
   std::vector<const AnimationEvent*> fired;  // this update's; reserved for the most one can fire
