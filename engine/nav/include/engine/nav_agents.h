@@ -62,7 +62,7 @@ struct NavAgentsSettings {
 
 class NavAgents {
 public:
-  // `mesh` must outlive this system and stay where it is.
+  // `mesh` (or the NavMesh it is later moved into) must outlive this system.
   explicit NavAgents(const NavMesh& mesh, const NavAgentsSettings& settings = {});
   ~NavAgents();
   NavAgents(const NavAgents&) = delete;
