@@ -5,18 +5,27 @@
 #include "game/ads/interstitial_counter_ad.h"
 #include "game/core/application_controller.h"
 #include "game/core/data_controller.h"
+#include "game/core/deactivate_polling_object.h"
 #include "game/core/game_controller.h"
 #include "game/core/game_over_controller.h"
 #include "game/core/game_win_controller.h"
 #include "game/core/gameplay_sound_controller.h"
 #include "game/core/in_game_controller.h"
+#include "game/core/level_data.h"
+#include "game/core/level_manager.h"
+#include "game/core/level_markers.h"
 #include "game/core/loading_controller.h"
+#include "game/core/object_pooler_generic.h"
 #include "game/core/pause_controller.h"
+#include "game/core/pool_manager.h"
+#include "game/core/pool_object.h"
 #include "game/core/scene_mngmt_controller.h"
+#include "game/core/scene_references.h"
+#include "game/core/unit_data.h"
 
 namespace game {
 
-void RegisterGameTypes(engine::TypeRegistry& registry) {
+void RegisterGameTypes(engine::TypeRegistry& registry, engine::AssetTypeRegistry& assets) {
   engine::RegisterUiTypes(registry);
   registry.Register<DataController>();
   registry.Register<ApplicationController>();
@@ -30,6 +39,21 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   registry.Register<GameplaySoundController>();
   registry.Register<InterstitialCounterAd>();
   registry.Register<FireBaseController>();
+  registry.Register<LevelManager>();
+  registry.Register<SceneReferences>();
+  registry.Register<CheckPointManager>();
+  registry.Register<CreatedAssets>();
+  registry.Register<PoolObject>();
+  registry.Register<PoolManager>();
+  registry.Register<ObjectPoolerGeneric>();
+  registry.Register<DeactivatePollingObject>();
+
+  assets.Register<LevelData>();
+  assets.Register<Enemies>();
+  assets.Register<DroneData>();
+  assets.Register<TankData>();
+  assets.Register<SniperData>();
+  assets.Register<AAData>();
 }
 
 }  // namespace game

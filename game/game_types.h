@@ -1,9 +1,12 @@
 #pragma once
-// Registers every component type of the game (and the engine widgets it uses) for content files.
+// Registers every component type of the game (and the engine widgets it uses) and every asset
+// record type for content files.
+#include "engine/asset.h"
 #include "engine/type_info.h"
 
 namespace game {
 
-void RegisterGameTypes(engine::TypeRegistry& registry);
+void RegisterGameTypes(engine::TypeRegistry& registry,
+                       engine::AssetTypeRegistry& assets = engine::AssetTypeRegistry::Global());
 
 }  // namespace game

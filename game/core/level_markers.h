@@ -1,0 +1,12 @@
+#pragma once
+// Components that level scenes carry but that hold and do nothing; registered so scenes can
+// name them.
+#include "engine/component.h"
+
+namespace game {
+
+class CheckPointManager : public engine::Behaviour {};
+
+class CreatedAssets : public engine::Behaviour {};
+
+}  // namespace game
