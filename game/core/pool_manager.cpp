@@ -1,0 +1,35 @@
+#include "game/core/pool_manager.h"
+
+#include "engine/field_visitor.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace game {
+
+void PoolManager::Start() {
+  if (PoolManager* live = _Instance.Get(); live != nullptr && live != this) {
+    engine::Destroy(*this);
+    return;
+  }
+  _Instance = this;
+}
+
+engine::GameObject* PoolManager::ShowTruckExplosion(engine::Vec3 point) {
+  engine::GameObject* first = !TruckExplosionEffects.empty() ? TruckExplosionEffects[0].Get() : nullptr;
+  engine::GameObject* effect = first != nullptr && !first->activeSelf()
+                                   ? first
+                                   : (TruckExplosionEffects.size() > 1 ? TruckExplosionEffects[1].Get() : nullptr);
+  if (effect == nullptr) {
+    engine::Log::Error("PoolManager: TruckExplosionEffects lacks the entry to use; no explosion is shown");
+    return nullptr;
+  }
+  effect->transform().SetPosition(point);
+  effect->SetActive(true);
+  return effect;
+}
+
+void PoolManager::VisitFields(engine::FieldVisitor& v) {
+  engine::Visit(v, "TruckExplosionEffects", TruckExplosionEffects);
+}
+
+}  // namespace game
