@@ -77,7 +77,7 @@ public:
   // --- Queries: bodies whose layer bit is in `mask`; none allocates.
 
   // The closest body along the ray, from `origin` along `direction` (any length but zero) for at
-  // most `maxDistance` metres. A ray that starts inside a body does not hit that body.
+  // most `maxDistance` metres. A ray that starts inside a box, sphere or capsule does not hit it.
   std::optional<RayHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t mask,
                                 QueryTriggers triggers = QueryTriggers::Collide) const;
   // The closest body met by a box of `halfExtents` [m], turned by `rotation`, swept from `center`
