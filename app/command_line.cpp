@@ -1,0 +1,122 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kestrel [play | sim [--level MODE:INDEX | --start SCENE] [--seconds S] [--seed N] [--script FILE]\n"
+    "               [--events FILE] [--dump-at T:FILE]... [--summary] | validate [DIR]]\n"
+    "               [--data-dir DIR] [--content DIR]    (kestrel --help for more)\n";
+
+int UsageError(std::ostream& err, std::string_view what) {
+  err << "kestrel: " << what << '\n' << kUsage;
+  return 2;
+}
+
+template <class T>
+bool ParseWhole(std::string_view text, T& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::optional<LevelChoice> ParseLevelChoice(std::string_view text, std::string& error) {
+  size_t colon = text.find(':');
+  std::string_view modeName = text.substr(0, colon);
+  std::optional<game::Modes> mode = game::ModeFromName(modeName);
+  int index = -1;
+  if (colon == std::string_view::npos || !mode || !ParseWhole(text.substr(colon + 1), index) || index < 0) {
+    error = "--level " + std::string(text) +
+            ": expected MODE:INDEX with MODE one of Story, Tank, Artillery, Drone, Truck and INDEX a level "
+            "number from 0 (e.g. Drone:0)";
+    return std::nullopt;
+  }
+  return LevelChoice{*mode, index};
+}
+
+std::optional<DumpRequest> ParseDumpRequest(std::string_view text, std::string& error) {
+  size_t colon = text.find(':');
+  double time = -1.0;
+  if (colon == std::string_view::npos || colon + 1 == text.size() || !ParseWhole(text.substr(0, colon), time) ||
+      !std::isfinite(time) || time < 0.0) {
+    error = "--dump-at " + std::string(text) + ": expected T:FILE with T a game time in seconds >= 0 (e.g. 2.5:state.json)";
+    return std::nullopt;
+  }
+  return DumpRequest{time, std::filesystem::path(text.substr(colon + 1))};
+}
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  CommandLine c;
+  std::string level;
+  std::vector<std::string> dumps;
+
+  CLI::App cli("Kestrel: top-down drone, gunship, tank and truck missions.", "kestrel");
+  cli.require_subcommand(0, 1);
+  cli.fallthrough();  // the options below may follow the subcommand
+  cli.add_option("--data-dir", c.dataDir,
+                 "Folder of the preferences database and the analytics log (default: $XDG_DATA_HOME/kestrel; "
+                 "sim: a fresh temporary folder)")
+      ->type_name("DIR");
+  cli.add_option("--content", c.contentDir,
+                 "Content root (default: the content/ folder found above the executable or the current folder)")
+      ->type_name("DIR");
+
+  cli.add_subcommand("play", "Play the game from the splash screen (the default)");
+
+  CLI::App* sim = cli.add_subcommand("sim", "Run the game headless, deterministically for a seed and a script");
+  CLI::Option* levelOption =
+      sim->add_option("--level", level, "Start level INDEX (from 0) of MODE in Gameplay, e.g. Drone:0")
+                                ->type_name("MODE:INDEX");
+  CLI::Option* startOption = sim->add_option("--start", c.sim.startScene, "Start in this scene")
+                                 ->type_name("SCENE")
+                                 ->capture_default_str();
+  levelOption->excludes(startOption);
+  sim->add_option("--seconds", c.sim.seconds, "Game time to run [s]")
+      ->type_name("S")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  sim->add_option("--seed", c.sim.seed, "Seed of the game's random numbers")->type_name("N")->capture_default_str();
+  sim->add_option("--script", c.sim.script, "JSON lines of timed inputs (docs/sim.md)")->type_name("FILE");
+  sim->add_option("--events", c.sim.events, "Write the event log (JSON lines) to FILE")->type_name("FILE");
+  sim->add_option("--dump-at", dumps, "At game time T write the scene state to FILE (repeatable)")
+      ->type_name("T:FILE")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  sim->add_flag("--summary", c.sim.summary, "Print a short account of the run at the end");
+
+  CLI::App* validate = cli.add_subcommand("validate", "Check every content file; exit 0 only if all are sound");
+  validate->add_option("DIR", c.validateDir, "Content root to check (default: the content root)")->type_name("DIR");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return {std::nullopt, cli.exit(e, out, err)};  // --help
+    return {std::nullopt, UsageError(err, e.what())};
+  }
+
+  if (sim->parsed()) {
+    c.command = Command::Sim;
+  } else if (validate->parsed()) {
+    c.command = Command::Validate;
+  }
+  std::string error;
+  if (levelOption->count() > 0) {
+    c.sim.level = ParseLevelChoice(level, error);
+    if (!c.sim.level) return {std::nullopt, UsageError(err, error)};
+  }
+  for (const std::string& d : dumps) {
+    std::optional<DumpRequest> dump = ParseDumpRequest(d, error);
+    if (!dump) return {std::nullopt, UsageError(err, error)};
+    c.sim.dumps.push_back(std::move(*dump));
+  }
+  return {std::move(c), 0};
+}
+
+}  // namespace app

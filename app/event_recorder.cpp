@@ -1,0 +1,77 @@
+#include "app/event_recorder.h"
+
+#include "engine/log.h"
+#include "engine/preference_store.h"
+#include "engine/world.h"
+#include "game/core/game_controller.h"
+
+namespace app {
+namespace {
+
+using game::GameController;
+
+// The game's flow events and their names in the log, in the order of EventRecorder::flowEvents.
+struct FlowEvent {
+  GameController::GameStatusHandler* event;
+  const char* type;
+};
+const std::array<FlowEvent, 5> kFlowEvents{{
+    {&GameController::gameStarted, "game_started"},
+    {&GameController::gamePaused, "game_paused"},
+    {&GameController::gameResumed, "game_resumed"},
+    {&GameController::gameEnded, "game_ended"},
+    {&GameController::gameRestarted, "game_restarted"},
+}};
+
+EventValue PrefValueField(const engine::PrefValue& value) {
+  switch (value.GetType()) {
+    case engine::PrefValue::Type::Int: return value.AsInt(0);
+    case engine::PrefValue::Type::Float: return value.AsFloat(0.0f);
+    case engine::PrefValue::Type::String: return value.AsString({});
+    case engine::PrefValue::Type::Deleted: break;
+  }
+  return {};
+}
+
+}  // namespace
+
+EventRecorder::EventRecorder(EventLog& eventLog, engine::World& w, engine::PreferenceStore& s,
+                             platform::AnalyticsSink* next)
+    : log(eventLog), world(w), store(s), analyticsNext(next) {
+  sceneLoaded = world.sceneLoaded.Subscribe([this](engine::Scene& scene, engine::LoadSceneMode mode) {
+    log.Write("scene_loaded",
+              {{"name", scene.name}, {"mode", mode == engine::LoadSceneMode::Single ? "single" : "additive"}});
+  });
+  sceneUnloaded = world.sceneUnloaded.Subscribe(
+      [this](std::string_view name) { log.Write("scene_unloaded", {{"name", name}}); });
+  statusChanged = GameController::statusChanged.Subscribe(
+      [this](game::GameStatus status) { log.Write("status", {{"status", game::ToString(status)}}); });
+  for (size_t i = 0; i < kFlowEvents.size(); ++i) {
+    const char* type = kFlowEvents[i].type;
+    flowEvents[i] = kFlowEvents[i].event->Subscribe([this, type] { log.Write(type); });
+  }
+  store.SetWriteListener([this](std::string_view key, const engine::PrefValue& value) {
+    log.Write("pref_write", {{"key", key}, {"value", PrefValueField(value)}});
+  });
+  logSink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
+    log.Write("log", {{"level", engine::ToString(level)}, {"text", text}});
+  });
+  platform::Analytics::SetSink(this);
+}
+
+EventRecorder::~EventRecorder() {
+  platform::Analytics::SetSink(nullptr);
+  engine::Log::RemoveSink(logSink);
+  store.SetWriteListener({});
+  for (size_t i = 0; i < kFlowEvents.size(); ++i) kFlowEvents[i].event->Unsubscribe(flowEvents[i]);
+  GameController::statusChanged.Unsubscribe(statusChanged);
+  world.sceneUnloaded.Unsubscribe(sceneUnloaded);
+  world.sceneLoaded.Unsubscribe(sceneLoaded);
+}
+
+void EventRecorder::LogEvent(std::string_view name) {
+  log.Write("analytics", {{"name", name}});
+  if (analyticsNext != nullptr) analyticsNext->LogEvent(name);
+}
+
+}  // namespace app

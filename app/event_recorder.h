@@ -1,0 +1,41 @@
+#pragma once
+// Listens to everything a headless run reports and writes it to the event log: scene loads and
+// unloads, the play status and the game's flow events, analytics events, preference writes and
+// log lines. Subscribes on construction and lets go on destruction; it must die before the
+// world, the store and the log it was given.
+#include <array>
+
+#include "app/event_log.h"
+#include "engine/event.h"
+#include "platform/analytics/analytics.h"
+
+namespace engine {
+class PreferenceStore;
+class World;
+}  // namespace engine
+
+namespace app {
+
+class EventRecorder : public platform::AnalyticsSink {
+public:
+  // Analytics events are passed on to `analyticsNext` (the data directory's analytics log) when
+  // it is not null. Not owned.
+  EventRecorder(EventLog& log, engine::World& world, engine::PreferenceStore& store,
+                platform::AnalyticsSink* analyticsNext = nullptr);
+  ~EventRecorder() override;
+  EventRecorder(const EventRecorder&) = delete;
+  EventRecorder& operator=(const EventRecorder&) = delete;
+
+  void LogEvent(std::string_view name) override;
+
+private:
+  EventLog& log;
+  engine::World& world;
+  engine::PreferenceStore& store;
+  platform::AnalyticsSink* analyticsNext;
+  engine::SubscriptionId sceneLoaded, sceneUnloaded, statusChanged;
+  std::array<engine::SubscriptionId, 5> flowEvents{};  // started, paused, resumed, ended, restarted
+  int logSink = 0;
+};
+
+}  // namespace app

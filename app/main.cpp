@@ -1,0 +1,5 @@
+#include <iostream>
+
+#include "app/kestrel_main.h"
+
+int main(int argc, char** argv) { return app::RunKestrel(argc, argv, std::cout, std::cerr); }

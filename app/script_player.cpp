@@ -1,0 +1,95 @@
+#include "app/script_player.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/method_table.h"
+#include "engine/world.h"
+
+namespace app {
+namespace {
+
+// Game time is summed from float frame times, so a step due at 2.0 may find the clock at
+// 1.9999999; this much early still counts as due [s].
+constexpr double kTimeSlack = 1e-6;
+
+void Fault(const ScriptStep& step, const std::string& what) {
+  engine::Log::Error("script line " + std::to_string(step.line) + ": " + what);
+}
+
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> scriptSteps, engine::World& w, engine::ManualWallClock& c,
+                           PointerState& p)
+    : steps(std::move(scriptSteps)), world(w), clock(c), pointer(p) {
+  drags.reserve(4);
+}
+
+void ScriptPlayer::BeginFrame() {
+  const double now = world.time.time;
+  while (next < steps.size() && steps[next].t <= now + kTimeSlack) Apply(steps[next++]);
+  MoveDrags(now);
+}
+
+void ScriptPlayer::MoveDrags(double now) {
+  for (const Drag& drag : drags) {
+    const double fraction = drag.step->seconds > 0.0 ? (now - drag.start) / drag.step->seconds : 1.0;
+    pointer.Move(glm::mix(drag.step->from, drag.step->to, static_cast<float>(std::clamp(fraction, 0.0, 1.0))));
+  }
+  std::erase_if(drags, [now](const Drag& d) { return now - d.start + kTimeSlack >= d.step->seconds; });
+}
+
+void ScriptPlayer::Apply(const ScriptStep& step) {
+  const long frame = world.time.frameCount + 1;  // the frame about to run
+  auto target = [&]() -> engine::GameObject* {
+    engine::GameObject* object = world.Find(step.path);
+    if (object == nullptr) Fault(step, "no active object \"" + step.path + "\"");
+    return object;
+  };
+  switch (step.action) {
+    case ScriptAction::Click:
+    case ScriptAction::Press:
+    case ScriptAction::Release: {
+      // Until buttons exist, a click is the message a button's handler would receive.
+      const char* message = step.action == ScriptAction::Click   ? "OnClick"
+                            : step.action == ScriptAction::Press ? "OnPointerDown"
+                                                                 : "OnPointerUp";
+      if (engine::GameObject* object = target()) object->SendMessage(message, {}, /*requireReceiver=*/true);
+      break;
+    }
+    case ScriptAction::PointerDown: pointer.Down(step.to, frame); break;
+    case ScriptAction::PointerMove: pointer.Move(step.to); break;
+    case ScriptAction::PointerUp: pointer.Up(step.to, frame); break;
+    case ScriptAction::Drag: drags.push_back({&step, world.time.time}); break;
+    case ScriptAction::Call: {
+      engine::GameObject* object = target();
+      if (object == nullptr) break;
+      auto& components = object->Components();
+      auto it = std::find_if(components.begin(), components.end(), [&](const auto& c) {
+        return !c->IsDestroying() && c->Type().name == step.component;
+      });
+      if (it == components.end()) {
+        Fault(step, "\"" + step.path + "\" has no " + step.component);
+        break;
+      }
+      const engine::MethodTable* methods = (*it)->GetMethods();
+      const engine::MethodTable::Method* method =
+          methods != nullptr ? methods->Find(engine::MethodTable::Hash(step.name)) : nullptr;
+      if (method == nullptr) {
+        Fault(step, step.component + " has no callable method " + step.name);
+      } else if (!engine::MethodTable::Call(*method, **it, step.MessageArgument())) {
+        Fault(step, step.component + "." + step.name + " cannot take the argument given");
+      }
+      break;
+    }
+    case ScriptAction::Message:
+      if (engine::GameObject* object = target()) object->SendMessage(step.name, step.MessageArgument());
+      break;
+    case ScriptAction::Reachability: platform::Reachability::Set(step.reachability); break;
+    case ScriptAction::AdvanceClock: clock.Advance(step.seconds); break;
+    case ScriptAction::TimeScale: world.time.timeScale = step.value; break;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,47 @@
+#pragma once
+// Plays a script into a running world: each step is applied at the start of the first frame
+// whose game time is at or after its "t". Faults found while playing (an object that is not
+// there, a method that does not exist) are logged as errors naming the script line; the run
+// goes on.
+#include <vector>
+
+#include "app/pointer_state.h"
+#include "app/sim_script.h"
+
+namespace engine {
+class ManualWallClock;
+class World;
+}  // namespace engine
+
+namespace app {
+
+class ScriptPlayer {
+public:
+  // `world`, `clock` and `pointer` must outlive the player.
+  ScriptPlayer(std::vector<ScriptStep> steps, engine::World& world, engine::ManualWallClock& clock,
+               PointerState& pointer);
+
+  // Call before each frame: applies the steps due by the world's game time and moves drags on.
+  void BeginFrame();
+  // Steps not applied yet.
+  size_t Pending() const { return steps.size() - next; }
+
+private:
+  struct Drag {
+    const ScriptStep* step;
+    double start;  // game time it began [s]
+  };
+
+  void Apply(const ScriptStep& step);
+  // Moves the pointer along each drag; ended drags are dropped.
+  void MoveDrags(double now);
+
+  std::vector<ScriptStep> steps;
+  size_t next = 0;
+  std::vector<Drag> drags;
+  engine::World& world;
+  engine::ManualWallClock& clock;
+  PointerState& pointer;
+};
+
+}  // namespace app

@@ -1,0 +1,185 @@
+#include "app/sim_run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include "app/analytics_file.h"
+#include "app/event_log.h"
+#include "app/event_recorder.h"
+#include "app/pointer_state.h"
+#include "app/run_summary.h"
+#include "app/script_player.h"
+#include "app/sim_script.h"
+#include "app/temporary_folder.h"
+#include "engine/content_dump.h"
+#include "engine/content_library.h"
+#include "engine/content_scene_source.h"
+#include "engine/data_directory.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/sqlite_preference_store.h"
+#include "engine/world.h"
+#include "game/core/application_controller.h"
+#include "game/core/data_controller.h"
+
+namespace app {
+namespace {
+
+constexpr double kFrameTime = 1.0 / 60.0;  // real time of one frame [s]
+// Game time is summed from float frame times; this much short of a mark still reaches it [s].
+constexpr double kTimeSlack = 1e-6;
+// Every run starts on the same date, so runs repeat whatever day they are made on:
+// 2025-01-01T00:00:00Z.
+constexpr std::chrono::seconds kWallClockStart{1735689600};
+
+// Makes `store` the game's store while it lives.
+class CurrentStore {
+public:
+  explicit CurrentStore(engine::PreferenceStore& store) { engine::PreferenceStore::SetCurrent(&store); }
+  ~CurrentStore() { engine::PreferenceStore::SetCurrent(nullptr); }
+  CurrentStore(const CurrentStore&) = delete;
+  CurrentStore& operator=(const CurrentStore&) = delete;
+};
+
+// The data folder of the run: the given one, a fresh temporary one, or the player's.
+struct DataFolder {
+  std::unique_ptr<TemporaryFolder> temporary;
+  std::filesystem::path path;
+};
+
+bool OpenDataFolder(const RunPlaces& places, DataFolder& folder, std::string& error) {
+  if (places.dataDir.empty() && places.temporaryData) {
+    folder.temporary = TemporaryFolder::Create(error);
+    if (!folder.temporary) return false;
+    folder.path = folder.temporary->Path();
+    return true;
+  }
+  engine::PrefStatus status;
+  folder.path = engine::DataDirectory(places.dataDir, &status);
+  if (!status.ok) error = status.detail;
+  return status.ok;
+}
+
+// "2.500"
+std::string Seconds(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  return text;
+}
+
+void WriteDump(const engine::World& world, const engine::ContentLibrary& library, const DumpRequest& dump) {
+  std::ofstream file(dump.file, std::ios::binary | std::ios::trunc);
+  file << engine::DumpScenes(world, &library) << '\n';
+  if (!file) engine::Log::Error("--dump-at: cannot write " + dump.file.string());
+}
+
+}  // namespace
+
+int RunSim(const SimOptions& options, const RunPlaces& places, std::ostream& out, std::ostream& err) {
+  std::vector<ScriptStep> steps;
+  if (!options.script.empty()) {
+    ScriptParse script = ParseScript(options.script);
+    if (!script.error.empty()) {
+      err << "kestrel: " << script.error << '\n';
+      return 2;
+    }
+    steps = std::move(script.steps);
+  }
+
+  engine::ContentLibrary library(places.contentRoot);
+  for (const engine::ContentError& e : library.BuildOrderErrors()) err << "kestrel: " << e.ToString() << '\n';
+  if (!library.BuildOrderErrors().empty()) return 1;
+  const std::string firstScene = options.level ? "Gameplay" : options.startScene;
+  if (!library.HasScene(firstScene)) {
+    err << "kestrel: the content at " << places.contentRoot.string() << " has no scene " << firstScene << '\n';
+    return options.level ? 1 : 2;
+  }
+
+  std::string error;
+  DataFolder data;
+  if (!OpenDataFolder(places, data, error)) {
+    err << "kestrel: " << error << '\n';
+    return 1;
+  }
+  engine::PrefStatus storeStatus;
+  std::unique_ptr<engine::SqlitePreferenceStore> store =
+      engine::SqlitePreferenceStore::Open(data.path / "prefs.db", &storeStatus);
+  if (store == nullptr) {
+    err << "kestrel: " << storeStatus.detail << '\n';
+    return 1;
+  }
+  CurrentStore currentStore(*store);
+
+  engine::ManualWallClock clock{engine::WallClock::TimePoint(kWallClockStart)};
+  AnalyticsFile analyticsFile(clock);
+  if (!analyticsFile.Open(data.path / "analytics.log", error)) {
+    err << "kestrel: " << error << '\n';
+    return 1;
+  }
+
+  engine::Random::Global().Seed(options.seed);
+  engine::ContentSceneSource scenes(library);
+  engine::World world;
+  world.SetWallClock(&clock);
+  scenes.Install(world);
+
+  EventLog log(world.time);
+  RunSummary summary;
+  if (options.summary) log.SetObserver(&summary);
+  if (!options.events.empty() && !log.Open(options.events, error)) {
+    err << "kestrel: " << error << '\n';
+    return 1;
+  }
+  EventRecorder recorder(log, world, *store, &analyticsFile);
+  PointerState pointer;
+  ScriptPlayer script(std::move(steps), world, clock, pointer);
+
+  if (options.level) {
+    game::DataController::lastSelectedGameMode(static_cast<int>(options.level->mode));
+    game::ApplicationController::SelectedLevel = options.level->index;
+  }
+  world.LoadSceneNow(firstScene);
+
+  std::vector<DumpRequest> dumps = options.dumps;
+  std::stable_sort(dumps.begin(), dumps.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+  size_t nextDump = 0;
+  // While the time scale is 0 game time stands still; real time is capped so the run still ends.
+  const double realTimeCap = options.seconds * 4.0 + 60.0;
+  while (true) {
+    while (nextDump < dumps.size() && dumps[nextDump].time <= world.time.time + kTimeSlack) {
+      WriteDump(world, library, dumps[nextDump++]);
+    }
+    if (world.time.time + kTimeSlack >= options.seconds) break;
+    if (world.time.unscaledTime >= realTimeCap) {
+      engine::Log::Warning("kestrel sim: stopped after " + Seconds(world.time.unscaledTime) +
+                           " s of real time with game time at " + Seconds(world.time.time) + " s (time scale " +
+                           Seconds(world.time.timeScale) + ")");
+      break;
+    }
+    script.BeginFrame();
+    clock.Advance(kFrameTime);
+    world.Frame(kFrameTime);
+    log.Flush();
+  }
+  for (; nextDump < dumps.size(); ++nextDump) {
+    engine::Log::Warning("--dump-at " + Seconds(dumps[nextDump].time) + ": the run ended first; " +
+                         dumps[nextDump].file.string() + " was not written");
+  }
+  if (script.Pending() > 0) {
+    engine::Log::Warning("script: " + std::to_string(script.Pending()) +
+                         " steps come after the end of the run and were not applied");
+  }
+
+  if (options.summary) summary.Print(out, world.time.time, world.time.frameCount);
+  if (!log.Flush()) {
+    err << "kestrel: writing the event log " << options.events.string() << " failed\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,262 @@
+#include "app/sim_script.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+
+// An action's name in scripts and the keys its lines carry besides "t" and "do".
+struct ActionSpec {
+  std::string_view name;
+  ScriptAction action;
+  std::array<std::string_view, 4> required;
+  std::string_view optional;  // at most one
+};
+
+constexpr std::array<ActionSpec, 12> kActions{{
+    {"click", ScriptAction::Click, {"path"}, {}},
+    {"press", ScriptAction::Press, {"path"}, {}},
+    {"release", ScriptAction::Release, {"path"}, {}},
+    {"pointer_down", ScriptAction::PointerDown, {"x", "y"}, {}},
+    {"pointer_move", ScriptAction::PointerMove, {"x", "y"}, {}},
+    {"pointer_up", ScriptAction::PointerUp, {"x", "y"}, {}},
+    {"drag", ScriptAction::Drag, {"from", "to", "seconds"}, {}},
+    {"call", ScriptAction::Call, {"path", "component", "method"}, "arg"},
+    {"message", ScriptAction::Message, {"path", "name"}, "arg"},
+    {"reachability", ScriptAction::Reachability, {"value"}, {}},
+    {"advance_clock", ScriptAction::AdvanceClock, {"seconds"}, {}},
+    {"time_scale", ScriptAction::TimeScale, {"value"}, {}},
+}};
+
+const char* KindName(const json& value) {
+  if (value.is_number()) return "a number";
+  if (value.is_string()) return "a string";
+  if (value.is_boolean()) return "a boolean";
+  if (value.is_object()) return "an object";
+  if (value.is_array()) return "an array";
+  return "null";
+}
+
+std::string Shortest(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+// Reads one line's fields; every failure names the key and what was expected.
+class LineReader {
+public:
+  explicit LineReader(const json& object) : line(object) {}
+
+  std::string error;
+
+  bool Has(std::string_view key) const { return line.contains(key); }
+
+  // A finite number, at least `min`.
+  bool Number(std::string_view key, double& out, double min = -std::numeric_limits<double>::max()) {
+    const json& v = line.at(key);
+    if (!v.is_number() || !std::isfinite(v.get<double>())) return Fail(key, "a finite number", v);
+    if (v.get<double>() < min) return Fail(key, "a number >= " + Shortest(min), v);
+    out = v.get<double>();
+    return true;
+  }
+  bool Float(std::string_view key, float& out, double min = -std::numeric_limits<float>::max()) {
+    double d = 0.0;
+    if (!Number(key, d, min)) return false;
+    if (std::fabs(d) > std::numeric_limits<float>::max()) return Fail(key, "a number in the float range", line.at(key));
+    out = static_cast<float>(d);
+    return true;
+  }
+  bool Text(std::string_view key, std::string& out) {
+    const json& v = line.at(key);
+    if (!v.is_string() || v.get_ref<const std::string&>().empty()) return Fail(key, "a non-empty string", v);
+    out = v.get<std::string>();
+    return true;
+  }
+  bool Point(std::string_view key, engine::Vec2& out) {
+    const json& v = line.at(key);
+    auto coordinate = [](const json& p, const char* axis) {
+      return p.contains(axis) && p.at(axis).is_number() && std::isfinite(p.at(axis).get<double>());
+    };
+    if (!v.is_object() || v.size() != 2 || !coordinate(v, "x") || !coordinate(v, "y")) {
+      return Fail(key, "a point {\"x\": number, \"y\": number}", v);
+    }
+    out = {v.at("x").get<float>(), v.at("y").get<float>()};
+    return true;
+  }
+  bool Arg(std::string_view key, ScriptArg& out) {
+    const json& v = line.at(key);
+    if (v.is_boolean()) {
+      out = v.get<bool>();
+    } else if (v.is_number_integer() && v.get<double>() >= std::numeric_limits<int>::min() &&
+               v.get<double>() <= std::numeric_limits<int>::max()) {
+      out = v.get<int>();
+    } else if (v.is_number() && std::isfinite(v.get<double>())) {
+      out = v.get<float>();
+    } else if (v.is_string()) {
+      out = v.get<std::string>();
+    } else {
+      return Fail(key, "a number, a string or a boolean", v);
+    }
+    return true;
+  }
+  bool Reachability(std::string_view key, platform::NetworkReachability& out) {
+    using platform::NetworkReachability;
+    const json& v = line.at(key);
+    std::string_view s = v.is_string() ? std::string_view(v.get_ref<const std::string&>()) : std::string_view{};
+    if (s == "none") {
+      out = NetworkReachability::NotReachable;
+    } else if (s == "carrier") {
+      out = NetworkReachability::ReachableViaCarrierDataNetwork;
+    } else if (s == "lan") {
+      out = NetworkReachability::ReachableViaLocalAreaNetwork;
+    } else {
+      return Fail(key, "\"none\", \"carrier\" or \"lan\"", v);
+    }
+    return true;
+  }
+
+private:
+  bool Fail(std::string_view key, std::string_view expected, const json& got) {
+    error = "\"" + std::string(key) + "\": expected " + std::string(expected) + ", got " + got.dump();
+    return false;
+  }
+
+  const json& line;
+};
+
+// Checks the keys of a line against its action and reads them into `step`; returns the fault.
+std::string ReadStep(const json& object, ScriptStep& step) {
+  if (!object.is_object()) return std::string("expected a JSON object, got ") + KindName(object);
+  if (!object.contains("t")) return "missing \"t\" (the game time of the step)";
+  if (!object.contains("do")) return "missing \"do\" (the action)";
+  const json& action = object.at("do");
+  if (!action.is_string()) return std::string("\"do\": expected an action name, got ") + KindName(action);
+  const std::string& actionName = action.get_ref<const std::string&>();
+  const ActionSpec* spec = nullptr;
+  for (const ActionSpec& a : kActions) {
+    if (a.name == actionName) spec = &a;
+  }
+  if (spec == nullptr) {
+    std::string known;
+    for (const ActionSpec& a : kActions) known += (known.empty() ? "" : ", ") + std::string(a.name);
+    return "\"do\": unknown action \"" + actionName + "\" (known: " + known + ")";
+  }
+  for (const auto& [key, value] : object.items()) {
+    bool known = !key.empty() && (key == "t" || key == "do" || key == spec->optional ||
+                                  std::find(spec->required.begin(), spec->required.end(), key) != spec->required.end());
+    if (!known) return "unknown key \"" + key + "\" for \"" + actionName + "\"";
+  }
+  for (std::string_view key : spec->required) {
+    if (!key.empty() && !object.contains(key)) {
+      return "missing \"" + std::string(key) + "\" for \"" + actionName + "\"";
+    }
+  }
+  step.action = spec->action;
+  LineReader r(object);
+  bool ok = r.Number("t", step.t, 0.0);
+  switch (spec->action) {
+    case ScriptAction::Click:
+    case ScriptAction::Press:
+    case ScriptAction::Release:
+      ok = ok && r.Text("path", step.path);
+      break;
+    case ScriptAction::PointerDown:
+    case ScriptAction::PointerMove:
+    case ScriptAction::PointerUp:
+      ok = ok && r.Float("x", step.to.x) && r.Float("y", step.to.y);
+      break;
+    case ScriptAction::Drag:
+      ok = ok && r.Point("from", step.from) && r.Point("to", step.to) && r.Number("seconds", step.seconds, 0.0);
+      break;
+    case ScriptAction::Call:
+      ok = ok && r.Text("path", step.path) && r.Text("component", step.component) && r.Text("method", step.name) &&
+           (!r.Has("arg") || r.Arg("arg", step.arg));
+      break;
+    case ScriptAction::Message:
+      ok = ok && r.Text("path", step.path) && r.Text("name", step.name) && (!r.Has("arg") || r.Arg("arg", step.arg));
+      break;
+    case ScriptAction::Reachability:
+      ok = ok && r.Reachability("value", step.reachability);
+      break;
+    case ScriptAction::AdvanceClock:
+      ok = ok && r.Number("seconds", step.seconds);
+      break;
+    case ScriptAction::TimeScale:
+      ok = ok && r.Float("value", step.value, 0.0);
+      break;
+  }
+  return ok ? std::string() : r.error;
+}
+
+}  // namespace
+
+engine::MessageArg ScriptStep::MessageArgument() const {
+  struct Convert {
+    engine::MessageArg operator()(std::monostate) const { return {}; }
+    engine::MessageArg operator()(int v) const { return v; }
+    engine::MessageArg operator()(float v) const { return v; }
+    engine::MessageArg operator()(bool v) const { return v; }
+    engine::MessageArg operator()(const std::string& v) const { return std::string_view(v); }
+  };
+  return std::visit(Convert{}, arg);
+}
+
+ScriptParse ParseScriptText(std::string_view text, std::string_view fileName) {
+  ScriptParse result;
+  int lineNumber = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+
+    auto fail = [&](const std::string& what) {
+      result.steps.clear();
+      result.error = std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + what;
+      return result;
+    };
+    json object;
+    try {
+      object = json::parse(line);
+    } catch (const json::parse_error& e) {
+      // what() starts with "[json.exception.parse_error.101] ": the rest says where and why.
+      std::string_view what = e.what();
+      return fail("not valid JSON: " + std::string(what.substr(what.find(']') + 2)));
+    }
+    ScriptStep step;
+    step.line = lineNumber;
+    if (std::string fault = ReadStep(object, step); !fault.empty()) return fail(fault);
+    result.steps.push_back(std::move(step));
+  }
+  std::stable_sort(result.steps.begin(), result.steps.end(),
+                   [](const ScriptStep& a, const ScriptStep& b) { return a.t < b.t; });
+  return result;
+}
+
+ScriptParse ParseScript(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    ScriptParse result;
+    result.error = file.string() + ": cannot read the script";
+    return result;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseScriptText(text.str(), file.string());
+}
+
+}  // namespace app

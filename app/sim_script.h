@@ -1,0 +1,67 @@
+#pragma once
+// The script of a headless run: JSON lines of timed inputs, read whole before the run starts.
+//
+//   {"t": 1.5, "do": "click", "path": "Canvas/PauseButton"}
+//   {"t": 2, "do": "drag", "from": {"x": 100, "y": 400}, "to": {"x": 300, "y": 400}, "seconds": 0.5}
+//
+// docs/sim.md lists every action and its fields.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/message_arg.h"
+#include "platform/network/reachability.h"
+
+namespace app {
+
+enum class ScriptAction {
+  Click,         // SendMessage("OnClick") to the object at `path`
+  Press,         // SendMessage("OnPointerDown")
+  Release,       // SendMessage("OnPointerUp")
+  PointerDown,   // the pointer goes down at `to`
+  PointerMove,   // the pointer moves to `to`
+  PointerUp,     // the pointer goes up at `to`
+  Drag,          // pointer moves from `from` to `to` over `seconds` of game time, one per frame
+  Call,          // method `name` of the `component` on `path`, through its method table
+  Message,       // SendMessage(`name`, `arg`) to the object at `path`
+  Reachability,  // the network state becomes `reachability`
+  AdvanceClock,  // the wall clock jumps by `seconds`
+  TimeScale,     // the game's time scale becomes `value`
+};
+
+// The argument of a call or message: none, int, float, bool or text.
+using ScriptArg = std::variant<std::monostate, int, float, bool, std::string>;
+
+// One line of a script. Only the fields of its action are set.
+struct ScriptStep {
+  double t = 0.0;  // game time at which it applies [s]
+  int line = 0;    // 1-based line in the file, for messages
+  ScriptAction action = ScriptAction::Click;
+  std::string path;       // object path from a root, e.g. "Canvas/PauseButton"
+  std::string component;  // component type name (call)
+  std::string name;       // method (call) or message name
+  ScriptArg arg;
+  engine::Vec2 from{0.0f};  // screen points [px] (drag)
+  engine::Vec2 to{0.0f};    // screen point [px] (pointer actions, drag)
+  double seconds = 0.0;     // drag length (game time) or clock jump (wall clock) [s]
+  float value = 1.0f;       // time scale
+  platform::NetworkReachability reachability = platform::NetworkReachability::ReachableViaLocalAreaNetwork;
+
+  // The argument as a message argument; it borrows this step's text.
+  engine::MessageArg MessageArgument() const;
+};
+
+struct ScriptParse {
+  std::vector<ScriptStep> steps;  // ordered by t; lines with the same t keep file order
+  std::string error;              // "FILE:LINE: what is wrong"; empty when the script is sound
+};
+
+// Reads a whole script. Blank lines are skipped; every other line must be one sound step.
+ScriptParse ParseScript(const std::filesystem::path& file);
+// The same for script text already in memory; `fileName` is used in messages.
+ScriptParse ParseScriptText(std::string_view text, std::string_view fileName);
+
+}  // namespace app

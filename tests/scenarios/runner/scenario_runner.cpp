@@ -1,0 +1,204 @@
+// Runs one scripted whole-game scenario: `kestrel sim` with the scenario's arguments and an
+// event log, then checks the log. Usage: scenario_runner KESTREL SCENARIO.json
+//
+// A scenario file:
+//   {"args": ["--level", "Drone:0", "--seconds", "5"],     kestrel sim arguments; "{tmp}" is
+//                                                          replaced by a fresh scratch folder
+//    "expect": [{"type": "scene_loaded", "name": "Gameplay"}, ...],
+//                                  each must match a later event than the one before, all given
+//                                  fields equal
+//    "forbid": [{"type": "log", "level": "error"}],        optional: no event may match
+//    "status": 0,                                          optional: the exit status (default 0)
+//    "files": ["{tmp}/state.json"],                        optional: must exist and hold JSON
+//    "deterministic": true}                                optional: a second run must write
+//                                                          the very same log
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace {
+
+using nlohmann::json;
+
+constexpr size_t kLinesShown = 60;
+
+struct ScratchFolder {
+  std::filesystem::path path;
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-scenario-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::cerr << "scenario_runner: cannot make a scratch folder: " << std::strerror(errno) << '\n';
+      std::exit(1);
+    }
+    path = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Substitute(std::string text, const std::string& tmp) {
+  for (size_t at = text.find("{tmp}"); at != std::string::npos; at = text.find("{tmp}", at + tmp.size())) {
+    text.replace(at, 5, tmp);
+  }
+  return text;
+}
+
+// Runs the command and returns its exit status (-1 when it could not run or was killed).
+int Run(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (int e = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ); e != 0) {
+    std::cerr << "scenario_runner: cannot run " << command[0] << ": " << std::strerror(e) << '\n';
+    return -1;
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+std::string Quoted(const std::vector<std::string>& command) {
+  std::string line;
+  for (const std::string& a : command) line += (line.empty() ? "" : " ") + a;
+  return line;
+}
+
+// Every given field of `pattern` equals the event's.
+bool Matches(const json& event, const json& pattern) {
+  for (const auto& [key, value] : pattern.items()) {
+    if (!event.contains(key) || event.at(key) != value) return false;
+  }
+  return true;
+}
+
+void ShowLog(const std::vector<json>& events) {
+  size_t first = events.size() > kLinesShown ? events.size() - kLinesShown : 0;
+  std::cerr << "event log (" << events.size() << " events" << (first > 0 ? ", the last shown" : "") << "):\n";
+  for (size_t i = first; i < events.size(); ++i) std::cerr << "  " << i + 1 << ": " << events[i].dump() << '\n';
+}
+
+// The scenario's checks of one run's log; prints each failure.
+bool Check(const json& scenario, const std::vector<json>& events) {
+  bool ok = true;
+  size_t from = 0;
+  for (const json& pattern : scenario.value("expect", json::array())) {
+    size_t i = from;
+    while (i < events.size() && !Matches(events[i], pattern)) ++i;
+    if (i == events.size()) {
+      std::cerr << "FAIL: expected " << pattern.dump() << " after event " << from << '\n';
+      ok = false;
+      break;
+    }
+    from = i + 1;
+  }
+  for (const json& pattern : scenario.value("forbid", json::array())) {
+    for (size_t i = 0; i < events.size(); ++i) {
+      if (Matches(events[i], pattern)) {
+        std::cerr << "FAIL: event " << i + 1 << " " << events[i].dump() << " matches forbidden " << pattern.dump() << '\n';
+        ok = false;
+      }
+    }
+  }
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: scenario_runner KESTREL SCENARIO.json\n";
+    return 2;
+  }
+  const std::string kestrel = argv[1];
+  const std::filesystem::path scenarioFile = argv[2];
+  std::optional<std::string> text = ReadFile(scenarioFile);
+  json scenario = text ? json::parse(*text, nullptr, false) : json(json::value_t::discarded);
+  if (scenario.is_discarded() || !scenario.is_object() || !scenario.contains("args") || !scenario["args"].is_array()) {
+    std::cerr << scenarioFile.string() << ": not a scenario (a JSON object with an \"args\" list)\n";
+    return 2;
+  }
+
+  ScratchFolder tmp;
+  const std::string eventsFile = (tmp.path / "events.jsonl").string();
+  std::vector<std::string> command{kestrel, "sim"};
+  for (const json& a : scenario["args"]) command.push_back(Substitute(a.is_string() ? a.get<std::string>() : a.dump(), tmp.path.string()));
+  command.insert(command.end(), {"--events", eventsFile});
+
+  auto runOnce = [&](std::string& log) {
+    std::cerr << "running: " << Quoted(command) << '\n';
+    int status = Run(command);
+    log = ReadFile(eventsFile).value_or("");
+    return status;
+  };
+  std::string log;
+  const int status = runOnce(log);
+  std::vector<json> events;
+  std::istringstream lines(log);
+  int lineNumber = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++lineNumber;
+    json event = json::parse(line, nullptr, false);
+    if (event.is_discarded() || !event.is_object() || !event.contains("t") || !event.contains("type")) {
+      std::cerr << "FAIL: event log line " << lineNumber << " is not an event: " << line << '\n';
+      return 1;
+    }
+    events.push_back(std::move(event));
+  }
+
+  bool ok = true;
+  const int expectedStatus = scenario.value("status", 0);
+  if (status != expectedStatus) {
+    std::cerr << "FAIL: exit status " << status << ", expected " << expectedStatus << '\n';
+    ok = false;
+  }
+  ok = Check(scenario, events) && ok;
+  for (const json& f : scenario.value("files", json::array())) {
+    const std::string file = Substitute(f.get<std::string>(), tmp.path.string());
+    std::optional<std::string> content = ReadFile(file);
+    if (!content || json::parse(*content, nullptr, false).is_discarded()) {
+      std::cerr << "FAIL: " << file << (content ? " does not hold JSON\n" : " was not written\n");
+      ok = false;
+    }
+  }
+  if (ok && scenario.value("deterministic", false)) {
+    std::string again;
+    runOnce(again);
+    if (again != log) {
+      std::istringstream a(log), b(again);
+      std::string la, lb;
+      int n = 1;
+      while (std::getline(a, la) && std::getline(b, lb) && la == lb) ++n;
+      std::cerr << "FAIL: the second run wrote another log; first difference at line " << n << ":\n  " << la
+                << "\n  " << lb << '\n';
+      ok = false;
+    }
+  }
+  if (!ok) ShowLog(events);
+  return ok ? 0 : 1;
+}
