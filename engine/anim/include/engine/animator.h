@@ -49,7 +49,8 @@ public:
     return static_cast<int>(hash);
   }
 
-  // Starts every layer in its default state with default parameters.
+  // Starts every layer in its default state with default parameters. A null controller logs an
+  // error and leaves an animator that plays nothing.
   explicit Animator(std::shared_ptr<const CompiledController> controller);
   // The same with a compilation of its own (CompileController); for a one-off animator.
   explicit Animator(const AnimatorController& controller);
