@@ -1,0 +1,106 @@
+// The game's content files: they validate, and the level table in them sets up the drone and
+// tank levels.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/content_library.h"
+#include "engine/content_scene_source.h"
+#include "engine/validate_content.h"
+#include "game/core/application_controller.h"
+#include "game/core/data_controller.h"
+#include "game/core/level_data.h"
+#include "game/core/level_manager.h"
+#include "game/core/scene_references.h"
+#include "tests/game/core/game_content.h"
+#include "tests/game/game_fixture.h"
+
+namespace {
+
+using engine::GameObject;
+
+int CountTree(const GameObject& o) {
+  int n = 1;
+  for (const engine::Transform* child : o.transform().Children()) n += CountTree(child->Owner());
+  return n;
+}
+
+class LevelContentTest : public testing_support::GameFixture {
+protected:
+  LevelContentTest() { source.Install(world); }
+
+  void Play(game::Modes mode, int level) {
+    game::DataController::lastSelectedGameMode(static_cast<int>(mode));
+    game::ApplicationController::SelectedLevel = level;
+    world.LoadSceneNow("Gameplay");
+    Step(2);
+  }
+  std::vector<GameObject*> Tagged(const char* tag) {
+    std::vector<GameObject*> found;
+    world.FindGameObjectsWithTag(tag, found);
+    return found;
+  }
+  GameObject* Player() { return game::SceneReferences::instance()->playerMain.Get(); }
+
+  engine::ContentLibrary library{testing_support::GameContentRoot()};
+  engine::ContentSceneSource source{library};
+};
+
+TEST_F(LevelContentTest, EveryFileValidates) {
+  for (const engine::ContentError& e : engine::ValidateContent(testing_support::GameContentRoot())) {
+    ADD_FAILURE() << e.ToString();
+  }
+  EXPECT_EQ(library.BuildOrder(), (std::vector<std::string>{"Splash", "Mainmenu", "Gameplay", "TankController",
+                                                            "ArtilleryController", "DroneController", "TruckController"}));
+}
+
+TEST_F(LevelContentTest, DroneLevelZeroFlysTheSceneDroneOverFiveSoldiers) {
+  Play(game::Modes::Drone, 0);
+  ASSERT_NE(world.GetSceneByName("DroneController"), nullptr);
+  GameObject* drone = world.Find("Drone");
+  ASSERT_NE(drone, nullptr);
+  EXPECT_EQ(Player(), drone);
+  EXPECT_EQ(Tagged("Player").size(), 1u);
+  EXPECT_NEAR(glm::distance(drone->transform().Position(), engine::Vec3(0.0f, 60.0f, -45.0f)), 0.0f, 1e-3f);
+
+  const std::vector<GameObject*> soldiers = Tagged("Enemy");
+  ASSERT_EQ(soldiers.size(), 5u);  // also the number of kills that wins the level
+  const game::Levels* level = game::LevelManager::instance()->FindLevel(3, 0);
+  for (size_t i = 0; i < soldiers.size(); ++i) {
+    EXPECT_EQ(soldiers[i]->layer, 15);
+    EXPECT_GE(CountTree(*soldiers[i]), 20);
+    EXPECT_NEAR(glm::distance(soldiers[i]->transform().Position(), level->enemyPositions[i]->transform().Position()), 0.0f,
+                1e-4f);
+  }
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(LevelContentTest, TankLevelZeroCreatesTheSelectedTank) {
+  game::DataController::lastSelectedInventoryItem(2);
+  Play(game::Modes::Tank, 0);
+  ASSERT_NE(Player(), nullptr);
+  EXPECT_EQ(Player()->name, "PlayerTank2");
+  EXPECT_EQ(Tagged("Enemy").size(), 2u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(LevelContentTest, LoadedLevelDataAllowsEveryWeaponAndNamesItsEnemyRecords) {
+  engine::ContentErrors errors;
+  engine::Loaded<engine::Asset> loaded = library.LoadAsset("DroneLevel1", world, errors);
+  ASSERT_NE(loaded.value, nullptr) << loaded.problem;
+  auto& data = dynamic_cast<game::LevelData&>(*loaded.value);
+  EXPECT_TRUE(data.CanUseMachineGun);
+  EXPECT_TRUE(data.CanUseGriffinMissile);
+  EXPECT_TRUE(data.CanUseHomingMissile);
+  EXPECT_EQ(data.controlType, game::ControlType::Drone);
+  ASSERT_EQ(data.chunk.size(), 1u);
+  ASSERT_EQ(data.chunk[0].enemies.size(), 3u);
+  EXPECT_EQ(data.chunk[0].enemies[2]->EnemySoldierType, game::EnemySoldierType::RpgSoldier);
+  EXPECT_EQ(data.chunk[0].enemies[0].Get(), data.chunk[0].enemies[1].Get());  // one record serves both
+  data._ObjectiveEnemieses.resize(1);
+  data.DataRecovery();
+  EXPECT_TRUE(data._ObjectiveEnemieses.empty());
+}
+
+}  // namespace
