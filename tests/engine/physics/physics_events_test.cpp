@@ -108,7 +108,7 @@ TEST_F(EventsTest, TheLayerMatrixSwitchesContactsAndTriggers) {
 }
 
 TEST_F(EventsTest, ADynamicBodyFallsUnderGravityAndRestsOnTheGround) {
-  const BodyId ground = Box({0, -0.5f, 0}, {10, 0.5f, 10});
+  Box({0, -0.5f, 0}, {10, 0.5f, 10});  // the ground, top at y = 0
   const BodyId ball = world.CreateBody(
       {.shape = Shape::Sphere(0.5f), .position = {0, 5, 0}, .kind = BodyKind::Dynamic, .mass = 2.0f});
 
@@ -136,7 +136,6 @@ TEST_F(EventsTest, ADynamicBodyFallsUnderGravityAndRestsOnTheGround) {
   EXPECT_NEAR(Length(world.GetLinearVelocity(ball)), 0.0f, 0.01f);
   // Asleep by now: nothing moved in the last step.
   EXPECT_TRUE(world.MovedBodies().empty());
-  (void)ground;
 }
 
 TEST_F(EventsTest, APairEndedByDestroyingOrDisablingABodyReportsNoExit) {
