@@ -1,0 +1,11 @@
+#include "engine/content_error.h"
+
+namespace engine {
+
+std::string ContentError::ToString() const {
+  std::string text = file + ": ";
+  if (!pointer.empty()) text += pointer + ": ";
+  return text + message;
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include "engine/content_path.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+// The real location of `path`: links resolved as far as the path exists.
+std::filesystem::path RealPath(const std::filesystem::path& path, std::error_code& error) {
+  std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
+  if (!real.empty() && real.filename().empty()) real = real.parent_path();  // "content/" -> "content"
+  return real;
+}
+
+}  // namespace
+
+ContentPath ResolveContentPath(const std::filesystem::path& root, std::string_view relative) {
+  const std::string quoted = "'" + std::string(relative) + "'";
+  if (relative.empty()) return {{}, "the path is empty"};
+  const std::filesystem::path path{std::string(relative)};
+  if (path.has_root_path()) return {{}, quoted + " is absolute; content paths are relative to the content root"};
+  for (const auto& part : path) {
+    if (part == "..") return {{}, quoted + " uses \"..\" to leave the content root"};
+  }
+  std::filesystem::path full = root / path;
+  std::error_code error;
+  const std::filesystem::path realRoot = RealPath(root, error);
+  const std::filesystem::path realFull = error ? std::filesystem::path() : RealPath(full, error);
+  if (error) return {{}, quoted + " cannot be resolved: " + error.message()};
+  auto [inRoot, inFull] = std::mismatch(realRoot.begin(), realRoot.end(), realFull.begin(), realFull.end());
+  if (inRoot != realRoot.end()) return {{}, quoted + " leads out of the content root through a symbolic link"};
+  return {std::move(full), ""};
+}
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#include "engine/content_scene_source.h"
+
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace engine {
+
+void ContentSceneSource::Install(World& world) {
+  world.SetSceneSource(this);
+  world.SetBuildOrder(library.BuildOrder());
+}
+
+bool ContentSceneSource::Build(std::string_view sceneName, Scene& scene, World& world) {
+  ContentErrors errors;
+  const bool built = library.BuildScene(sceneName, scene, world, errors);
+  for (const ContentError& error : errors) Log::Error(error.ToString());
+  return built;
+}
+
+}  // namespace engine

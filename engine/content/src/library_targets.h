@@ -1,0 +1,36 @@
+#pragma once
+// Reference targets any content file may name: templates and assets, by id, from the library.
+#include "engine/content_library.h"
+#include "json_field_reader.h"
+
+namespace engine {
+
+class LibraryTargets : public ReferenceTargets {
+public:
+  // Faults inside the files of templates and assets loaded on the way go to `errors`.
+  LibraryTargets(ContentLibrary& contentLibrary, World& targetWorld, ContentErrors& sink)
+      : library(contentLibrary), world(targetWorld), errors(sink) {}
+
+  // Asset files hold no objects; a file with objects overrides this.
+  GameObject* ObjectAt(std::string_view path, std::string& problem) override {
+    problem = "no object at '" + std::string(path) + "': an asset can name templates and assets only";
+    return nullptr;
+  }
+  GameObject* TemplateById(std::string_view id, std::string& problem) override {
+    Loaded<GameObject> loaded = library.LoadTemplate(id, world, errors);
+    problem = std::move(loaded.problem);
+    return loaded.value;
+  }
+  Asset* AssetById(std::string_view id, std::string& problem) override {
+    Loaded<Asset> loaded = library.LoadAsset(id, world, errors);
+    problem = std::move(loaded.problem);
+    return loaded.value;
+  }
+
+protected:
+  ContentLibrary& library;
+  World& world;
+  ContentErrors& errors;
+};
+
+}  // namespace engine
