@@ -28,14 +28,28 @@ public:
   Rigidbody* attachedRigidbody() const;
   // The point of the collider's world bounds nearest `position` [m] (the position itself when inside).
   Vec3 ClosestPointOnBounds(Vec3 position) const;
+  // How far `position` [m] lies from the collider's surface, inside or out (mesh: from its bounds).
+  float DistanceToSurface(Vec3 position) const;
 
   void OnEnable() override;
   void OnDisable() override;
   void VisitFields(FieldVisitor& v) override;
 
-  // The shape in the object's frame for a lossy scale of `scale`, `center` not applied; the
+  // The shape in the object's frame for a lossy scale of `scale`, offset by `center`; the
   // physics system builds bodies from it. Mesh shapes view the collider's own arrays.
   virtual Shape LocalShape(Vec3 scale) const = 0;
+
+  // What the shape is made of, compared at each step to tell when the body must be re-made.
+  struct ShapeInputs {
+    Vec3 size{0.0f};
+    float radius = 0.0f;
+    float height = 0.0f;
+    const void* data = nullptr;
+    size_t count = 0;
+    size_t indexCount = 0;
+    bool operator==(const ShapeInputs&) const = default;
+  };
+  virtual ShapeInputs Inputs() const = 0;
 
 private:
   friend class PhysicsSystem;
@@ -47,6 +61,7 @@ class BoxCollider : public Collider {
 public:
   Vec3 size{1.0f};  // [m] edge lengths in the object's frame
   Shape LocalShape(Vec3 scale) const override;
+  ShapeInputs Inputs() const override;
   void VisitFields(FieldVisitor& v) override;
 };
 
@@ -54,6 +69,7 @@ class SphereCollider : public Collider {
 public:
   float radius = 0.5f;  // [m]; may change at run time (the body is re-made at the next step)
   Shape LocalShape(Vec3 scale) const override;
+  ShapeInputs Inputs() const override;
   void VisitFields(FieldVisitor& v) override;
 };
 
@@ -63,6 +79,7 @@ public:
   float radius = 0.5f;  // [m]
   float height = 2.0f;  // [m] tip to tip
   Shape LocalShape(Vec3 scale) const override;
+  ShapeInputs Inputs() const override;
   void VisitFields(FieldVisitor& v) override;
 };
 
@@ -74,12 +91,11 @@ public:
   std::vector<Vec3> vertices;  // [m] in the object's frame
   std::vector<int> indices;
   Shape LocalShape(Vec3 scale) const override;
+  ShapeInputs Inputs() const override;
   void VisitFields(FieldVisitor& v) override;
 
 private:
-  friend class PhysicsSystem;
-  mutable std::vector<Vec3> scaled;       // vertices times the scale, viewed by LocalShape
-  mutable std::vector<uint32_t> triangles;  // indices as the physics world takes them
+  mutable std::vector<Vec3> scaled;  // vertices times a scale other than 1, viewed by LocalShape
 };
 
 }  // namespace engine

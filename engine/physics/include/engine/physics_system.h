@@ -48,12 +48,14 @@ public:
   void AddPreStepHook(void* self, PreStepFn fn);
   void RemovePreStepHooks(void* self);
 
-  // The collider that owns `body`, or nullptr (destroyed, disabled or unknown bodies).
-  Collider* ColliderOf(BodyId body) const;
+  // The live collider of `body` nearest `point` (a body of a rigid body holds all its colliders),
+  // or nullptr for destroyed, disabled or unknown bodies.
+  Collider* ColliderOf(BodyId body, Vec3 point) const;
   // Makes the bodies of colliders enabled since the last step, so queries see them at once.
   void FlushPending();
-  // Fills `hit` from a low-level hit; false when the body's collider is gone.
-  bool ToRaycastHit(const RayHit& low, RaycastHit& hit) const;
+  // Fills `hit` from a low-level hit; false when the body's collider is gone (the body is then
+  // left out of later queries until the next step re-makes or drops it).
+  bool ToRaycastHit(const RayHit& low, RaycastHit& hit);
 
   // Runs one fixed step of `dt` seconds: what the world hook does.
   void Step(float dt);
@@ -64,11 +66,12 @@ public:
   void Register(Rigidbody& body);
   void Unregister(Rigidbody& body);
   // The body of a rigid body (made now if pending), or an invalid id.
-  BodyId BodyOf(Rigidbody& body);
+  BodyId BodyOf(const Rigidbody& body);
   // Records a pose written through MovePosition/MoveRotation so the next sync leaves it be.
   void MovedByBody(Rigidbody& body, Vec3 position, Quat rotation);
 
 private:
+  friend class Physics;
   struct Impl;
   World* world_;
   PhysicsWorld physics;

@@ -1,0 +1,169 @@
+#include "engine/collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/body_def.h"
+#include "engine/field_visitor.h"
+#include "engine/game_object.h"
+#include "engine/physics_system.h"
+#include "engine/rigidbody.h"
+#include "engine/world.h"
+
+namespace engine {
+namespace {
+
+Vec3 Abs(Vec3 v) { return glm::abs(v); }
+
+float MaxComponent(Vec3 v) { return std::max({v.x, v.y, v.z}); }
+
+// Half extents of the box that bounds `shape` in its own frame (before offset and rotation).
+Vec3 ShapeHalfExtents(const Shape& shape) {
+  switch (shape.type) {
+    case ShapeType::Box:
+      return shape.halfExtents;
+    case ShapeType::Sphere:
+      return Vec3(shape.radius);
+    case ShapeType::Capsule:
+      return {shape.radius, std::max(shape.height * 0.5f, shape.radius), shape.radius};
+    case ShapeType::Mesh: {
+      Vec3 extent(0.0f);
+      for (Vec3 p : shape.vertices) extent = glm::max(extent, Abs(p));
+      return extent;
+    }
+  }
+  return Vec3(0.0f);
+}
+
+}  // namespace
+
+Collider::Collider(const Collider& other) : Behaviour(other), isTrigger(other.isTrigger), center(other.center) {}
+
+Collider::~Collider() {
+  if (system != nullptr) system->Unregister(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  for (const Transform* t = &transform(); t != nullptr; t = t->Parent()) {
+    for (const auto& component : t->Owner().Components()) {
+      auto* body = dynamic_cast<Rigidbody*>(component.get());
+      if (body != nullptr && !body->IsDestroying() && body->enabled()) return body;
+    }
+  }
+  return nullptr;
+}
+
+Vec3 Collider::ClosestPointOnBounds(Vec3 position) const {
+  const Transform& t = transform();
+  const Shape shape = LocalShape(t.LossyScale());
+  const Quat rotation = t.Rotation() * shape.rotation;
+  const Vec3 middle = t.Position() + t.Rotation() * shape.offset;
+  // World bounds of the turned local box: each world axis gets |R| times the half extents.
+  const glm::mat3 turn = glm::mat3_cast(rotation);
+  const Vec3 local = ShapeHalfExtents(shape);
+  Vec3 extent(0.0f);
+  for (int column = 0; column < 3; ++column) extent += Abs(turn[column]) * local[column];
+  return glm::clamp(position, middle - extent, middle + extent);
+}
+
+float Collider::DistanceToSurface(Vec3 position) const {
+  const Transform& t = transform();
+  const Shape shape = LocalShape(t.LossyScale());
+  const Vec3 p = glm::inverse(t.Rotation() * shape.rotation) * (position - t.Position() - t.Rotation() * shape.offset);
+  switch (shape.type) {
+    case ShapeType::Box: {
+      const Vec3 q = Abs(p) - shape.halfExtents;
+      return std::abs(glm::length(glm::max(q, Vec3(0.0f))) + std::min(MaxComponent(q), 0.0f));
+    }
+    case ShapeType::Sphere:
+      return std::abs(glm::length(p) - shape.radius);
+    case ShapeType::Capsule: {
+      const float half = std::max(shape.height * 0.5f - shape.radius, 0.0f);
+      const Vec3 axis{0.0f, std::clamp(p.y, -half, half), 0.0f};
+      return std::abs(glm::length(p - axis) - shape.radius);
+    }
+    case ShapeType::Mesh:
+      return glm::length(position - ClosestPointOnBounds(position));
+  }
+  return 0.0f;
+}
+
+void Collider::OnEnable() {
+  if (PhysicsSystem* physics = PhysicsSystem::Of(gameObject().world())) physics->Register(*this);
+}
+
+void Collider::OnDisable() {
+  if (system != nullptr) system->Unregister(*this);
+}
+
+void Collider::VisitFields(FieldVisitor& v) {
+  Behaviour::VisitFields(v);
+  Visit(v, "isTrigger", isTrigger);
+  Visit(v, "center", center);
+}
+
+Shape BoxCollider::LocalShape(Vec3 scale) const {
+  Shape shape = Shape::Box(glm::max(Abs(size * scale) * 0.5f, Vec3(1e-4f)));
+  shape.offset = center * scale;
+  return shape;
+}
+
+Collider::ShapeInputs BoxCollider::Inputs() const { return {.size = size}; }
+
+void BoxCollider::VisitFields(FieldVisitor& v) {
+  Collider::VisitFields(v);
+  Visit(v, "size", size);
+}
+
+Shape SphereCollider::LocalShape(Vec3 scale) const {
+  Shape shape = Shape::Sphere(std::max(std::abs(radius) * MaxComponent(Abs(scale)), 1e-4f));
+  shape.offset = center * scale;
+  return shape;
+}
+
+Collider::ShapeInputs SphereCollider::Inputs() const { return {.radius = radius}; }
+
+void SphereCollider::VisitFields(FieldVisitor& v) {
+  Collider::VisitFields(v);
+  Visit(v, "radius", radius);
+}
+
+Shape CapsuleCollider::LocalShape(Vec3 scale) const {
+  const Vec3 s = Abs(scale);
+  Shape shape = Shape::Capsule(std::max(std::abs(radius) * std::max(s.x, s.z), 1e-4f), std::abs(height) * s.y);
+  shape.offset = center * scale;
+  return shape;
+}
+
+Collider::ShapeInputs CapsuleCollider::Inputs() const { return {.radius = radius, .height = height}; }
+
+void CapsuleCollider::VisitFields(FieldVisitor& v) {
+  Collider::VisitFields(v);
+  Visit(v, "radius", radius);
+  Visit(v, "height", height);
+}
+
+Shape MeshCollider::LocalShape(Vec3 scale) const {
+  std::span<const Vec3> points = vertices;
+  if (scale != Vec3(1.0f)) {
+    scaled.resize(vertices.size());
+    std::transform(vertices.begin(), vertices.end(), scaled.begin(), [scale](Vec3 p) { return p * scale; });
+    points = scaled;
+  }
+  // int and unsigned int may alias: the physics world reads the indices in place.
+  Shape shape = Shape::Mesh(points, {reinterpret_cast<const uint32_t*>(indices.data()), indices.size()});
+  shape.offset = center * scale;
+  return shape;
+}
+
+Collider::ShapeInputs MeshCollider::Inputs() const {
+  return {.data = vertices.data(), .count = vertices.size(), .indexCount = indices.size()};
+}
+
+void MeshCollider::VisitFields(FieldVisitor& v) {
+  Collider::VisitFields(v);
+  Visit(v, "vertices", vertices);
+  Visit(v, "indices", indices);
+}
+
+}  // namespace engine

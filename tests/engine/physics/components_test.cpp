@@ -1,0 +1,266 @@
+// Colliders, rigid bodies and the physics system as scene objects see them: trigger and contact
+// callbacks, queries by collider, layers, and colliders that die or switch off.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/collider.h"
+#include "engine/collision.h"
+#include "engine/physics.h"
+#include "engine/raycast_hit.h"
+#include "engine/rigidbody.h"
+#include "tests/support/scene_fixture.h"
+
+namespace {
+
+using engine::BoxCollider;
+using engine::Collider;
+using engine::Collision;
+using engine::GameObject;
+using engine::Physics;
+using engine::RaycastHit;
+using engine::Rigidbody;
+using engine::SphereCollider;
+using engine::Vec3;
+
+// Writes each physics callback it gets as "<kind> <other object>".
+class Probe : public engine::Behaviour {
+public:
+  std::vector<std::string> calls;
+  Collision lastCollision;
+
+  void OnTriggerEnter(Collider& other) override { calls.push_back("enter " + other.gameObject().name); }
+  void OnTriggerExit(Collider& other) override { calls.push_back("exit " + other.gameObject().name); }
+  void OnCollisionEnter(const Collision& collision) override {
+    calls.push_back("collision " + collision.gameObject->name);
+    lastCollision = collision;
+  }
+};
+
+class PhysicsComponentsTest : public testing_support::SceneFixture {
+protected:
+  GameObject& Box(const char* name, Vec3 position, Vec3 size, bool trigger = false) {
+    GameObject& o = world.CreateObject(name);
+    o.transform().SetPosition(position);
+    auto& box = o.AddComponent<BoxCollider>();
+    box.size = size;
+    box.isTrigger = trigger;
+    return o;
+  }
+  GameObject& Ball(const char* name, Vec3 position, float radius) {
+    GameObject& o = world.CreateObject(name);
+    o.transform().SetPosition(position);
+    o.AddComponent<SphereCollider>().radius = radius;
+    return o;
+  }
+};
+
+TEST_F(PhysicsComponentsTest, AColliderMovedByItsTransformEntersAndLeavesATriggerOnceForBothObjects) {
+  GameObject& zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+  GameObject& mover = Ball("Mover", {-5, 0, 0}, 0.5f);
+  auto& zoneProbe = zone.AddComponent<Probe>();
+  auto& moverProbe = mover.AddComponent<Probe>();
+
+  for (int i = 0; i < 50; ++i) {
+    mover.transform().Translate({0.2f, 0, 0}, true);
+    Step();
+  }
+
+  EXPECT_EQ(zoneProbe.calls, (std::vector<std::string>{"enter Mover", "exit Mover"}));
+  EXPECT_EQ(moverProbe.calls, (std::vector<std::string>{"enter Zone", "exit Zone"}));
+}
+
+TEST_F(PhysicsComponentsTest, AFallingBodyHitsTheGroundOnceAndRestsOnIt) {
+  GameObject& ground = Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  GameObject& crate = Box("Crate", {0, 3, 0}, {1, 1, 1});
+  crate.AddComponent<Rigidbody>();
+  auto& groundProbe = ground.AddComponent<Probe>();
+  auto& crateProbe = crate.AddComponent<Probe>();
+
+  StepSeconds(2.0);
+
+  EXPECT_EQ(crateProbe.calls, (std::vector<std::string>{"collision Ground"}));
+  EXPECT_EQ(groundProbe.calls, (std::vector<std::string>{"collision Crate"}));
+  // Seen from the crate: the ground pushes up, and it came at the crate from below.
+  EXPECT_GT(crateProbe.lastCollision.normal.y, 0.9f);
+  EXPECT_GT(crateProbe.lastCollision.relativeVelocity.y, 3.0f);
+  EXPECT_EQ(groundProbe.lastCollision.rigidbody, crate.GetComponent<Rigidbody>());
+  EXPECT_NEAR(crate.transform().Position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsComponentsTest, TriggersOnAChildOfARigidBodyAlsoTellTheBodysObject) {
+  GameObject& zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+  zone.AddComponent<Probe>();
+  GameObject& body = world.CreateObject("Body");
+  body.transform().SetPosition({0, 6, 0});
+  body.AddComponent<Rigidbody>();
+  auto& bodyProbe = body.AddComponent<Probe>();
+  GameObject& hull = body.CreateChild("Hull");
+  hull.AddComponent<BoxCollider>();
+  auto& hullProbe = hull.AddComponent<Probe>();
+
+  StepSeconds(1.2);
+
+  ASSERT_FALSE(bodyProbe.calls.empty());
+  EXPECT_EQ(bodyProbe.calls.front(), "enter Zone");
+  ASSERT_FALSE(hullProbe.calls.empty());
+  EXPECT_EQ(hullProbe.calls.front(), "enter Zone");
+  // The child collider rides on the body: both fell together.
+  EXPECT_LT(hull.transform().Position().y, 1.0f);
+}
+
+TEST_F(PhysicsComponentsTest, ARaycastNamesTheColliderItsRigidBodyAndTheBodysTransform) {
+  GameObject& wall = Box("Wall", {0, 0, 10}, {4, 4, 1});
+  GameObject& body = world.CreateObject("Body");
+  body.transform().SetPosition({0, 0, 5});
+  auto& rb = body.AddComponent<Rigidbody>();
+  rb.useGravity = false;
+  GameObject& hull = body.CreateChild("Hull");
+  auto& hullBox = hull.AddComponent<BoxCollider>();
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, engine::kForward, hit));
+  EXPECT_EQ(hit.collider, &hullBox);
+  EXPECT_EQ(hit.rigidbody, &rb);
+  EXPECT_EQ(hit.transform(), &body.transform());
+  EXPECT_EQ(hit.gameObject(), &body);
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+
+  ASSERT_TRUE(Physics::Raycast({0, 0, 7}, engine::kForward, hit));
+  EXPECT_EQ(hit.collider, wall.GetComponent<BoxCollider>());
+  EXPECT_EQ(hit.rigidbody, nullptr);
+  EXPECT_EQ(hit.transform(), &wall.transform());
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, engine::kForward, 4.0f));
+}
+
+TEST_F(PhysicsComponentsTest, QueriesTakeOnlyTheLayersOfTheirMask) {
+  GameObject& near = Box("Near", {0, 0, 3}, {1, 1, 1});
+  near.layer = 15;
+  GameObject& far = Box("Far", {0, 0, 6}, {1, 1, 1});
+  far.layer = 14;
+  Step();
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, engine::kForward, hit, 100.0f, engine::LayerMask::GetMask({"FriendlyAI"})));
+  EXPECT_EQ(hit.gameObject(), &far);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, engine::kForward, hit));
+  EXPECT_EQ(hit.gameObject(), &near);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, engine::kForward, hit, 100.0f, 1u << 0));
+
+  std::array<Collider*, 4> found{};
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 4.5f}, 3.0f, found, 1u << 15), 1);
+  EXPECT_EQ(found[0], near.GetComponent<BoxCollider>());
+}
+
+TEST_F(PhysicsComponentsTest, LayersSwitchedOffFromEachOtherDoNotCollide) {
+  Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  GameObject& crate = Box("Crate", {0, 2, 0}, {1, 1, 1});
+  crate.layer = 15;
+  crate.AddComponent<Rigidbody>();
+  auto& probe = crate.AddComponent<Probe>();
+  Physics::IgnoreLayerCollision(0, 15);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(15, 0));
+
+  StepSeconds(1.0);
+
+  EXPECT_TRUE(probe.calls.empty());
+  EXPECT_LT(crate.transform().Position().y, -1.0f);
+}
+
+TEST_F(PhysicsComponentsTest, TheStandardLayersHaveTheirNames) {
+  EXPECT_EQ(Physics::NameToLayer("Default"), 0);
+  EXPECT_EQ(Physics::NameToLayer("FriendlyAI"), 14);
+  EXPECT_EQ(Physics::NameToLayer("EnemyAI"), 15);
+  EXPECT_EQ(Physics::LayerToName(15), "EnemyAI");
+  EXPECT_EQ(engine::LayerMask::GetMask({"FriendlyAI", "EnemyAI"}), (1u << 14) | (1u << 15));
+  EXPECT_EQ(Physics::NameToLayer("Nope"), -1);
+}
+
+TEST_F(PhysicsComponentsTest, ADestroyedOrDisabledColliderIsNeverHit) {
+  GameObject& front = Box("Front", {0, 0, 3}, {1, 1, 1});
+  GameObject& middle = Box("Middle", {0, 0, 5}, {1, 1, 1});
+  GameObject& back = Box("Back", {0, 0, 7}, {1, 1, 1});
+  Step();
+
+  // Destruction happens at the end of the frame; the collider is out of queries at once.
+  engine::Destroy(front);
+  middle.GetComponent<BoxCollider>()->enabled(false);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, engine::kForward, hit));
+  EXPECT_EQ(hit.gameObject(), &back);
+  std::array<Collider*, 4> found{};
+  ASSERT_EQ(Physics::OverlapSphere({0, 0, 4}, 1.9f, found), 0);
+
+  Step();
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, engine::kForward, hit));
+  EXPECT_EQ(hit.gameObject(), &back);
+}
+
+TEST_F(PhysicsComponentsTest, ANewColliderIsFoundBeforeTheNextStepAndFollowsItsFields) {
+  GameObject& ball = Ball("Ball", {0, 0, 5}, 0.5f);
+  std::array<Collider*, 2> found{};
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 3}, 1.0f, found), 0);
+
+  ball.GetComponent<SphereCollider>()->radius = 1.5f;
+  Step();
+
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 3}, 1.0f, found), 1);
+  EXPECT_EQ(found[0], ball.GetComponent<SphereCollider>());
+}
+
+TEST_F(PhysicsComponentsTest, ForcesFollowTheirModes) {
+  struct Case {
+    engine::ForceMode mode;
+    float expectedSpeed;  // after one push of 4 units on a 2 kg body
+  };
+  const Case cases[] = {{engine::ForceMode::Impulse, 2.0f},
+                        {engine::ForceMode::VelocityChange, 4.0f},
+                        {engine::ForceMode::Force, 4.0f / 2.0f * 0.02f},
+                        {engine::ForceMode::Acceleration, 4.0f * 0.02f}};
+  float x = 0.0f;
+  for (const Case& c : cases) {
+    GameObject& o = Ball("Ball", {x, 10, 0}, 0.25f);
+    x += 5.0f;
+    auto& rb = o.AddComponent<Rigidbody>();
+    rb.mass = 2.0f;
+    rb.useGravity = false;
+    rb.AddForce({4, 0, 0}, c.mode);
+    Step();
+    EXPECT_NEAR(rb.velocity().x, c.expectedSpeed, 1e-3f) << static_cast<int>(c.mode);
+  }
+}
+
+TEST_F(PhysicsComponentsTest, AKinematicBodyIgnoresGravityUntilReleased) {
+  GameObject& crate = Box("Crate", {0, 5, 0}, {1, 1, 1});
+  auto& rb = crate.AddComponent<Rigidbody>();
+  rb.isKinematic = true;
+  StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(crate.transform().Position().y, 5.0f);
+
+  rb.isKinematic = false;
+  StepSeconds(0.5);
+  EXPECT_LT(crate.transform().Position().y, 4.0f);
+}
+
+TEST_F(PhysicsComponentsTest, AnExplosionPushesAwayAndFadesWithDistance) {
+  GameObject& near = Ball("Near", {2, 0, 0}, 0.25f);
+  GameObject& far = Ball("Far", {-4, 0, 0}, 0.25f);
+  GameObject& outside = Ball("Outside", {0, 0, 9}, 0.25f);
+  for (GameObject* o : {&near, &far, &outside}) {
+    auto& rb = o->AddComponent<Rigidbody>();
+    rb.useGravity = false;
+    rb.AddExplosionForce(10.0f, {0, 0, 0}, 6.0f, 0.0f, engine::ForceMode::Impulse);
+  }
+  Step();
+  const Vec3 nearSpeed = near.GetComponent<Rigidbody>()->velocity();
+  const Vec3 farSpeed = far.GetComponent<Rigidbody>()->velocity();
+  EXPECT_GT(nearSpeed.x, 0.0f);
+  EXPECT_LT(farSpeed.x, 0.0f);
+  EXPECT_GT(nearSpeed.x, -farSpeed.x * 1.5f);
+  EXPECT_EQ(outside.GetComponent<Rigidbody>()->velocity(), Vec3(0.0f));
+}
+
+}  // namespace

@@ -1,0 +1,14 @@
+#pragma once
+// A world fixture with the scene-level systems a level runs on: physics, navigation and
+// animation, created after the world and gone before it.
+#include "engine/physics_system.h"
+#include "tests/support/world_fixture.h"
+
+namespace testing_support {
+
+class SceneFixture : public WorldFixture {
+protected:
+  engine::PhysicsSystem physics{world};
+};
+
+}  // namespace testing_support
