@@ -9,7 +9,7 @@
 namespace engine::physics_test {
 namespace {
 
-class BodiesTest : public PhysicsTest {
+class PhysicsBodiesTest : public PhysicsTest {
 protected:
   BodyId Dynamic(Vec3 position = {0, 0, 0}, float mass = 2.0f) {
     return world.CreateBody(
@@ -23,14 +23,14 @@ struct BadDef {
   const char* error;
 };
 
-class CreateBodyErrorTest : public PhysicsTest, public ::testing::WithParamInterface<BadDef> {};
+class PhysicsCreateBodyErrorTest : public PhysicsTest, public ::testing::WithParamInterface<BadDef> {};
 
 const std::vector<Vec3> kTriangle{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
 const std::vector<uint32_t> kTriangleIndices{0, 1, 2};
 const std::vector<uint32_t> kPastTheEnd{0, 1, 3};
 const std::vector<uint32_t> kTwoIndices{0, 1};
 
-TEST_P(CreateBodyErrorTest, RefusesWithAnErrorLine) {
+TEST_P(PhysicsCreateBodyErrorTest, RefusesWithAnErrorLine) {
   const BodyId id = world.CreateBody(GetParam().def);
   EXPECT_FALSE(world.IsValid(id));
   EXPECT_EQ(world.BodyCount(), 0);
@@ -38,7 +38,7 @@ TEST_P(CreateBodyErrorTest, RefusesWithAnErrorLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, CreateBodyErrorTest,
+    Cases, PhysicsCreateBodyErrorTest,
     ::testing::Values(
         BadDef{"FlatBox", {.shape = Shape::Box({1, 0, 1})}, "half extents"},
         BadDef{"ZeroRadius", {.shape = Shape::Sphere(0)}, "radius"},
@@ -60,9 +60,9 @@ struct PushCase {
   bool spins;            // whether it turns as well
 };
 
-class PushTest : public BodiesTest, public ::testing::WithParamInterface<PushCase> {};
+class PhysicsPushTest : public PhysicsBodiesTest, public ::testing::WithParamInterface<PushCase> {};
 
-TEST_P(PushTest, ChangesTheVelocityByMomentum) {
+TEST_P(PhysicsPushTest, ChangesTheVelocityByMomentum) {
   world.SetGravity({0, 0, 0});
   const BodyId box = Dynamic();
   GetParam().push(world, box);
@@ -75,7 +75,7 @@ TEST_P(PushTest, ChangesTheVelocityByMomentum) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PushTest,
+    Cases, PhysicsPushTest,
     ::testing::Values(
         // 10 N on 2 kg for 0.02 s: 0.1 m/s.
         PushCase{"Force", [](PhysicsWorld& w, BodyId id) { w.AddForce(id, {10, 0, 0}); }, {0.1f, 0, 0}, false},
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 0, 0}, true}),
     [](const ::testing::TestParamInfo<PushCase>& param) { return param.param.name; });
 
-TEST_F(BodiesTest, ForcesLastOneStep) {
+TEST_F(PhysicsBodiesTest, ForcesLastOneStep) {
   world.SetGravity({0, 0, 0});
   const BodyId box = Dynamic();
   world.AddForce(box, {10, 0, 0});
@@ -101,7 +101,7 @@ TEST_F(BodiesTest, ForcesLastOneStep) {
   EXPECT_NEAR(world.GetLinearVelocity(box).x, 0.1f, 1e-3f);
 }
 
-TEST_F(BodiesTest, AngularVelocityIsInDegreesPerSecond) {
+TEST_F(PhysicsBodiesTest, AngularVelocityIsInDegreesPerSecond) {
   world.SetGravity({0, 0, 0});
   const BodyId box = world.CreateBody({.shape = Shape::Box(Vec3(0.5f)),
                                        .kind = BodyKind::Dynamic,
@@ -112,7 +112,7 @@ TEST_F(BodiesTest, AngularVelocityIsInDegreesPerSecond) {
   EXPECT_NEAR(Angle(world.GetTransform(box).rotation, kIdentity), 90.0f, 0.5f);
 }
 
-TEST_F(BodiesTest, KinematicBodiesStayPutUntilMadeDynamic) {
+TEST_F(PhysicsBodiesTest, KinematicBodiesStayPutUntilMadeDynamic) {
   const BodyId box = Dynamic({0, 10, 0});
   world.SetKinematic(box, true);
   EXPECT_EQ(world.GetKind(box), BodyKind::Kinematic);
@@ -126,7 +126,7 @@ TEST_F(BodiesTest, KinematicBodiesStayPutUntilMadeDynamic) {
   EXPECT_LT(world.GetTransform(box).position.y, 9.9f);
 }
 
-TEST_F(BodiesTest, AKinematicMoverPushesADynamicBodyAside) {
+TEST_F(PhysicsBodiesTest, AKinematicMoverPushesADynamicBodyAside) {
   world.SetGravity({0, 0, 0});
   const BodyId pusher = Box({-2, 0, 0}, Vec3(0.5f), BodyKind::Kinematic);
   const BodyId crate = Dynamic({0, 0, 0});
@@ -138,7 +138,7 @@ TEST_F(BodiesTest, AKinematicMoverPushesADynamicBodyAside) {
   EXPECT_GT(world.GetTransform(crate).position.x, 1.0f);
 }
 
-TEST_F(BodiesTest, AMeshBodyCannotBecomeDynamic) {
+TEST_F(PhysicsBodiesTest, AMeshBodyCannotBecomeDynamic) {
   const BodyId ground = world.CreateBody(
       {.shape = Shape::Mesh(kTriangle, kTriangleIndices), .kind = BodyKind::Kinematic});
   world.SetKinematic(ground, false);
@@ -146,7 +146,7 @@ TEST_F(BodiesTest, AMeshBodyCannotBecomeDynamic) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be dynamic"));
 }
 
-TEST_F(BodiesTest, ABodyWithoutGravityFloats) {
+TEST_F(PhysicsBodiesTest, ABodyWithoutGravityFloats) {
   const BodyId floating = world.CreateBody(
       {.shape = Shape::Sphere(0.5f), .position = {0, 5, 0}, .kind = BodyKind::Dynamic, .useGravity = false});
   const BodyId falling = Dynamic({5, 5, 0});
@@ -162,7 +162,7 @@ TEST_F(BodiesTest, ABodyWithoutGravityFloats) {
   EXPECT_NEAR(world.GetLinearVelocity(falling).y, fallingSpeed, 1e-4f);
 }
 
-TEST_F(BodiesTest, SetTransformTeleportsAndWakesAResting) {
+TEST_F(PhysicsBodiesTest, SetTransformTeleportsAndWakesAResting) {
   Box({0, -0.5f, 0}, {10, 0.5f, 10});
   const BodyId box = Dynamic({0, 0.5f, 0});
   Steps(150);  // asleep on the ground
@@ -176,7 +176,7 @@ TEST_F(BodiesTest, SetTransformTeleportsAndWakesAResting) {
   EXPECT_NEAR(world.GetTransform(box).position.x, 3.0f, 1e-4f);
 }
 
-TEST_F(BodiesTest, LayerNamesLookUpBothWays) {
+TEST_F(PhysicsBodiesTest, LayerNamesLookUpBothWays) {
   world.SetLayerName(14, "FriendlyAI");
   world.SetLayerName(15, "EnemyAI");
   EXPECT_EQ(world.LayerFromName("EnemyAI"), 15);
@@ -190,7 +190,7 @@ TEST_F(BodiesTest, LayerNamesLookUpBothWays) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "outside 0..31"));
 }
 
-TEST_F(BodiesTest, UserDataAndLayerComeBackFromTheBody) {
+TEST_F(PhysicsBodiesTest, UserDataAndLayerComeBackFromTheBody) {
   const BodyId id = world.CreateBody({.layer = 9, .userData = 0xfeedbeef12345678u});
   EXPECT_EQ(world.GetUserData(id), 0xfeedbeef12345678u);
   EXPECT_EQ(world.GetLayer(id), 9);

@@ -23,7 +23,7 @@ std::vector<std::pair<BodyId, BodyId>> Pairs(std::span<const ContactEvent> event
 
 using PairList = std::vector<std::pair<BodyId, BodyId>>;
 
-class EventsTest : public PhysicsTest {
+class PhysicsEventsTest : public PhysicsTest {
 protected:
   StepEvents StepOnce() {
     world.Step(kStep);
@@ -37,7 +37,7 @@ protected:
   }
 };
 
-TEST_F(EventsTest, ATriggerReportsEnterOnceAndAgainAfterLeaving) {
+TEST_F(PhysicsEventsTest, ATriggerReportsEnterOnceAndAgainAfterLeaving) {
   const BodyId zone = Box({0, 0, 0}, Vec3(1.0f), BodyKind::Static, 0, true, 5);
   const BodyId mover = Sphere({0, 0, -5}, 0.5f, BodyKind::Kinematic);
 
@@ -65,7 +65,7 @@ TEST_F(EventsTest, ATriggerReportsEnterOnceAndAgainAfterLeaving) {
   EXPECT_EQ(events.triggerEnters, (PairList{{zone, mover}}));
 }
 
-TEST_F(EventsTest, AKinematicMoverReportsContactWithAStaticBox) {
+TEST_F(PhysicsEventsTest, AKinematicMoverReportsContactWithAStaticBox) {
   const BodyId wall = Box({0, 0, 5}, {2, 2, 0.5f});
   const BodyId missile = Box({0, 0, 0}, {0.1f, 0.1f, 0.5f}, BodyKind::Kinematic);
 
@@ -85,7 +85,7 @@ TEST_F(EventsTest, AKinematicMoverReportsContactWithAStaticBox) {
   EXPECT_EQ(MoveTo(missile, {0, 0, 0}).contactExits.size(), 1u);
 }
 
-TEST_F(EventsTest, TheLayerMatrixSwitchesContactsAndTriggers) {
+TEST_F(PhysicsEventsTest, TheLayerMatrixSwitchesContactsAndTriggers) {
   const BodyId zone = Box({0, 0, 0}, Vec3(1.0f), BodyKind::Static, 3, true);
   const BodyId mover = Sphere({0, 0, 0}, 0.5f, BodyKind::Kinematic, 4);
   world.SetLayerCollision(3, 4, false);
@@ -107,7 +107,7 @@ TEST_F(EventsTest, TheLayerMatrixSwitchesContactsAndTriggers) {
   EXPECT_EQ(StepOnce().triggerEnters, (PairList{{zone, mover}}));
 }
 
-TEST_F(EventsTest, ADynamicBodyFallsUnderGravityAndRestsOnTheGround) {
+TEST_F(PhysicsEventsTest, ADynamicBodyFallsUnderGravityAndRestsOnTheGround) {
   Box({0, -0.5f, 0}, {10, 0.5f, 10});  // the ground, top at y = 0
   const BodyId ball = world.CreateBody(
       {.shape = Shape::Sphere(0.5f), .position = {0, 5, 0}, .kind = BodyKind::Dynamic, .mass = 2.0f});
@@ -138,7 +138,7 @@ TEST_F(EventsTest, ADynamicBodyFallsUnderGravityAndRestsOnTheGround) {
   EXPECT_TRUE(world.MovedBodies().empty());
 }
 
-TEST_F(EventsTest, APairEndedByDestroyingOrDisablingABodyReportsNoExit) {
+TEST_F(PhysicsEventsTest, APairEndedByDestroyingOrDisablingABodyReportsNoExit) {
   const BodyId zone = Box({0, 0, 0}, Vec3(2.0f), BodyKind::Static, 0, true);
   const BodyId first = Sphere({0, 0, 0}, 0.5f, BodyKind::Kinematic);
   const BodyId second = Sphere({1, 0, 0}, 0.5f, BodyKind::Kinematic);
@@ -160,7 +160,7 @@ TEST_F(EventsTest, APairEndedByDestroyingOrDisablingABodyReportsNoExit) {
   EXPECT_EQ(StepOnce().triggerEnters, (PairList{{zone, third}}));
 }
 
-TEST_F(EventsTest, TwoDynamicBodiesThatCollideReportOneContact) {
+TEST_F(PhysicsEventsTest, TwoDynamicBodiesThatCollideReportOneContact) {
   world.SetGravity({0, 0, 0});
   const BodyId left = world.CreateBody(
       {.shape = Shape::Sphere(0.5f), .position = {-2, 0, 0}, .kind = BodyKind::Dynamic});

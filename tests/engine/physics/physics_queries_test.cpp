@@ -15,9 +15,9 @@ constexpr float kTolerance = 0.01f;
 
 // Along +z from the origin: a box on layer 1 at z = 5, a trigger on layer 2 at z = 10, a box on
 // layer 3 at z = 15; every face the ray meets is 0.5 m before the centre.
-class RayRowTest : public PhysicsTest {
+class PhysicsRayTest : public PhysicsTest {
 protected:
-  RayRowTest() {
+  PhysicsRayTest() {
     nearBox = Box({0, 0, 5}, Vec3(0.5f), BodyKind::Static, 1, false, 11);
     trigger = Box({0, 0, 10}, Vec3(0.5f), BodyKind::Static, 2, true, 22);
     farBox = Box({0, 0, 15}, Vec3(0.5f), BodyKind::Static, 3, false, 33);
@@ -35,9 +35,9 @@ struct RayCase {
   int expected;  // 0 none, 1 near box, 2 trigger, 3 far box
 };
 
-class RayMaskTest : public RayRowTest, public ::testing::WithParamInterface<RayCase> {};
+class PhysicsRayMaskTest : public PhysicsRayTest, public ::testing::WithParamInterface<RayCase> {};
 
-TEST_P(RayMaskTest, HitsTheClosestBodyTheMaskAndTriggerOptionAllow) {
+TEST_P(PhysicsRayMaskTest, HitsTheClosestBodyTheMaskAndTriggerOptionAllow) {
   const RayCase& c = GetParam();
   const std::optional<RayHit> hit = world.Raycast({0, 0, 0}, c.direction, c.maxDistance, c.mask, c.triggers);
   if (c.expected == 0) {
@@ -58,7 +58,7 @@ constexpr uint32_t Bit(int layer) { return 1u << layer; }
 constexpr Vec3 kAhead{0, 0, 1};
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RayMaskTest,
+    Cases, PhysicsRayMaskTest,
     ::testing::Values(RayCase{"AllLayers", kAllLayers, QueryTriggers::Collide, 100, kAhead, 1},
                       RayCase{"LongDirection", kAllLayers, QueryTriggers::Collide, 100, {0, 0, 7}, 1},
                       RayCase{"InfiniteDistance", kAllLayers, QueryTriggers::Collide, INFINITY, kAhead, 1},
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{"Backwards", kAllLayers, QueryTriggers::Collide, 100, {0, 0, -1}, 0}),
     [](const ::testing::TestParamInfo<RayCase>& param) { return param.param.name; });
 
-TEST_F(RayRowTest, TheLayerMatrixDoesNotHideBodiesFromQueries) {
+TEST_F(PhysicsRayTest, TheLayerMatrixDoesNotHideBodiesFromQueries) {
   // A query has no layer of its own; only its mask chooses.
   for (int layer = 0; layer < kPhysicsLayerCount; ++layer) world.SetLayerCollision(1, layer, false);
   const std::optional<RayHit> hit = world.Raycast({0, 0, 0}, kAhead, 100, kAllLayers);
@@ -81,13 +81,13 @@ TEST_F(RayRowTest, TheLayerMatrixDoesNotHideBodiesFromQueries) {
   EXPECT_EQ(hit->body, nearBox);
 }
 
-TEST_F(RayRowTest, ARayStartingInsideABodyPassesThroughIt) {
+TEST_F(PhysicsRayTest, ARayStartingInsideABodyPassesThroughIt) {
   const std::optional<RayHit> hit = world.Raycast({0, 0, 5}, kAhead, 100, kAllLayers);
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(hit->body, trigger);
 }
 
-TEST_F(RayRowTest, ADestroyedBodyIsInvalidAndNeverHit) {
+TEST_F(PhysicsRayTest, ADestroyedBodyIsInvalidAndNeverHit) {
   world.DestroyBody(nearBox);
   EXPECT_FALSE(world.IsValid(nearBox));
   EXPECT_EQ(world.BodyCount(), 2);
@@ -109,14 +109,14 @@ TEST_F(RayRowTest, ADestroyedBodyIsInvalidAndNeverHit) {
   EXPECT_EQ(world.GetTransform(reused).position, Vec3(0, 0, 30));
 }
 
-TEST_F(RayRowTest, ADisabledBodyIsNotHitUntilEnabledAgain) {
+TEST_F(PhysicsRayTest, ADisabledBodyIsNotHitUntilEnabledAgain) {
   world.SetEnabled(nearBox, false);
   EXPECT_EQ(world.Raycast({0, 0, 0}, kAhead, 100, kAllLayers)->body, trigger);
   world.SetEnabled(nearBox, true);
   EXPECT_EQ(world.Raycast({0, 0, 0}, kAhead, 100, kAllLayers)->body, nearBox);
 }
 
-TEST_F(RayRowTest, AMovedBodyIsHitWhereItNowIs) {
+TEST_F(PhysicsRayTest, AMovedBodyIsHitWhereItNowIs) {
   world.SetTransform(farBox, {0, 0, 2}, kIdentity);  // no step in between
   const std::optional<RayHit> hit = world.Raycast({0, 0, 0}, kAhead, 100, kAllLayers);
   ASSERT_TRUE(hit.has_value());
@@ -125,9 +125,9 @@ TEST_F(RayRowTest, AMovedBodyIsHitWhereItNowIs) {
 }
 
 // Rays against each shape type, from above and from below.
-class ShapeRayTest : public PhysicsTest {};
+class PhysicsShapeRayTest : public PhysicsTest {};
 
-TEST_F(ShapeRayTest, RaysMeetEachShapeAtItsSurface) {
+TEST_F(PhysicsShapeRayTest, RaysMeetEachShapeAtItsSurface) {
   const std::vector<Vec3> vertices{{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
   const std::vector<uint32_t> indices{0, 2, 1, 0, 3, 2};
   const BodyId ground = world.CreateBody({.shape = Shape::Mesh(vertices, indices)});
@@ -160,12 +160,12 @@ TEST_F(ShapeRayTest, RaysMeetEachShapeAtItsSurface) {
 
 // A sphere of radius 2 at the origin against bodies inside, touching, just outside, masked
 // out and triggers.
-class OverlapTest : public PhysicsTest {
+class PhysicsOverlapTest : public PhysicsTest {
 protected:
   static constexpr float kRadius = 2.0f;
 };
 
-TEST_F(OverlapTest, FindsExactlyTheBodiesInsideOrTouching) {
+TEST_F(PhysicsOverlapTest, FindsExactlyTheBodiesInsideOrTouching) {
   const BodyId inside = Box({0, 0, 0});
   const BodyId overlapping = Box({0, 0, 2.4f});           // face at 1.9
   const BodyId touchingBall = Sphere({3.0f, 0, 0}, 1.0f);  // surfaces meet at x = 2
@@ -192,7 +192,7 @@ TEST_F(OverlapTest, FindsExactlyTheBodiesInsideOrTouching) {
   EXPECT_EQ(found(kAllLayers, QueryTriggers::Ignore), (std::vector<BodyId>{touchingBall, masked}));
 }
 
-TEST_F(OverlapTest, ReportsACompoundBodyOnce) {
+TEST_F(PhysicsOverlapTest, ReportsACompoundBodyOnce) {
   const std::array<Shape, 3> parts{Shape{.offset = {0, 0, 0}}, Shape{.offset = {0.5f, 0, 0}},
                                    Shape{.offset = {0, 0.5f, 0}}};
   const BodyId compound = world.CreateBody({.shapes = parts});
@@ -201,16 +201,16 @@ TEST_F(OverlapTest, ReportsACompoundBodyOnce) {
   EXPECT_EQ(out[0], compound);
 }
 
-TEST_F(OverlapTest, DropsWhatDoesNotFitWithAWarning) {
+TEST_F(PhysicsOverlapTest, DropsWhatDoesNotFitWithAWarning) {
   for (int i = 0; i < 5; ++i) Box({0, 0, 0.1f * i});
   std::array<BodyId, 3> out{};
   EXPECT_EQ(world.OverlapSphere({0, 0, 0}, kRadius, kAllLayers, out), 3u);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "more bodies than the output holds"));
 }
 
-class BoxCastTest : public PhysicsTest {};
+class PhysicsBoxCastTest : public PhysicsTest {};
 
-TEST_F(BoxCastTest, HitsWhatTheBoxSweepsThatARayMisses) {
+TEST_F(PhysicsBoxCastTest, HitsWhatTheBoxSweepsThatARayMisses) {
   // 1.5 m beside the line of travel: outside a ray's path, inside a box 2 m wide.
   const BodyId beside = Box({1.5f, 0, 10});
   const BodyId farther = Box({0, 0, 20});
@@ -229,7 +229,7 @@ TEST_F(BoxCastTest, HitsWhatTheBoxSweepsThatARayMisses) {
   EXPECT_EQ(world.BoxCast({0, 0, 0}, {2, 2, 0.5f}, kIdentity, kAhead, 100, ~(1u << 0)), std::nullopt);
 }
 
-TEST_F(BoxCastTest, TheBoxTurnsWithItsRotation) {
+TEST_F(PhysicsBoxCastTest, TheBoxTurnsWithItsRotation) {
   Box({1.5f, 0, 10});
   // A box long on z and thin on x, turned 90 degrees about y, is long on x.
   const Vec3 halfExtents{0.1f, 0.1f, 2.0f};
@@ -237,7 +237,7 @@ TEST_F(BoxCastTest, TheBoxTurnsWithItsRotation) {
   EXPECT_TRUE(world.BoxCast({0, 0, 0}, halfExtents, Euler({0, 90, 0}), kAhead, 100, kAllLayers).has_value());
 }
 
-TEST_F(BoxCastTest, ABoxStartingInsideABodyPassesThroughIt) {
+TEST_F(PhysicsBoxCastTest, ABoxStartingInsideABodyPassesThroughIt) {
   Box({0, 0, 0}, Vec3(2.0f));
   const BodyId ahead = Box({0, 0, 10});
   const std::optional<RayHit> hit = world.BoxCast({0, 0, 0}, Vec3(0.5f), kIdentity, kAhead, 100, kAllLayers);
