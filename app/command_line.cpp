@@ -82,7 +82,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
       ->type_name("S")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
-  sim->add_option("--seed", c.sim.seed, "Seed of the game's random numbers")->type_name("N")->capture_default_str();
+  sim->add_option("--seed", c.sim.seed, "Seed of the game's random numbers")
+      ->type_name("N")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
   sim->add_option("--script", c.sim.script, "JSON lines of timed inputs (docs/sim.md)")->type_name("FILE");
   sim->add_option("--events", c.sim.events, "Write the event log (JSON lines) to FILE")->type_name("FILE");
   sim->add_option("--dump-at", dumps, "At game time T write the scene state to FILE (repeatable)")

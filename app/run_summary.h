@@ -17,8 +17,6 @@ public:
   // Prints the account of a run that lasted `gameTime` seconds of game time over `frames` frames.
   void Print(std::ostream& out, double gameTime, long frames) const;
 
-  int Errors() const { return errors; }
-
 private:
   std::vector<std::string> scenesLoaded;
   std::vector<std::string> statuses;

@@ -1,0 +1,150 @@
+#include "app/script_player.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/method_table.h"
+#include "tests/support/world_fixture.h"
+
+namespace {
+
+using engine::LogLevel;
+using engine::Vec2;
+
+// Records the named calls and messages it receives.
+class Probe : public engine::Behaviour {
+public:
+  const engine::MethodTable* GetMethods() const override {
+    static const engine::MethodTable table = engine::MethodTable::Of<Probe>({
+        {"OnClick", &Probe::OnClick},
+        {"OnPointerDown", &Probe::OnPointerDown},
+        {"OnPointerUp", &Probe::OnPointerUp},
+        {"Damage", &Probe::Damage},
+        {"Say", &Probe::Say},
+    });
+    return &table;
+  }
+  void OnClick() { received.push_back("OnClick"); }
+  void OnPointerDown() { received.push_back("OnPointerDown"); }
+  void OnPointerUp() { received.push_back("OnPointerUp"); }
+  void Damage(int amount) { received.push_back("Damage " + std::to_string(amount)); }
+  void Say(std::string_view text) { received.push_back("Say " + std::string(text)); }
+
+  std::vector<std::string> received;
+};
+
+class ScriptPlayerTest : public testing_support::WorldFixture {
+protected:
+  ScriptPlayerTest() {
+    engine::GameObject& canvas = world.CreateObject("Canvas");
+    button = &canvas.CreateChild("PauseButton").AddComponent<Probe>();
+    canvas.CreateChild("Label");
+  }
+
+  // A player for the script text; the fixture's frames are 0.02 s.
+  void Play(std::string_view script) {
+    app::ScriptParse parse = app::ParseScriptText(script, "s.jsonl");
+    ASSERT_EQ(parse.error, "");
+    player = std::make_unique<app::ScriptPlayer>(std::move(parse.steps), world, wallClock, pointer);
+  }
+  void Frames(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      player->BeginFrame();
+      Step();
+    }
+  }
+
+  Probe* button = nullptr;
+  app::PointerState pointer;
+  std::unique_ptr<app::ScriptPlayer> player;
+};
+
+TEST_F(ScriptPlayerTest, AStepAppliesAtTheStartOfTheFirstFrameAtOrAfterItsTime) {
+  Play(R"({"t": 0.05, "do": "click", "path": "Canvas/PauseButton"}
+{"t": 0.08, "do": "press", "path": "Canvas/PauseButton"})");
+  // Frames start at game time 0, 0.02, 0.04, 0.06, 0.08.
+  Frames(3);
+  EXPECT_TRUE(button->received.empty());
+  EXPECT_EQ(player->Pending(), 2u);
+  Frames(1);
+  EXPECT_EQ(button->received, std::vector<std::string>{"OnClick"});
+  // 0.08 is reached by summed float frame times that may fall a hair short; it still applies.
+  Frames(1);
+  EXPECT_EQ(button->received, (std::vector<std::string>{"OnClick", "OnPointerDown"}));
+  EXPECT_EQ(player->Pending(), 0u);
+}
+
+TEST_F(ScriptPlayerTest, ClicksPressesReleasesAndMessagesReachTheObject) {
+  Play(R"({"t": 0, "do": "click", "path": "Canvas/PauseButton"}
+{"t": 0, "do": "press", "path": "PauseButton"}
+{"t": 0, "do": "release", "path": "Canvas/PauseButton"}
+{"t": 0, "do": "message", "path": "Canvas/PauseButton", "name": "Say", "arg": "hello"}
+{"t": 0, "do": "message", "path": "Canvas/PauseButton", "name": "Damage", "arg": 2.75})");
+  Frames();
+  EXPECT_EQ(button->received,
+            (std::vector<std::string>{"OnClick", "OnPointerDown", "OnPointerUp", "Say hello", "Damage 2"}));
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(ScriptPlayerTest, CallsGoThroughTheComponentsMethodTable) {
+  Play(R"({"t": 0, "do": "call", "path": "Canvas/PauseButton", "component": "Probe", "method": "Damage", "arg": 25}
+{"t": 0, "do": "call", "path": "Canvas/PauseButton", "component": "Probe", "method": "OnClick"})");
+  Frames();
+  EXPECT_EQ(button->received, (std::vector<std::string>{"Damage 25", "OnClick"}));
+}
+
+TEST_F(ScriptPlayerTest, FaultsAreLoggedWithTheScriptLineAndTheRunGoesOn) {
+  Play(R"({"t": 0, "do": "click", "path": "Canvas/Missing"}
+{"t": 0, "do": "click", "path": "Canvas/Label"}
+{"t": 0, "do": "call", "path": "Canvas/PauseButton", "component": "Transform", "method": "Damage"}
+{"t": 0, "do": "call", "path": "Canvas/PauseButton", "component": "Probe", "method": "Heal"}
+{"t": 0, "do": "call", "path": "Canvas/PauseButton", "component": "Probe", "method": "Damage", "arg": "lots"}
+{"t": 0, "do": "click", "path": "Canvas/PauseButton"})");
+  Frames();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "script line 1: no active object \"Canvas/Missing\""));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "OnClick has no receiver on Label"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "script line 3: \"Canvas/PauseButton\" has no Transform"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "script line 4: Probe has no callable method Heal"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "script line 5: Probe.Damage cannot take the argument given"));
+  EXPECT_EQ(button->received, std::vector<std::string>{"OnClick"});
+}
+
+TEST_F(ScriptPlayerTest, PointerStepsAndDragsMoveThePointer) {
+  Play(R"({"t": 0, "do": "pointer_down", "x": 0, "y": 10}
+{"t": 0.02, "do": "drag", "from": {"x": 0, "y": 10}, "to": {"x": 40, "y": 30}, "seconds": 0.04}
+{"t": 0.1, "do": "pointer_up", "x": 40, "y": 30})");
+  Frames();
+  EXPECT_TRUE(pointer.isDown);
+  EXPECT_EQ(pointer.downFrame, 1);
+  EXPECT_EQ(pointer.position, Vec2(0.0f, 10.0f));
+  Frames();  // drag starts at 0.02: fraction 0
+  EXPECT_EQ(pointer.position, Vec2(0.0f, 10.0f));
+  Frames();  // 0.04: half way
+  EXPECT_NEAR(pointer.position.x, 20.0f, 1e-3f);
+  EXPECT_NEAR(pointer.position.y, 20.0f, 1e-3f);
+  Frames();  // 0.06: at the end, and the drag is over
+  EXPECT_NEAR(pointer.position.x, 40.0f, 1e-3f);
+  pointer.position = Vec2(7.0f);
+  Frames();
+  EXPECT_EQ(pointer.position, Vec2(7.0f));
+  Frames(2);
+  EXPECT_FALSE(pointer.isDown);
+  EXPECT_EQ(pointer.upFrame, 6);
+  EXPECT_EQ(pointer.position, Vec2(40.0f, 30.0f));
+}
+
+TEST_F(ScriptPlayerTest, ClockTimeScaleAndReachabilitySteps) {
+  Play(R"({"t": 0, "do": "advance_clock", "seconds": 3600}
+{"t": 0, "do": "time_scale", "value": 0.5}
+{"t": 0, "do": "reachability", "value": "none"})");
+  const auto before = wallClock.Now();
+  player->BeginFrame();
+  EXPECT_EQ(wallClock.Now() - before, std::chrono::seconds(3600));
+  EXPECT_FLOAT_EQ(world.time.timeScale, 0.5f);
+  EXPECT_EQ(platform::Reachability::Current(), platform::NetworkReachability::NotReachable);
+  platform::Reachability::Set(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+}
+
+}  // namespace

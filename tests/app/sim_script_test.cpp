@@ -1,0 +1,133 @@
+#include "app/sim_script.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using app::ScriptAction;
+using app::ScriptParse;
+using app::ScriptStep;
+
+ScriptStep One(std::string_view line) {
+  ScriptParse p = app::ParseScriptText(line, "s.jsonl");
+  EXPECT_EQ(p.error, "");
+  EXPECT_EQ(p.steps.size(), 1u);
+  return p.steps.empty() ? ScriptStep{} : p.steps[0];
+}
+
+TEST(SimScriptTest, ReadsEachAction) {
+  ScriptStep click = One(R"({"t": 1.5, "do": "click", "path": "Canvas/PauseButton"})");
+  EXPECT_EQ(click.action, ScriptAction::Click);
+  EXPECT_DOUBLE_EQ(click.t, 1.5);
+  EXPECT_EQ(click.path, "Canvas/PauseButton");
+  EXPECT_EQ(One(R"({"t": 0, "do": "press", "path": "A"})").action, ScriptAction::Press);
+  EXPECT_EQ(One(R"({"t": 0, "do": "release", "path": "A"})").action, ScriptAction::Release);
+
+  ScriptStep down = One(R"({"t": 2, "do": "pointer_down", "x": 10, "y": 20.5})");
+  EXPECT_EQ(down.action, ScriptAction::PointerDown);
+  EXPECT_EQ(down.to, engine::Vec2(10.0f, 20.5f));
+  EXPECT_EQ(One(R"({"t": 2, "do": "pointer_move", "x": 1, "y": 2})").action, ScriptAction::PointerMove);
+  EXPECT_EQ(One(R"({"t": 2, "do": "pointer_up", "x": 1, "y": 2})").action, ScriptAction::PointerUp);
+
+  ScriptStep drag = One(R"({"t": 3, "do": "drag", "from": {"x": 1, "y": 2}, "to": {"x": 3, "y": 4}, "seconds": 0.5})");
+  EXPECT_EQ(drag.action, ScriptAction::Drag);
+  EXPECT_EQ(drag.from, engine::Vec2(1.0f, 2.0f));
+  EXPECT_EQ(drag.to, engine::Vec2(3.0f, 4.0f));
+  EXPECT_DOUBLE_EQ(drag.seconds, 0.5);
+
+  ScriptStep call = One(R"({"t": 0, "do": "call", "path": "GC", "component": "GameController", "method": "GamePaused"})");
+  EXPECT_EQ(call.action, ScriptAction::Call);
+  EXPECT_EQ(call.component, "GameController");
+  EXPECT_EQ(call.name, "GamePaused");
+  EXPECT_EQ(call.MessageArgument().kind(), engine::MessageArg::Kind::None);
+
+  ScriptStep reach = One(R"({"t": 0, "do": "reachability", "value": "carrier"})");
+  EXPECT_EQ(reach.reachability, platform::NetworkReachability::ReachableViaCarrierDataNetwork);
+  EXPECT_EQ(One(R"({"t": 0, "do": "reachability", "value": "none"})").reachability,
+            platform::NetworkReachability::NotReachable);
+  EXPECT_DOUBLE_EQ(One(R"({"t": 0, "do": "advance_clock", "seconds": -3600})").seconds, -3600.0);
+  EXPECT_FLOAT_EQ(One(R"({"t": 0, "do": "time_scale", "value": 0})").value, 0.0f);
+}
+
+TEST(SimScriptTest, MessageArgumentsKeepTheirKind) {
+  using Kind = engine::MessageArg::Kind;
+  auto arg = [](std::string_view value) {
+    return One(R"({"t": 0, "do": "message", "path": "A", "name": "Damage", "arg": )" + std::string(value) + "}");
+  };
+  EXPECT_EQ(*arg("25").MessageArgument().Get<int>(), 25);
+  EXPECT_EQ(*arg("2.5").MessageArgument().Get<float>(), 2.5f);
+  EXPECT_EQ(*arg("true").MessageArgument().Get<bool>(), true);
+  ScriptStep text = arg(R"("Head")");
+  EXPECT_EQ(*text.MessageArgument().Get<std::string_view>(), "Head");
+  // An integer too big for an int still arrives, as a float.
+  EXPECT_EQ(arg("3000000000").MessageArgument().kind(), Kind::Float);
+}
+
+TEST(SimScriptTest, StepsAreOrderedByTimeAndKeepFileOrderWithin) {
+  ScriptParse p = app::ParseScriptText(
+      "{\"t\": 2, \"do\": \"click\", \"path\": \"B\"}\n"
+      "\n"
+      "   \r\n"
+      "{\"t\": 1, \"do\": \"click\", \"path\": \"A\"}\n"
+      "{\"t\": 2, \"do\": \"click\", \"path\": \"C\"}",
+      "s.jsonl");
+  ASSERT_EQ(p.error, "");
+  ASSERT_EQ(p.steps.size(), 3u);
+  EXPECT_EQ(p.steps[0].path, "A");
+  EXPECT_EQ(p.steps[0].line, 4);
+  EXPECT_EQ(p.steps[1].path, "B");
+  EXPECT_EQ(p.steps[1].line, 1);
+  EXPECT_EQ(p.steps[2].path, "C");
+}
+
+TEST(SimScriptTest, AFaultNamesFileLineAndWhatIsWrongAndKeepsNoSteps) {
+  struct Case {
+    const char* line;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"t": 1, "do": "click", "path": "A")", "s.jsonl:2: not valid JSON"},
+      {R"([1, 2])", "s.jsonl:2: expected a JSON object, got an array"},
+      {R"({"do": "click", "path": "A"})", "s.jsonl:2: missing \"t\""},
+      {R"({"t": 1, "path": "A"})", "s.jsonl:2: missing \"do\""},
+      {R"({"t": 1, "do": "fly"})", "s.jsonl:2: \"do\": unknown action \"fly\" (known: click, press"},
+      {R"({"t": "soon", "do": "click", "path": "A"})", "s.jsonl:2: \"t\": expected a finite number, got \"soon\""},
+      {R"({"t": -1, "do": "click", "path": "A"})", "s.jsonl:2: \"t\": expected a number >= 0, got -1"},
+      {R"({"t": 1, "do": "click"})", "s.jsonl:2: missing \"path\" for \"click\""},
+      {R"({"t": 1, "do": "click", "path": ""})", "\"path\": expected a non-empty string, got \"\""},
+      {R"({"t": 1, "do": "click", "pth": "A"})", "s.jsonl:2: unknown key \"pth\" for \"click\""},
+      {R"({"t": 1, "do": "click", "path": "A", "arg": 1})", "unknown key \"arg\" for \"click\""},
+      {R"({"t": 1, "do": "pointer_down", "x": 1})", "missing \"y\" for \"pointer_down\""},
+      {R"({"t": 1, "do": "drag", "from": {"x": 1}, "to": {"x": 1, "y": 1}, "seconds": 1})", "\"from\": expected a point"},
+      {R"({"t": 1, "do": "drag", "from": {"x": 1, "y": 1}, "to": {"x": 1, "y": 1}, "seconds": -1})", "\"seconds\": expected a number >= 0"},
+      {R"({"t": 1, "do": "message", "path": "A", "name": "Damage", "arg": [1]})", "\"arg\": expected a number, a string or a boolean"},
+      {R"({"t": 1, "do": "message", "path": "A", "name": "Damage", "arg": null})", "\"arg\": expected a number, a string or a boolean"},
+      {R"({"t": 1, "do": "reachability", "value": "wifi"})", "\"value\": expected \"none\", \"carrier\" or \"lan\""},
+      {R"({"t": 1, "do": "time_scale", "value": -0.5})", "\"value\": expected a number >= 0"},
+      {R"({"t": 1, "do": "advance_clock"})", "missing \"seconds\" for \"advance_clock\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ScriptParse p = app::ParseScriptText(std::string(R"({"t": 0, "do": "click", "path": "Ok"})") + "\n" + c.line, "s.jsonl");
+    EXPECT_NE(p.error.find(c.error), std::string::npos) << p.error;
+    EXPECT_TRUE(p.steps.empty());
+  }
+}
+
+TEST(SimScriptTest, ReadsAFileAndSaysWhenItCannot) {
+  engine::TempDir dir;
+  std::ofstream(dir / "s.jsonl") << R"({"t": 0.25, "do": "time_scale", "value": 2})" << '\n';
+  ScriptParse p = app::ParseScript(dir / "s.jsonl");
+  ASSERT_EQ(p.error, "");
+  ASSERT_EQ(p.steps.size(), 1u);
+  EXPECT_FLOAT_EQ(p.steps[0].value, 2.0f);
+
+  ScriptParse missing = app::ParseScript(dir / "none.jsonl");
+  EXPECT_NE(missing.error.find("none.jsonl: cannot read the script"), std::string::npos) << missing.error;
+}
+
+}  // namespace
