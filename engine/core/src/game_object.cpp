@@ -151,7 +151,9 @@ bool GameObject::SendMessageUpwards(std::string_view messageName, const MessageA
 }
 
 GameObject& GameObject::CreateChild(std::string childName) {
-  GameObject& child = world_->CreateObject(std::move(childName), scene_);
+  // A template's children are part of the template: never live, never called.
+  GameObject& child = scene_ == nullptr ? world_->CreateTemplate(std::move(childName))
+                                        : world_->CreateObject(std::move(childName), scene_);
   child.transform().SetParent(&transform_, false);
   return child;
 }

@@ -92,8 +92,6 @@ void World::Frame(double realDelta) {
   time.unscaledTime += realDelta;
   float gameDelta = static_cast<float>(std::min<double>(realDelta, time.maximumDeltaTime)) * time.timeScale;
 
-  RunStarts();
-
   // Fixed steps owed by the game time that passed; beyond the cap they are dropped.
   fixedAccumulator += gameDelta;
   int steps = 0;
@@ -113,13 +111,16 @@ void World::Frame(double realDelta) {
 
   RunHooks(LoopPhase::Input);
   RunStarts();
+  // Behaviours made during Update (or the routines and calls after it) start next frame, so
+  // their first LateUpdate waits for that frame too.
+  const size_t lateCount = lateUpdates.items.size();
   for (size_t i = 0, n = updates.items.size(); i < n; ++i) {
     if (Behaviour* b = updates.items[i]) Guarded(*b, "Update", [b] { b->Update(); });
   }
   routines_.ResumeFrame(time.time, time.unscaledTime);
   invokes_.Run(time.time);
   RunHooks(LoopPhase::Animation);
-  for (size_t i = 0, n = lateUpdates.items.size(); i < n; ++i) {
+  for (size_t i = 0; i < lateCount; ++i) {
     if (Behaviour* b = lateUpdates.items[i]) Guarded(*b, "LateUpdate", [b] { b->LateUpdate(); });
   }
   RunHooks(LoopPhase::Tweens);
@@ -127,6 +128,8 @@ void World::Frame(double realDelta) {
 }
 
 void World::FixedStep() {
+  // Behaviours made in the previous step (or before the first) start before their FixedUpdate.
+  RunStarts();
   time.inFixedStep = true;
   for (size_t i = 0, n = fixedUpdates.items.size(); i < n; ++i) {
     if (Behaviour* b = fixedUpdates.items[i]) Guarded(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
@@ -381,7 +384,10 @@ private:
 }  // namespace
 
 GameObject& World::Instantiate(const GameObject& source, Transform* parent) {
-  return Instantiate(source, source.transform().localPosition, source.transform().localRotation, parent);
+  const Transform& from = source.transform();
+  if (parent == nullptr) return Instantiate(source, from.localPosition, from.localRotation, nullptr);
+  return Instantiate(source, parent->TransformPoint(from.localPosition), parent->Rotation() * from.localRotation,
+                     parent);
 }
 
 GameObject& World::Instantiate(const GameObject& source, Vec3 position, Quat rotation, Transform* parent) {
@@ -445,28 +451,24 @@ void World::Destroy(GameObject& object, float delay) {
 
 void World::Destroy(Component& component, float delay) {
   if (component.destroying) return;
-  if (delay <= 0.0f) {
-    component.destroying = true;
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-      if (b->enableCalled) Unregister(*b);
-      routines_.StopAll(b);
-      invokes_.CancelAll(b);
-    }
-  }
+  if (delay <= 0.0f) MarkDestroying(component);
   pendingDestroys.push_back({&component, component.Id(), time.time + std::max(delay, 0.0f), false});
 }
 
 void World::MarkDestroying(GameObject& object) {
   object.destroying = true;
-  for (const auto& c : object.components) {
-    c->destroying = true;
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-      if (b->enableCalled) Unregister(*b);
-      routines_.StopAll(b);
-      invokes_.CancelAll(b);
-    }
-  }
+  for (const auto& c : object.components) MarkDestroying(*c);
   for (Transform* child : object.transform_.Children()) MarkDestroying(child->Owner());
+}
+
+void World::MarkDestroying(Component& component) {
+  if (component.destroying) return;
+  component.destroying = true;
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (b->enableCalled) Unregister(*b);
+    routines_.StopAll(b);
+    invokes_.CancelAll(b);
+  }
 }
 
 void World::RunDestroys() {
@@ -486,8 +488,7 @@ void World::RunDestroys() {
       DestroyNow(o);
     } else {
       auto& c = static_cast<Component&>(*p.target);
-      Destroy(c, 0.0f);
-      pendingDestroys.pop_back();  // the entry Destroy just queued again
+      MarkDestroying(c);
       DestroyComponentNow(c);
     }
   }

@@ -2,12 +2,13 @@
 // The world: every live object, the loaded scenes, the clocks and the frame loop.
 //
 // One frame, in this order (World::Frame):
-//  1. components not yet started get Start;
-//  2. the fixed steps owed by the elapsed game time, each: FixedUpdate, the physics hooks
-//     (step, contact and trigger callbacks), routines waiting for the fixed step;
-//  3. input hooks; Start for components created since; Update; routines and delayed calls
-//     that are due; animation hooks; LateUpdate; tween hooks;
-//  4. end of frame: deferred destruction, requested scene loads, the preference flush.
+//  1. the fixed steps owed by the elapsed game time, each: Start for components not yet
+//     started, FixedUpdate, the physics hooks (step, contact and trigger callbacks), routines
+//     waiting for the fixed step;
+//  2. input hooks; Start for components created since; Update; routines and delayed calls
+//     that are due; animation hooks; LateUpdate (for those that existed before Update); tween
+//     hooks;
+//  3. end of frame: deferred destruction, requested scene loads, the preference flush.
 // A walk over components, routines or timers covers what existed when it began; what is added
 // during the walk runs from the next frame on.
 #include <memory>
@@ -70,8 +71,9 @@ public:
   GameObject& CreateTemplate(std::string name);
   // Copies a template (or any object) with its children and components; internal references
   // point at the copies. The copy is created, enabled and placed in the parent's scene (or the
-  // active scene).
+  // active scene), at the world pose `position`, `rotation`.
   GameObject& Instantiate(const GameObject& source, Vec3 position, Quat rotation, Transform* parent = nullptr);
+  // The same, keeping the source's local pose, now relative to `parent`.
   GameObject& Instantiate(const GameObject& source, Transform* parent = nullptr);
   // Destroys at the end of this frame, or after `delay` seconds of game time. Callbacks stop at once.
   void Destroy(GameObject& object, float delay = 0.0f);
@@ -181,7 +183,9 @@ private:
   void Unregister(Behaviour& b);
   void Awaken(GameObject& object);
   void RefreshActive(GameObject& object, bool parentActive);
+  // Stops callbacks, routines and delayed calls at once; the object goes at the end of a frame.
   void MarkDestroying(GameObject& object);
+  void MarkDestroying(Component& component);
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& component);
   void AddToScene(GameObject& object, Scene* scene);
