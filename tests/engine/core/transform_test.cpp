@@ -1,0 +1,178 @@
+// Transforms: poses through parents, re-parenting, turning, and the Euler convention.
+#include "engine/transform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "tests/support/world_fixture.h"
+
+namespace core_test {
+namespace {
+
+using engine::Euler;
+using engine::GameObject;
+using engine::Quat;
+using engine::Transform;
+using engine::Vec3;
+
+std::string Show(Vec3 v) {
+  return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+}
+
+testing::AssertionResult Near(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
+  if (engine::Distance(actual, expected) <= tolerance) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << Show(actual) << " is not " << Show(expected);
+}
+
+testing::AssertionResult Near(Quat actual, Quat expected, float degrees = 0.01f) {
+  const float angle = engine::Angle(actual, expected);
+  if (angle <= degrees) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "rotations differ by " << angle << " degrees";
+}
+
+class TransformTest : public testing_support::WorldFixture {
+protected:
+  // base at (10, 0, 0), turned 90 degrees right, scale 2
+  //   arm at local (0, 0, 1), turned 90 degrees right
+  //     hand at local (0, 0, 1)
+  TransformTest()
+      : base(world.CreateObject("base").transform()),
+        arm(base.Owner().CreateChild("arm").transform()),
+        hand(arm.Owner().CreateChild("hand").transform()) {
+    base.localPosition = {10.0f, 0.0f, 0.0f};
+    base.localRotation = Euler({0.0f, 90.0f, 0.0f});
+    base.localScale = Vec3(2.0f);
+    arm.localPosition = {0.0f, 0.0f, 1.0f};
+    arm.localRotation = Euler({0.0f, 90.0f, 0.0f});
+    hand.localPosition = {0.0f, 0.0f, 1.0f};
+  }
+
+  Transform& base;
+  Transform& arm;
+  Transform& hand;
+};
+
+TEST_F(TransformTest, WorldPoseComposesThroughTheParents) {
+  // Turned right, the base's forward is +x and its right is -z; its scale doubles lengths.
+  EXPECT_TRUE(Near(base.Forward(), {1.0f, 0.0f, 0.0f}));
+  EXPECT_TRUE(Near(base.Right(), {0.0f, 0.0f, -1.0f}));
+  EXPECT_TRUE(Near(arm.Position(), {12.0f, 0.0f, 0.0f}));
+  EXPECT_TRUE(Near(hand.Position(), {12.0f, 0.0f, -2.0f}));
+  EXPECT_TRUE(Near(hand.Rotation(), Euler({0.0f, 180.0f, 0.0f})));
+  EXPECT_TRUE(Near(hand.Forward(), {0.0f, 0.0f, -1.0f}));
+  EXPECT_TRUE(Near(hand.LossyScale(), Vec3(2.0f)));
+  EXPECT_TRUE(Near(hand.EulerAngles(), {0.0f, 180.0f, 0.0f}, 0.01f));
+
+  const engine::Vec4 viaMatrix = hand.LocalToWorld() * engine::Vec4(0.0f, 1.0f, 0.5f, 1.0f);
+  EXPECT_TRUE(Near(Vec3(viaMatrix), hand.TransformPoint({0.0f, 1.0f, 0.5f})));
+}
+
+TEST_F(TransformTest, SettingTheWorldPoseSolvesForTheLocalOne) {
+  hand.SetPosition({3.0f, 4.0f, 5.0f});
+  EXPECT_TRUE(Near(hand.Position(), {3.0f, 4.0f, 5.0f}));
+  EXPECT_EQ(hand.Parent(), &arm);
+
+  const Quat facing = Euler({20.0f, 70.0f, 10.0f});
+  hand.SetRotation(facing);
+  EXPECT_TRUE(Near(hand.Rotation(), facing));
+  EXPECT_TRUE(Near(arm.Rotation() * hand.localRotation, facing));
+
+  const Vec3 local{0.3f, -2.0f, 7.0f};
+  EXPECT_TRUE(Near(hand.InverseTransformPoint(hand.TransformPoint(local)), local));
+  EXPECT_TRUE(Near(hand.TransformDirection({0.0f, 0.0f, 1.0f}), hand.Forward()));
+  EXPECT_TRUE(Near(hand.InverseTransformDirection(hand.Forward()), {0.0f, 0.0f, 1.0f}));
+}
+
+TEST_F(TransformTest, SetParentKeepsTheWorldPoseUnlessToldNotTo) {
+  GameObject& crate = world.CreateObject("crate");
+  Transform& t = crate.transform();
+  t.localPosition = {5.0f, 1.0f, 2.0f};
+  t.localRotation = Euler({10.0f, 30.0f, 0.0f});
+  const Vec3 position = t.Position();
+  const Quat rotation = t.Rotation();
+
+  t.SetParent(&hand);
+  EXPECT_EQ(t.Parent(), &hand);
+  EXPECT_EQ(hand.GetChild(0), &t);
+  EXPECT_TRUE(Near(t.Position(), position));
+  EXPECT_TRUE(Near(t.Rotation(), rotation));
+  EXPECT_TRUE(Near(t.LossyScale(), Vec3(1.0f)));
+  EXPECT_TRUE(Near(t.localScale, Vec3(0.5f)));
+  EXPECT_EQ(crate.scene(), base.Owner().scene());
+
+  t.SetParent(nullptr);
+  EXPECT_EQ(t.Parent(), nullptr);
+  EXPECT_TRUE(Near(t.Position(), position));
+  EXPECT_TRUE(Near(t.Rotation(), rotation));
+
+  const Vec3 local = t.localPosition;
+  t.SetParent(&base, false);
+  EXPECT_EQ(t.localPosition, local);
+  EXPECT_TRUE(Near(t.Position(), base.TransformPoint(local)));
+}
+
+TEST_F(TransformTest, SetParentRefusesACycle) {
+  base.SetParent(&hand);
+  EXPECT_EQ(base.Parent(), nullptr);
+  EXPECT_EQ(hand.Parent(), &arm);
+  arm.SetParent(&arm);
+  EXPECT_EQ(arm.Parent(), &base);
+}
+
+TEST_F(TransformTest, ChildrenKeepTheirOrderAndArePathAddressable) {
+  GameObject& second = base.Owner().CreateChild("second");
+  GameObject& third = base.Owner().CreateChild("third");
+  EXPECT_EQ(base.ChildCount(), 3);
+  EXPECT_EQ(base.GetChild(1), &second.transform());
+  EXPECT_EQ(third.transform().SiblingIndex(), 2);
+  EXPECT_EQ(base.GetChild(3), nullptr);
+  EXPECT_EQ(base.GetChild(-1), nullptr);
+  EXPECT_EQ(base.Find("arm/hand"), &hand);
+  EXPECT_EQ(base.Find("arm/elbow"), nullptr);
+  EXPECT_EQ(base.Find(""), nullptr);
+  EXPECT_EQ(&hand.Root(), &base);
+
+  second.transform().SetParent(nullptr);
+  second.transform().SetParent(&base);  // re-added at the end
+  EXPECT_EQ(base.GetChild(2), &second.transform());
+}
+
+TEST_F(TransformTest, LookAtTurnsForwardToTheTarget) {
+  Transform& t = world.CreateObject("gunner").transform();
+  t.localPosition = {1.0f, 0.0f, 1.0f};
+  t.LookAt({6.0f, 0.0f, 1.0f});
+  EXPECT_TRUE(Near(t.Forward(), {1.0f, 0.0f, 0.0f}));
+  EXPECT_TRUE(Near(t.Up(), {0.0f, 1.0f, 0.0f}));
+  EXPECT_NEAR(t.EulerAngles().y, 90.0f, 0.01f);
+
+  t.LookAt({1.0f, 5.0f, 1.0f});  // straight up: forward along the up axis is still a rotation
+  EXPECT_TRUE(Near(t.Forward(), {0.0f, 1.0f, 0.0f}));
+  EXPECT_FALSE(std::isnan(t.Rotation().w));
+
+  const Quat before = t.Rotation();
+  t.LookAt(t.Position());  // no direction: unchanged
+  EXPECT_TRUE(Near(t.Rotation(), before));
+
+  hand.LookAt({0.0f, 0.0f, 0.0f});  // under turned, scaled parents
+  EXPECT_TRUE(Near(hand.Forward(), engine::Normalized(-hand.Position())));
+}
+
+TEST_F(TransformTest, TranslateAndRotateWorkInLocalOrWorldSpace) {
+  Transform& t = world.CreateObject("truck").transform();
+  t.localRotation = Euler({0.0f, 90.0f, 0.0f});
+  t.Translate({0.0f, 0.0f, 2.0f});
+  EXPECT_TRUE(Near(t.Position(), {2.0f, 0.0f, 0.0f}));
+  t.Translate({0.0f, 0.0f, 2.0f}, true);
+  EXPECT_TRUE(Near(t.Position(), {2.0f, 0.0f, 2.0f}));
+
+  t.Rotate({90.0f, 0.0f, 0.0f});  // about its own right axis (-z): forward +x tips down
+  EXPECT_TRUE(Near(t.Forward(), {0.0f, -1.0f, 0.0f}));
+  t.localRotation = Euler({0.0f, 90.0f, 0.0f});
+  t.Rotate({90.0f, 0.0f, 0.0f}, true);  // about the world x axis: forward +x stays
+  EXPECT_TRUE(Near(t.Forward(), {1.0f, 0.0f, 0.0f}));
+}
+
+}  // namespace
+}  // namespace core_test
