@@ -291,14 +291,18 @@ void NavAgents::Impl::Move(Agent& agent, float dt) {
     }
   }
 
+  // Horizontal way to the next corner; the surface gives the height. (glm's own length and
+  // distance stay inline in this per-agent loop.)
+  const Vec3 toCorner = aim ? Flat(aim->corner - start) : Vec3(0.0f);
+  const float cornerDistance = glm::length(toCorner);
   const float acceleration = std::max(params.acceleration, 0.0f);
   Vec3 desired{};
-  if (aim && !params.isStopped) {
-    const float toStop = Distance(start, aim->corner) + aim->tail - params.stoppingDistance;
+  if (aim && !params.isStopped && cornerDistance > 0.0f) {
+    const float toStop = glm::distance(start, aim->corner) + aim->tail - params.stoppingDistance;
     if (toStop > 0.0f) {
       float speed = std::max(params.speed, 0.0f);
       if (params.autoBraking) speed = std::min(speed, std::sqrt(2.0f * acceleration * toStop));
-      desired = Normalized(Flat(aim->corner - start)) * speed;
+      desired = toCorner * (speed / cornerDistance);
     }
   }
   const Vec3 velocity = MoveTowards(Flat(agent.velocity), desired, acceleration * dt);
@@ -308,10 +312,9 @@ void NavAgents::Impl::Move(Agent& agent, float dt) {
   const bool brakesForStop = params.autoBraking && params.stoppingDistance > 0.0f;
   bool halts = false;
   if (aim && aim->isEnd) {
-    const Vec3 toEnd = Flat(aim->corner - start);
-    const float room = Length(toEnd) - (brakesForStop ? params.stoppingDistance : 0.0f);
-    if (Length(step) >= room) {
-      step = Normalized(toEnd) * std::max(room, 0.0f);
+    const float room = cornerDistance - (brakesForStop ? params.stoppingDistance : 0.0f);
+    if (glm::length(step) >= room) {
+      step = room > 0.0f ? toCorner * (room / cornerDistance) : Vec3(0.0f);
       halts = true;
     }
   }
@@ -330,8 +333,9 @@ void NavAgents::Impl::Move(Agent& agent, float dt) {
   }
   const Vec3 moved = agent.surface - start;
   agent.velocity = halts && params.autoBraking ? Vec3(0.0f) : moved / dt;
-  if (Length(Flat(moved)) > kTurnSpeed * dt) {
-    const Vec3 direction = Normalized(Flat(moved));
+  const float movedDistance = glm::length(Flat(moved));
+  if (movedDistance > kTurnSpeed * dt) {
+    const Vec3 direction = Flat(moved) / movedDistance;
     if (glm::dot(agent.rotation * kForward, direction) < kFacingCos) {
       agent.rotation = RotateTowards(agent.rotation, LookRotation(direction), params.angularSpeed * dt);
     }
@@ -342,7 +346,7 @@ void NavAgents::Impl::Move(Agent& agent, float dt) {
     ClearPath(agent);  // arrived; without auto braking it coasts on past the end
     return;
   }
-  agent.remainingDistance = Distance(agent.surface, aim->corner) + aim->tail;
+  agent.remainingDistance = glm::distance(agent.surface, aim->corner) + aim->tail;
 }
 
 NavAgents::NavAgents(const NavMesh& mesh, const NavAgentsSettings& settings)
