@@ -41,14 +41,14 @@ int RunKestrel(int argc, const char* const* argv, std::ostream& out, std::ostrea
   game::RegisterGameTypes(engine::TypeRegistry::Global());
   switch (c.command) {
     case Command::Validate: return RunValidate(root.path, out);
-    case Command::Sim: return RunSim(c.sim, {root.path, c.dataDir, /*temporaryData=*/true}, out, err);
+    case Command::Sim: return RunSim(c.sim, {root.path, c.dataDir, /*playerRun=*/false}, out, err);
     case Command::Play: {
       err << "kestrel: the game window is not built yet; running the Drone level headless instead "
              "(kestrel sim --level Drone:0 --summary)\n";
       SimOptions drone;
       drone.level = LevelChoice{game::Modes::Drone, 0};
       drone.summary = true;
-      return RunSim(drone, {root.path, c.dataDir, /*temporaryData=*/false}, out, err);
+      return RunSim(drone, {root.path, c.dataDir, /*playerRun=*/true}, out, err);
     }
   }
   return 1;

@@ -32,8 +32,7 @@ namespace {
 constexpr double kFrameTime = 1.0 / 60.0;  // real time of one frame [s]
 // Game time is summed from float frame times; this much short of a mark still reaches it [s].
 constexpr double kTimeSlack = 1e-6;
-// Every run starts on the same date, so runs repeat whatever day they are made on:
-// 2025-01-01T00:00:00Z.
+// Sims start on the same date, so they repeat whatever day they are made on: 2025-01-01T00:00:00Z.
 constexpr std::chrono::seconds kWallClockStart{1735689600};
 
 // Makes `store` the game's store while it lives.
@@ -51,15 +50,15 @@ struct DataFolder {
   std::filesystem::path path;
 };
 
-bool OpenDataFolder(const RunPlaces& places, DataFolder& folder, std::string& error) {
-  if (places.dataDir.empty() && places.temporaryData) {
+bool OpenDataFolder(const RunEnvironment& environment, DataFolder& folder, std::string& error) {
+  if (environment.dataDir.empty() && !environment.playerRun) {
     folder.temporary = TemporaryFolder::Create(error);
     if (!folder.temporary) return false;
     folder.path = folder.temporary->Path();
     return true;
   }
   engine::PrefStatus status;
-  folder.path = engine::DataDirectory(places.dataDir, &status);
+  folder.path = engine::DataDirectory(environment.dataDir, &status);
   if (!status.ok) error = status.detail;
   return status.ok;
 }
@@ -79,7 +78,7 @@ void WriteDump(const engine::World& world, const engine::ContentLibrary& library
 
 }  // namespace
 
-int RunSim(const SimOptions& options, const RunPlaces& places, std::ostream& out, std::ostream& err) {
+int RunSim(const SimOptions& options, const RunEnvironment& environment, std::ostream& out, std::ostream& err) {
   std::vector<ScriptStep> steps;
   if (!options.script.empty()) {
     ScriptParse script = ParseScript(options.script);
@@ -90,18 +89,18 @@ int RunSim(const SimOptions& options, const RunPlaces& places, std::ostream& out
     steps = std::move(script.steps);
   }
 
-  engine::ContentLibrary library(places.contentRoot);
+  engine::ContentLibrary library(environment.contentRoot);
   for (const engine::ContentError& e : library.BuildOrderErrors()) err << "kestrel: " << e.ToString() << '\n';
   if (!library.BuildOrderErrors().empty()) return 1;
   const std::string firstScene = options.level ? "Gameplay" : options.startScene;
   if (!library.HasScene(firstScene)) {
-    err << "kestrel: the content at " << places.contentRoot.string() << " has no scene " << firstScene << '\n';
+    err << "kestrel: the content at " << environment.contentRoot.string() << " has no scene " << firstScene << '\n';
     return options.level ? 1 : 2;
   }
 
   std::string error;
   DataFolder data;
-  if (!OpenDataFolder(places, data, error)) {
+  if (!OpenDataFolder(environment, data, error)) {
     err << "kestrel: " << error << '\n';
     return 1;
   }
@@ -114,7 +113,8 @@ int RunSim(const SimOptions& options, const RunPlaces& places, std::ostream& out
   }
   CurrentStore currentStore(*store);
 
-  engine::ManualWallClock clock{engine::WallClock::TimePoint(kWallClockStart)};
+  engine::ManualWallClock clock{environment.playerRun ? std::chrono::system_clock::now()
+                                                      : engine::WallClock::TimePoint(kWallClockStart)};
   AnalyticsFile analyticsFile(clock);
   if (!analyticsFile.Open(data.path / "analytics.log", error)) {
     err << "kestrel: " << error << '\n';

@@ -11,7 +11,7 @@
 //    "status": 0,                                          optional: the exit status (default 0)
 //    "files": ["{tmp}/state.json"],                        optional: must exist and hold JSON
 //    "deterministic": true}                                optional: a second run must write
-//                                                          the very same log
+//                                                          the very same log and files
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,10 +97,25 @@ bool Matches(const json& event, const json& pattern) {
   return true;
 }
 
-void ShowLog(const std::vector<json>& events) {
-  size_t first = events.size() > kLinesShown ? events.size() - kLinesShown : 0;
-  std::cerr << "event log (" << events.size() << " events" << (first > 0 ? ", the last shown" : "") << "):\n";
-  for (size_t i = first; i < events.size(); ++i) std::cerr << "  " << i + 1 << ": " << events[i].dump() << '\n';
+void ShowLog(const std::vector<std::string>& lines) {
+  size_t first = lines.size() > kLinesShown ? lines.size() - kLinesShown : 0;
+  std::cerr << "event log (" << lines.size() << " events" << (first > 0 ? ", the last shown" : "") << "):\n";
+  for (size_t i = first; i < lines.size(); ++i) std::cerr << "  " << i + 1 << ": " << lines[i] << '\n';
+}
+
+// The first line where two texts differ, both versions ("(end)" where one has no more lines).
+std::string FirstDifference(const std::string& first, const std::string& second) {
+  std::istringstream a(first), b(second);
+  std::string la, lb;
+  for (int n = 1;; ++n) {
+    const bool hasA = static_cast<bool>(std::getline(a, la));
+    const bool hasB = static_cast<bool>(std::getline(b, lb));
+    if (!hasA && !hasB) return "  (none)\n";
+    if (hasA != hasB || la != lb) {
+      return "  line " + std::to_string(n) + ", first run:  " + (hasA ? la : "(end)") + "\n  line " +
+             std::to_string(n) + ", second run: " + (hasB ? lb : "(end)") + "\n";
+    }
+  }
 }
 
 // The scenario's checks of one run's log; prints each failure.
@@ -159,6 +174,7 @@ int main(int argc, char** argv) {
   std::string log;
   const int status = runOnce(log);
   std::vector<json> events;
+  std::vector<std::string> rawLines;
   std::istringstream lines(log);
   int lineNumber = 0;
   for (std::string line; std::getline(lines, line);) {
@@ -169,6 +185,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     events.push_back(std::move(event));
+    rawLines.push_back(line);
   }
 
   bool ok = true;
@@ -178,27 +195,33 @@ int main(int argc, char** argv) {
     ok = false;
   }
   ok = Check(scenario, events) && ok;
-  for (const json& f : scenario.value("files", json::array())) {
-    const std::string file = Substitute(f.get<std::string>(), tmp.path.string());
+  std::vector<std::string> files;
+  for (const json& f : scenario.value("files", json::array())) files.push_back(Substitute(f.get<std::string>(), tmp.path.string()));
+  std::vector<std::string> contents;
+  for (const std::string& file : files) {
     std::optional<std::string> content = ReadFile(file);
     if (!content || json::parse(*content, nullptr, false).is_discarded()) {
       std::cerr << "FAIL: " << file << (content ? " does not hold JSON\n" : " was not written\n");
       ok = false;
     }
+    contents.push_back(content.value_or(""));
   }
   if (ok && scenario.value("deterministic", false)) {
     std::string again;
     runOnce(again);
     if (again != log) {
-      std::istringstream a(log), b(again);
-      std::string la, lb;
-      int n = 1;
-      while (std::getline(a, la) && std::getline(b, lb) && la == lb) ++n;
-      std::cerr << "FAIL: the second run wrote another log; first difference at line " << n << ":\n  " << la
-                << "\n  " << lb << '\n';
+      std::cerr << "FAIL: the second run wrote another event log; first difference:\n" << FirstDifference(log, again);
       ok = false;
     }
+    for (size_t i = 0; i < files.size(); ++i) {
+      std::string second = ReadFile(files[i]).value_or("");
+      if (second != contents[i]) {
+        std::cerr << "FAIL: the second run wrote another " << files[i] << "; first difference:\n"
+                  << FirstDifference(contents[i], second);
+        ok = false;
+      }
+    }
   }
-  if (!ok) ShowLog(events);
+  if (!ok) ShowLog(rawLines);
   return ok ? 0 : 1;
 }
