@@ -76,6 +76,41 @@ void WriteDump(const engine::World& world, const engine::ContentLibrary& library
   if (!file) engine::Log::Error("--dump-at: cannot write " + dump.file.string());
 }
 
+// Runs frames until game time reaches options.seconds, applying the script and writing dumps as
+// they fall due.
+void RunFrames(const SimOptions& options, engine::World& world, engine::ManualWallClock& clock,
+               const engine::ContentLibrary& library, ScriptPlayer& script, EventLog& log) {
+  std::vector<DumpRequest> dumps = options.dumps;
+  std::stable_sort(dumps.begin(), dumps.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+  size_t nextDump = 0;
+  // While the time scale is 0 game time stands still; real time is capped so the run still ends.
+  const double realTimeCap = options.seconds * 4.0 + 60.0;
+  while (true) {
+    while (nextDump < dumps.size() && dumps[nextDump].time <= world.time.time + kTimeSlack) {
+      WriteDump(world, library, dumps[nextDump++]);
+    }
+    if (world.time.time + kTimeSlack >= options.seconds) break;
+    if (world.time.unscaledTime >= realTimeCap) {
+      engine::Log::Warning("kestrel sim: stopped after " + Seconds(world.time.unscaledTime) +
+                           " s of real time with game time at " + Seconds(world.time.time) + " s (time scale " +
+                           Seconds(world.time.timeScale) + ")");
+      break;
+    }
+    script.BeginFrame();
+    clock.Advance(kFrameTime);
+    world.Frame(kFrameTime);
+    log.Flush();
+  }
+  for (; nextDump < dumps.size(); ++nextDump) {
+    engine::Log::Warning("--dump-at " + Seconds(dumps[nextDump].time) + ": the run ended first; " +
+                         dumps[nextDump].file.string() + " was not written");
+  }
+  if (script.Pending() > 0) {
+    engine::Log::Warning("script: " + std::to_string(script.Pending()) +
+                         " steps come after the end of the run and were not applied");
+  }
+}
+
 }  // namespace
 
 int RunSim(const SimOptions& options, const RunEnvironment& environment, std::ostream& out, std::ostream& err) {
@@ -144,35 +179,7 @@ int RunSim(const SimOptions& options, const RunEnvironment& environment, std::os
   }
   world.LoadSceneNow(firstScene);
 
-  std::vector<DumpRequest> dumps = options.dumps;
-  std::stable_sort(dumps.begin(), dumps.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
-  size_t nextDump = 0;
-  // While the time scale is 0 game time stands still; real time is capped so the run still ends.
-  const double realTimeCap = options.seconds * 4.0 + 60.0;
-  while (true) {
-    while (nextDump < dumps.size() && dumps[nextDump].time <= world.time.time + kTimeSlack) {
-      WriteDump(world, library, dumps[nextDump++]);
-    }
-    if (world.time.time + kTimeSlack >= options.seconds) break;
-    if (world.time.unscaledTime >= realTimeCap) {
-      engine::Log::Warning("kestrel sim: stopped after " + Seconds(world.time.unscaledTime) +
-                           " s of real time with game time at " + Seconds(world.time.time) + " s (time scale " +
-                           Seconds(world.time.timeScale) + ")");
-      break;
-    }
-    script.BeginFrame();
-    clock.Advance(kFrameTime);
-    world.Frame(kFrameTime);
-    log.Flush();
-  }
-  for (; nextDump < dumps.size(); ++nextDump) {
-    engine::Log::Warning("--dump-at " + Seconds(dumps[nextDump].time) + ": the run ended first; " +
-                         dumps[nextDump].file.string() + " was not written");
-  }
-  if (script.Pending() > 0) {
-    engine::Log::Warning("script: " + std::to_string(script.Pending()) +
-                         " steps come after the end of the run and were not applied");
-  }
+  RunFrames(options, world, clock, library, script, log);
 
   if (options.summary) summary.Print(out, world.time.time, world.time.frameCount);
   if (!log.Flush()) {
