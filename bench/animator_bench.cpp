@@ -9,7 +9,7 @@
 #include <new>
 #include <vector>
 
-#include "engine/animator.h"
+#include "engine/animator_player.h"
 
 namespace {
 
@@ -103,9 +103,9 @@ AnimatorController SoldierController() {
 
 // The soldiers, spread over the states and out of step with each other; built by `make`.
 template <class Make>
-std::vector<std::unique_ptr<Animator>> Battlefield(Make make) {
+std::vector<std::unique_ptr<AnimatorPlayer>> Battlefield(Make make) {
   const char* const starts[] = {"Idle", "Walk", "Run", "Sit", "Scared", "Shoot", "Reload"};
-  std::vector<std::unique_ptr<Animator>> soldiers;
+  std::vector<std::unique_ptr<AnimatorPlayer>> soldiers;
   soldiers.reserve(kSoldiers);
   for (int i = 0; i < kSoldiers; ++i) {
     soldiers.push_back(make());
@@ -116,20 +116,20 @@ std::vector<std::unique_ptr<Animator>> Battlefield(Make make) {
 }
 
 // As the game builds them: one compilation shared by every soldier.
-std::vector<std::unique_ptr<Animator>> SharedBattlefield(const AnimatorController& controller) {
+std::vector<std::unique_ptr<AnimatorPlayer>> SharedBattlefield(const AnimatorController& controller) {
   std::shared_ptr<const CompiledController> compiled = CompileController(controller);
-  return Battlefield([&compiled] { return std::make_unique<Animator>(compiled); });
+  return Battlefield([&compiled] { return std::make_unique<AnimatorPlayer>(compiled); });
 }
 
 // What a soldier's behaviour writes in one frame; over a few seconds it walks, runs, stops,
 // shoots, reloads and is hit.
-void Behave(Animator& soldier, int soldierIndex, long frame) {
-  static constexpr int kBlend = Animator::StringToHash("Blend");
-  static constexpr int kScared = Animator::StringToHash("Scared");
-  static constexpr int kLocomotion = Animator::StringToHash("Locomotion");
-  static constexpr int kShoot = Animator::StringToHash("Shoot");
-  static constexpr int kReload = Animator::StringToHash("Reload");
-  static constexpr int kHit = Animator::StringToHash("HitReaction");
+void Behave(AnimatorPlayer& soldier, int soldierIndex, long frame) {
+  static constexpr int kBlend = AnimatorPlayer::StringToHash("Blend");
+  static constexpr int kScared = AnimatorPlayer::StringToHash("Scared");
+  static constexpr int kLocomotion = AnimatorPlayer::StringToHash("Locomotion");
+  static constexpr int kShoot = AnimatorPlayer::StringToHash("Shoot");
+  static constexpr int kReload = AnimatorPlayer::StringToHash("Reload");
+  static constexpr int kHit = AnimatorPlayer::StringToHash("HitReaction");
   const long t = frame + soldierIndex * 37;
   const long phase = (t / 150) % 4;  // 3 s each
   soldier.SetTrigger(kLocomotion);
@@ -152,7 +152,7 @@ void Report(benchmark::State& state, long allocated, long events) {
 }
 
 // Updates every animator once; the frame of BM_Update800 and its baseline.
-void UpdateAll(benchmark::State& state, std::vector<std::unique_ptr<Animator>>& soldiers) {
+void UpdateAll(benchmark::State& state, std::vector<std::unique_ptr<AnimatorPlayer>>& soldiers) {
   long events = 0;
   const AnimationEventSink sink = [&events](const AnimationEvent&) { ++events; };
   const long before = allocations.load();
@@ -165,17 +165,17 @@ void UpdateAll(benchmark::State& state, std::vector<std::unique_ptr<Animator>>& 
 // One frame's Update of every animator, with the soldiers' parameters held still.
 void BM_Update800(benchmark::State& state) {
   const AnimatorController controller = SoldierController();
-  std::vector<std::unique_ptr<Animator>> soldiers = SharedBattlefield(controller);
+  std::vector<std::unique_ptr<AnimatorPlayer>> soldiers = SharedBattlefield(controller);
   UpdateAll(state, soldiers);
 }
 BENCHMARK(BM_Update800);
 
-// Baseline: the same with a compilation per animator, as `Animator(controller)` makes; the gap is
+// Baseline: the same with a compilation per animator, as `AnimatorPlayer(controller)` makes; the gap is
 // what sharing the compiled tables saves in cache traffic.
 void BM_Update800OwnCompilations(benchmark::State& state) {
   const AnimatorController controller = SoldierController();
-  std::vector<std::unique_ptr<Animator>> soldiers =
-      Battlefield([&controller] { return std::make_unique<Animator>(controller); });
+  std::vector<std::unique_ptr<AnimatorPlayer>> soldiers =
+      Battlefield([&controller] { return std::make_unique<AnimatorPlayer>(controller); });
   UpdateAll(state, soldiers);
 }
 BENCHMARK(BM_Update800OwnCompilations);
@@ -183,7 +183,7 @@ BENCHMARK(BM_Update800OwnCompilations);
 // One frame of every soldier: its behaviour's parameter writes, then the Update.
 void BM_SoldierFrame800(benchmark::State& state) {
   const AnimatorController controller = SoldierController();
-  std::vector<std::unique_ptr<Animator>> soldiers = SharedBattlefield(controller);
+  std::vector<std::unique_ptr<AnimatorPlayer>> soldiers = SharedBattlefield(controller);
   long events = 0;
   const AnimationEventSink sink = [&events](const AnimationEvent&) { ++events; };
   long frame = 0;

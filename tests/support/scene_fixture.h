@@ -1,6 +1,7 @@
 #pragma once
 // A world fixture with the scene-level systems a level runs on: physics, navigation and
 // animation, created after the world and gone before it.
+#include "engine/animation_system.h"
 #include "engine/physics_system.h"
 #include "tests/support/world_fixture.h"
 
@@ -9,6 +10,7 @@ namespace testing_support {
 class SceneFixture : public WorldFixture {
 protected:
   engine::PhysicsSystem physics{world};
+  engine::AnimationSystem animation{world};
 };
 
 }  // namespace testing_support

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/animator.h"
+#include "engine/animator_player.h"
 
 namespace engine {
 namespace {
@@ -40,7 +40,7 @@ public:
     }
     layer.defaultState = 0;
     if (!source.defaultState.empty()) {
-      const int found = FindState(layer, Animator::StringToHash(source.defaultState));
+      const int found = FindState(layer, AnimatorPlayer::StringToHash(source.defaultState));
       if (found < 0) {
         Report("default state " + Quoted(source.defaultState) + " does not exist; starting in " +
                Quoted(layer.states[0].name));
@@ -65,7 +65,7 @@ private:
 
   void AddState(CompiledLayer& layer, const AnimatorState& state) {
     const std::string what = "state " + Quoted(state.name);
-    const int hash = Animator::StringToHash(state.name);
+    const int hash = AnimatorPlayer::StringToHash(state.name);
     if (state.name == kAnyState) {
       Report(what + " takes the name that stands for every state; it is ignored");
       return;
@@ -82,7 +82,7 @@ private:
     }
     if (state.speed < 0.0f) Report(what + " has a negative speed; it does not play");
     if (!state.speedParameter.empty()) {
-      const int parameter = FindParameter(controller, Animator::StringToHash(state.speedParameter));
+      const int parameter = FindParameter(controller, AnimatorPlayer::StringToHash(state.speedParameter));
       if (parameter < 0 || controller.parameters[parameter].kind != AnimatorParameterKind::Float) {
         Report(what + ": speed parameter " + Quoted(state.speedParameter) +
                " is not a Float parameter; the state plays without it");
@@ -96,8 +96,8 @@ private:
   void AddTransition(CompiledLayer& layer, const AnimatorTransition& transition) {
     const std::string what = "transition from " + Quoted(transition.from) + " to " + Quoted(transition.to) + ": ";
     const bool fromAny = transition.from == kAnyState;
-    const int from = fromAny ? -1 : FindState(layer, Animator::StringToHash(transition.from));
-    const int to = FindState(layer, Animator::StringToHash(transition.to));
+    const int from = fromAny ? -1 : FindState(layer, AnimatorPlayer::StringToHash(transition.from));
+    const int to = FindState(layer, AnimatorPlayer::StringToHash(transition.to));
     if ((!fromAny && from < 0) || to < 0) {
       Report(what + "no such state; transition dropped");
       return;
@@ -120,7 +120,7 @@ private:
       compiled.duration = 0.0f;
     }
     for (const AnimatorCondition& condition : transition.conditions) {
-      const int parameter = FindParameter(controller, Animator::StringToHash(condition.parameter));
+      const int parameter = FindParameter(controller, AnimatorPlayer::StringToHash(condition.parameter));
       if (parameter < 0) {
         Report(what + "no parameter " + Quoted(condition.parameter) + "; transition dropped");
         return;
@@ -141,7 +141,7 @@ private:
 
   void AddEvent(CompiledLayer& layer, const AnimationEvent& event) {
     const std::string what = "event " + Quoted(event.method) + " of state " + Quoted(event.state) + ": ";
-    const int state = FindState(layer, Animator::StringToHash(event.state));
+    const int state = FindState(layer, AnimatorPlayer::StringToHash(event.state));
     if (state < 0) {
       Report(what + "no such state; event dropped");
       return;
@@ -178,7 +178,7 @@ const char* ToString(AnimatorParameterKind kind) {
 CompiledController Compile(const AnimatorController& source, const ControllerProblemSink& problem) {
   CompiledController controller{.name = source.name};
   for (const AnimatorParameter& parameter : source.parameters) {
-    const int hash = Animator::StringToHash(parameter.name);
+    const int hash = AnimatorPlayer::StringToHash(parameter.name);
     if (parameter.name.empty() || FindParameter(controller, hash) >= 0) {
       problem("Animator controller '" + source.name + "': parameter " + Quoted(parameter.name) +
               " is unnamed, declared twice or its name's hash is taken; it is ignored");

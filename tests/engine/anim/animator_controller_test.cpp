@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/animator.h"
+#include "engine/animator_player.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -86,7 +86,7 @@ TEST(AnimatorControllerProblems, AnAnimatorWarnsOnceAndNeverTakesABrokenTransiti
   AnimatorController controller = Sound();
   controller.layers[0].transitions[0].conditions.push_back({.parameter = "Missing"});
   LogCapture log;
-  Animator animator(controller);
+  AnimatorPlayer animator(controller);
   EXPECT_EQ(log.Count(LogLevel::Warning), 1);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "no parameter \"Missing\""));
   animator.SetTrigger("Go");
@@ -99,8 +99,8 @@ TEST(AnimatorControllerSharing, OneCompilationWarnsOnceAndItsAnimatorsPlayApart)
   controller.layers[0].defaultState = "Z";
   LogCapture log;
   const std::shared_ptr<const CompiledController> compiled = CompileController(controller);
-  Animator first(compiled);
-  Animator second(compiled);
+  AnimatorPlayer first(compiled);
+  AnimatorPlayer second(compiled);
   EXPECT_EQ(log.Count(LogLevel::Warning), 1);
   first.SetTrigger("Go");
   first.Update(0.1f);
@@ -113,7 +113,7 @@ TEST(AnimatorControllerSharing, OneCompilationWarnsOnceAndItsAnimatorsPlayApart)
 
 TEST(AnimatorControllerSharing, NoCompilationIsAnErrorNotACrash) {
   LogCapture log;
-  Animator animator(std::shared_ptr<const CompiledController>{});
+  AnimatorPlayer animator(std::shared_ptr<const CompiledController>{});
   animator.Update(0.1f);
   animator.SetTrigger("Go");
   EXPECT_EQ(animator.LayerCount(), 0);
@@ -123,7 +123,7 @@ TEST(AnimatorControllerSharing, NoCompilationIsAnErrorNotACrash) {
 TEST(AnimatorControllerProblems, AControllerWithoutStatesPlaysNothingSafely) {
   LogCapture log;
   AnimatorController empty{.name = "Empty"};
-  Animator animator(empty);
+  AnimatorPlayer animator(empty);
   std::vector<std::string> fired;
   animator.Update(1.0f, [&fired](const AnimationEvent& e) { fired.push_back(e.method); });
   EXPECT_THAT(fired, IsEmpty());
@@ -131,7 +131,7 @@ TEST(AnimatorControllerProblems, AControllerWithoutStatesPlaysNothingSafely) {
   EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).name.empty());
 
   AnimatorController stateless{.name = "Stateless", .layers = {{.name = "Base"}}};
-  Animator blank(stateless);
+  AnimatorPlayer blank(stateless);
   blank.Update(1.0f);
   EXPECT_TRUE(blank.GetCurrentAnimatorStateInfo(0).name.empty());
   EXPECT_FALSE(blank.IsInTransition(0));
@@ -139,16 +139,16 @@ TEST(AnimatorControllerProblems, AControllerWithoutStatesPlaysNothingSafely) {
 
 TEST(AnimatorControllerDefaults, FirstStateUnlessNamed) {
   AnimatorController controller = Sound();
-  EXPECT_TRUE(Animator(controller).GetCurrentAnimatorStateInfo(0).IsName("A"));
+  EXPECT_TRUE(AnimatorPlayer(controller).GetCurrentAnimatorStateInfo(0).IsName("A"));
   controller.layers[0].defaultState = "B";
-  EXPECT_TRUE(Animator(controller).GetCurrentAnimatorStateInfo(0).IsName("B"));
+  EXPECT_TRUE(AnimatorPlayer(controller).GetCurrentAnimatorStateInfo(0).IsName("B"));
 }
 
 TEST(AnimatorControllerEvents, SortedByTimeWhateverTheAuthoredOrder) {
   AnimatorController controller = Sound();
   controller.layers[0].events = {{.state = "A", .time = 0.75f, .method = "Late"},
                                  {.state = "A", .time = 0.25f, .method = "Early"}};
-  Animator animator(controller);
+  AnimatorPlayer animator(controller);
   std::vector<std::string> fired;
   animator.Update(0.9f, [&fired](const AnimationEvent& e) { fired.push_back(e.method); });
   EXPECT_THAT(fired, ElementsAre("Early", "Late"));

@@ -1,4 +1,4 @@
-#include "engine/animator.h"
+#include "engine/animator_player.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -53,12 +53,12 @@ AnimatorController SoldierController() {
   };
 }
 
-std::string CurrentState(const Animator& animator) {
+std::string CurrentState(const AnimatorPlayer& animator) {
   return std::string(animator.GetCurrentAnimatorStateInfo(0).name);
 }
 
 // Runs one update and returns the methods of the events it fired, in order.
-std::vector<std::string> Step(Animator& animator, float deltaTime) {
+std::vector<std::string> Step(AnimatorPlayer& animator, float deltaTime) {
   std::vector<std::string> methods;
   animator.Update(deltaTime, [&methods](const AnimationEvent& event) { methods.push_back(event.method); });
   return methods;
@@ -68,7 +68,7 @@ class AnimatorTest : public ::testing::Test {
 protected:
   LogCapture log;
   AnimatorController controller = SoldierController();
-  Animator animator{controller};
+  AnimatorPlayer animator{controller};
 };
 
 TEST_F(AnimatorTest, StartsInTheDefaultStateWithDefaultValues) {
@@ -149,7 +149,7 @@ TEST(AnimatorAnyState, CanRestartItsOwnTargetWhenAllowed) {
                   .transitions = {{.from = kAnyState, .to = "Hit Reaction", .conditions = {{.parameter = "Hit"}},
                                    .canTransitionToSelf = true}}}},
   };
-  Animator animator(controller);
+  AnimatorPlayer animator(controller);
   animator.Update(0.5f);
   animator.SetTrigger("Hit");
   animator.Update(0.25f);
@@ -204,7 +204,7 @@ TEST(AnimatorExitTime, OnALoopIsMetOnceInEveryLoop) {
                   .transitions = {{.from = "Walk", .to = "Stop", .conditions = {{.parameter = "Done"}},
                                    .exitTime = 0.5f}}}},
   };
-  Animator animator(controller);
+  AnimatorPlayer animator(controller);
   animator.Update(0.75f);  // crosses 0.5 with the condition false
   animator.SetBool("Done", true);
   animator.Update(0.5f);  // 1.25: not at the exit point of this loop yet
@@ -242,7 +242,7 @@ TEST(AnimatorConditions, OnNumbers) {
                     .transitions = {{.from = "From", .to = "To",
                                      .conditions = {{.parameter = "Value", .mode = c.mode, .threshold = c.threshold}}}}}},
     };
-    Animator machine(numbers);
+    AnimatorPlayer machine(numbers);
     if (c.kind == Kind::Float) {
       machine.SetFloat("Value", c.value);
     } else {
@@ -260,7 +260,7 @@ TEST(AnimatorConditions, EveryOneMustHold) {
                   .transitions = {{.from = "From", .to = "To",
                                    .conditions = {{.parameter = "Go"}, {.parameter = "Armed"}}}}}},
   };
-  Animator machine(both);
+  AnimatorPlayer machine(both);
   machine.SetTrigger("Go");
   machine.Update(0.1f);
   EXPECT_TRUE(machine.GetCurrentAnimatorStateInfo(0).IsName("From"));
@@ -372,8 +372,8 @@ TEST_F(AnimatorTest, DampedFloatApproachesItsTargetWithoutOvershoot) {
 
 TEST_F(AnimatorTest, DampedFloatKeepsItsSpeedUntilAPlainWrite) {
   AnimatorController twin = SoldierController();
-  Animator other(twin);
-  for (Animator* a : {&animator, &other}) {
+  AnimatorPlayer other(twin);
+  for (AnimatorPlayer* a : {&animator, &other}) {
     for (int i = 0; i < 5; ++i) a->SetFloat("Blend", 1.0f, 0.5f, 0.02f);
   }
   animator.SetFloat("Blend", animator.GetFloat("Blend"));  // same value, speed dropped
@@ -387,18 +387,18 @@ TEST_F(AnimatorTest, DampedFloatKeepsItsSpeedUntilAPlainWrite) {
 }
 
 TEST_F(AnimatorTest, IdsAndNamesReachTheSameParameter) {
-  constexpr int kAmmo = Animator::StringToHash("Ammo");
+  constexpr int kAmmo = AnimatorPlayer::StringToHash("Ammo");
   animator.SetInteger(kAmmo, 7);
   EXPECT_EQ(animator.GetInteger("Ammo"), 7);
   animator.SetBool(std::string("Scared"), true);
-  EXPECT_TRUE(animator.GetBool(Animator::StringToHash("Scared")));
+  EXPECT_TRUE(animator.GetBool(AnimatorPlayer::StringToHash("Scared")));
 }
 
 TEST(AnimatorHash, IsStable) {
   // Ids are written into content and compared across builds, so the function must never change.
-  static_assert(Animator::StringToHash("") == static_cast<int>(2166136261u));
-  EXPECT_EQ(Animator::StringToHash("Blend"), static_cast<int>(0xddb6c378u));
-  EXPECT_NE(Animator::StringToHash("Shoot"), Animator::StringToHash("shoot"));
+  static_assert(AnimatorPlayer::StringToHash("") == static_cast<int>(2166136261u));
+  EXPECT_EQ(AnimatorPlayer::StringToHash("Blend"), static_cast<int>(0xddb6c378u));
+  EXPECT_NE(AnimatorPlayer::StringToHash("Shoot"), AnimatorPlayer::StringToHash("shoot"));
 }
 
 TEST_F(AnimatorTest, UnknownOrMismatchedNamesWarnOnceAndChangeNothing) {
@@ -431,11 +431,11 @@ TEST_F(AnimatorTest, PlayJumpsAndEndsABlend) {
   Step(animator, 0.1f);
   Step(animator, 0.5f);
   ASSERT_TRUE(animator.IsInTransition(0));
-  animator.Play(Animator::StringToHash("Reload"), 0, 0.5f);
+  animator.Play(AnimatorPlayer::StringToHash("Reload"), 0, 0.5f);
   EXPECT_FALSE(animator.IsInTransition(0));
   const AnimatorStateInfo info = animator.GetCurrentAnimatorStateInfo(0);
   EXPECT_TRUE(info.IsName("Reload"));
-  EXPECT_EQ(info.nameHash, Animator::StringToHash("Reload"));
+  EXPECT_EQ(info.nameHash, AnimatorPlayer::StringToHash("Reload"));
   EXPECT_EQ(info.normalisedTime, 0.5f);
   EXPECT_EQ(info.length, 2.0f);
   EXPECT_FALSE(info.loop);

@@ -1,7 +1,7 @@
 #pragma once
 // The authored animation state machine: parameters, layers of states, transitions between them
 // and events at points of a state's clip. Plain data, filled with designated initialisers; an
-// Animator plays it.
+// AnimatorPlayer plays it.
 #include <optional>
 #include <string>
 #include <variant>
@@ -83,8 +83,8 @@ struct AnimatorController {
   std::vector<AnimatorLayer> layers{};  // layer 0 is the one game code reads
 };
 
-// Every fault an Animator would warn about and work around when built from `controller`, one line
-// each; empty when the controller is sound. For content validation.
+// Every fault an AnimatorPlayer would warn about and work around when built from `controller`, one
+// line each; empty when the controller is sound. For content validation.
 std::vector<std::string> FindControllerProblems(const AnimatorController& controller);
 
 }  // namespace engine
