@@ -1,7 +1,9 @@
 #pragma once
 // A content root on disk: the build order (build.json), scenes (scenes/<name>.json), templates
 // (templates/<id>.json) and asset records (assets/<id>.json). Templates are loaded into a world
-// on first use and kept there as template objects; assets are loaded once and owned here.
+// on first use and kept there as template objects; assets are loaded once and owned here, so the
+// templates an asset names are those of the world it was first loaded for: a library serves one
+// world at a time.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -46,8 +48,8 @@ public:
   std::vector<std::string> List(ContentKind kind, ContentErrors& errors) const;
   bool HasScene(std::string_view name) const;
 
-  // Creates the objects of scene `name` in `scene`. Call inside World::BeginBuild/EndBuild, as a
-  // scene source does. On any fault the objects made are destroyed and false is returned; every
+  // Creates the objects of scene `name` in `scene`, which must be the world's active scene (as it
+  // is while the world builds one, inside World::BeginBuild/EndBuild). On any fault the objects made are destroyed and false is returned; every
   // fault, those of the templates and assets it uses included, is added to `errors`.
   bool BuildScene(std::string_view name, Scene& scene, World& world, ContentErrors& errors);
   // The template root of `id` in `world`, loaded on first use. Faults inside the template's
@@ -59,8 +61,6 @@ public:
 
   // The id of a template root this library loaded, or empty; used by dumps.
   std::string_view TemplateId(const GameObject& root) const;
-  // root / relative as shown in messages.
-  std::string DisplayPath(const std::filesystem::path& relative) const;
 
 private:
   struct TemplateEntry {
@@ -75,6 +75,8 @@ private:
   };
   // The file of `id`, or why it may not be read.
   ContentPath Locate(ContentKind kind, std::string_view id) const;
+  // root / relative as shown in messages.
+  std::string DisplayPath(const std::filesystem::path& relative) const;
   void ReadBuildOrder();
 
   std::filesystem::path root;
