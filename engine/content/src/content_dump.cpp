@@ -99,6 +99,10 @@ std::string DumpScenes(const World& world, const ContentLibrary* library) {
   for (const Scene* scene : world.LoadedScenes()) {
     scenes.push_back(Json{{"name", scene->name}, {"objects", DumpObjects(*scene, library)}});
   }
+  const Scene& survivors = world.SurvivorScene();
+  if (!survivors.RootObjects().empty()) {
+    scenes.push_back(Json{{"name", survivors.name}, {"objects", DumpObjects(survivors, library)}});
+  }
   return PrettyText(Json{{"scenes", std::move(scenes)}});
 }
 

@@ -126,6 +126,8 @@ public:
   Scene* GetSceneByName(std::string_view name) const;
   // Loaded scenes in load order (the survivors' scene is not among them).
   std::vector<Scene*> LoadedScenes() const;
+  // The objects kept across scene loads (DontDestroyOnLoad), as a scene of their own.
+  const Scene& SurvivorScene() const { return *survivors; }
 
   Event<Scene&, LoadSceneMode> sceneLoaded;
   Event<std::string_view> sceneUnloaded;
