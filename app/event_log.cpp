@@ -27,8 +27,7 @@ void AppendFloating(std::string& out, T value) {
   AppendNumber(out, value);
 }
 
-}  // namespace
-
+// Appends `text` as a JSON string, quotes included.
 void AppendJsonString(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
@@ -51,6 +50,8 @@ void AppendJsonString(std::string& out, std::string_view text) {
   }
   out += '"';
 }
+
+}  // namespace
 
 void EventValue::AppendJson(std::string& out) const {
   struct Append {

@@ -81,7 +81,4 @@ private:
   std::string line;  // reused, so a steady frame's events allocate nothing
 };
 
-// Appends `text` as a JSON string, quotes included.
-void AppendJsonString(std::string& out, std::string_view text);
-
 }  // namespace app

@@ -1,0 +1,100 @@
+#include "app/kestrel_main.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/log.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// A content root with a gameplay scene holding the play flow's controller.
+class KestrelMainTest : public ::testing::Test {
+protected:
+  KestrelMainTest() {
+    std::filesystem::create_directories(dir / "content" / "scenes");
+    Write("content/build.json", R"({"scenes": ["Splash", "Gameplay"]})");
+    Write("content/scenes/Splash.json", R"({"objects": []})");
+    Write("content/scenes/Gameplay.json",
+          R"({"objects": [{"name": "GameManager", "components": [{"type": "GameController"}]}]})");
+  }
+
+  void Write(const std::string& relative, const std::string& text) { std::ofstream(dir / relative) << text; }
+  std::string Read(const std::string& relative) {
+    std::ifstream in(dir / relative);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  int Run(std::vector<std::string> args) {
+    std::vector<const char*> argv{"kestrel"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    out.str("");
+    err.str("");
+    return app::RunKestrel(static_cast<int>(argv.size()), argv.data(), out, err);
+  }
+  std::string Path(const char* relative) const { return (dir / relative).string(); }
+
+  engine::LogCapture log;
+  engine::TempDir dir;
+  std::ostringstream out, err;
+};
+
+TEST_F(KestrelMainTest, ValidatePassesSoundContentAndListsEachFault) {
+  EXPECT_EQ(Run({"validate", Path("content")}), 0) << out.str();
+  EXPECT_NE(out.str().find("is sound"), std::string::npos);
+
+  Write("content/scenes/Gameplay.json", R"({"objects": [{"name": 3, "components": [{"type": "NoSuchType"}]}]})");
+  EXPECT_EQ(Run({"validate", Path("content")}), 1);
+  EXPECT_NE(out.str().find("Gameplay.json: /objects/0/name"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("unknown component type 'NoSuchType'"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("2 errors in the content"), std::string::npos) << out.str();
+
+  EXPECT_EQ(Run({"validate", Path("missing")}), 2);
+  EXPECT_NE(err.str().find("does not exist"), std::string::npos);
+}
+
+TEST_F(KestrelMainTest, SimKeepsPreferencesAndAnalyticsInTheDataFolderAndWritesTheEventLog) {
+  ASSERT_EQ(Run({"sim", "--content", Path("content"), "--data-dir", Path("data"), "--level", "Drone:0", "--seconds",
+                 "0.5", "--events", Path("events.jsonl"), "--summary"}),
+            0)
+      << err.str();
+  const std::string events = Read("events.jsonl");
+  EXPECT_NE(events.find(R"({"t":0.000,"type":"scene_loaded","name":"Gameplay","mode":"single"})"), std::string::npos)
+      << events;
+  EXPECT_NE(events.find(R"("type":"analytics","name":"Mode_4_Level_1_Started")"), std::string::npos) << events;
+  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.db"));
+  EXPECT_EQ(Read("data/analytics.log"), "2025-01-01T00:00:00Z Mode_4_Level_1_Started\n");
+  EXPECT_NE(out.str().find("ran 0.500 s of game time in 30 frames"), std::string::npos) << out.str();
+}
+
+TEST_F(KestrelMainTest, SetUpFaultsStopTheRunWithAClearLine) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  };
+  Write("bad.jsonl", R"({"t": 1, "do": "jump"})");
+  const Case cases[] = {
+      {{"sim", "--content", Path("content"), "--script", Path("bad.jsonl"), "--events", Path("events.jsonl")}, 2,
+       "bad.jsonl:1: \"do\": unknown action \"jump\""},
+      {{"sim", "--content", Path("content"), "--start", "Nowhere", "--events", Path("events.jsonl")}, 2,
+       "has no scene Nowhere"},
+      {{"sim", "--content", Path("missing")}, 2, "missing does not exist"},
+      {{"sim", "--content", Path("content"), "--events", Path("no/such/folder/events.jsonl")}, 1,
+       "cannot write the event log"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(Run(c.args), c.status);
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    // Nothing ran: no event log was started.
+    EXPECT_FALSE(std::filesystem::exists(dir / "events.jsonl"));
+  }
+}
+
+}  // namespace
