@@ -2,6 +2,7 @@
 // A world fixture with the scene-level systems a level runs on: physics, navigation and
 // animation, created after the world and gone before it.
 #include "engine/animation_system.h"
+#include "engine/navigation_system.h"
 #include "engine/physics_system.h"
 #include "tests/support/world_fixture.h"
 
@@ -10,6 +11,7 @@ namespace testing_support {
 class SceneFixture : public WorldFixture {
 protected:
   engine::PhysicsSystem physics{world};
+  engine::NavigationSystem navigation{world};  // after physics: its agents move before the physics step
   engine::AnimationSystem animation{world};
 };
 

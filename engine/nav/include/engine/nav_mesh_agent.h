@@ -69,6 +69,8 @@ private:
   NavigationSystem* system = nullptr;  // the system it is registered with while enabled
   AgentId agent{};                     // valid while placed in that system's agents
   Vec3 writtenPosition{0.0f};          // transform position the agent wrote last [m]
+  Vec3 requested{0.0f};                // the last destination accepted, sent again after a rebuild
+  bool hasRequest = false;
   bool stopped = false;
 };
 

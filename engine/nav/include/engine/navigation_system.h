@@ -52,7 +52,9 @@ public:
 
 private:
   void OnSceneLoaded(Scene& scene, LoadSceneMode mode);
+  // Adds the agent's low-level agent where its object stands and sends it on its way.
   void Place(NavMeshAgent& agent);
+  void CollectGeometry();
 
   World* world_;
   NavMeshBuildSettings settings;
@@ -60,6 +62,8 @@ private:
   std::optional<NavMesh> mesh_;
   std::unique_ptr<NavAgents> agents_;
   std::vector<NavMeshAgent*> registered;  // enabled agents, in order of enabling
+  std::vector<Vec3> vertices;             // level geometry of the last build [m]
+  std::vector<int> indices;
   bool hookedToPhysics = false;
 };
 

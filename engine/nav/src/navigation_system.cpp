@@ -1,0 +1,225 @@
+#include "engine/navigation_system.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "engine/collider.h"
+#include "engine/log.h"
+#include "engine/nav_mesh_agent.h"
+#include "engine/nav_mesh_query.h"
+#include "engine/nav_mesh_surface.h"
+#include "engine/physics_system.h"
+#include "engine/rigidbody.h"
+#include "engine/world.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::pair<const World*, NavigationSystem*>>& Systems() {
+  static std::vector<std::pair<const World*, NavigationSystem*>> systems;
+  return systems;
+}
+
+// A transform moved further than this [m] since the agent wrote it was moved by code.
+constexpr float kMovedByCode = 1e-4f;
+
+// A quad a-b-c-d as two triangles facing `outward`: navigation takes a triangle as facing the
+// way cross(b - a, c - a) points.
+void AddQuad(std::vector<Vec3>& vertices, std::vector<int>& indices, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward) {
+  const int first = static_cast<int>(vertices.size());
+  vertices.insert(vertices.end(), {a, b, c, d});
+  if (glm::dot(glm::cross(b - a, c - a), outward) >= 0.0f) {
+    indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+  } else {
+    indices.insert(indices.end(), {first, first + 2, first + 1, first, first + 3, first + 2});
+  }
+}
+
+void AddBox(std::vector<Vec3>& vertices, std::vector<int>& indices, const BoxCollider& box) {
+  const Transform& t = box.transform();
+  const Vec3 half = box.size * 0.5f;
+  auto corner = [&](float x, float y, float z) { return t.TransformPoint(box.center + half * Vec3(x, y, z)); };
+  const Vec3 p000 = corner(-1, -1, -1), p001 = corner(-1, -1, 1), p010 = corner(-1, 1, -1), p011 = corner(-1, 1, 1);
+  const Vec3 p100 = corner(1, -1, -1), p101 = corner(1, -1, 1), p110 = corner(1, 1, -1), p111 = corner(1, 1, 1);
+  const Vec3 up = t.TransformDirection(kUp), right = t.TransformDirection(kRight);
+  const Vec3 forward = t.TransformDirection(kForward);
+  AddQuad(vertices, indices, p010, p011, p111, p110, up);
+  AddQuad(vertices, indices, p000, p100, p101, p001, -up);
+  AddQuad(vertices, indices, p000, p001, p011, p010, -right);
+  AddQuad(vertices, indices, p100, p110, p111, p101, right);
+  AddQuad(vertices, indices, p000, p010, p110, p100, -forward);
+  AddQuad(vertices, indices, p001, p101, p111, p011, forward);
+}
+
+void AddMesh(std::vector<Vec3>& vertices, std::vector<int>& indices, const MeshCollider& mesh) {
+  const Transform& t = mesh.transform();
+  const int first = static_cast<int>(vertices.size());
+  for (Vec3 p : mesh.vertices) vertices.push_back(t.TransformPoint(mesh.center + p));
+  for (int i : mesh.indices) indices.push_back(first + i);
+}
+
+// Level geometry: on, and not moved by, the simulation.
+bool IsStaticGeometry(const Collider& c) {
+  if (!c.isActiveAndEnabled() || c.IsDestroying() || c.isTrigger) return false;
+  const Rigidbody* body = c.attachedRigidbody();
+  return body == nullptr || body->isKinematic;
+}
+
+}  // namespace
+
+NavigationSystem::NavigationSystem(World& world, NavMeshBuildSettings buildSettings, NavAgentsSettings agents)
+    : world_(&world), settings(buildSettings), agentSettings(agents) {
+  if (Of(world) != nullptr) Log::Error("NavigationSystem: the world already has one; this one takes over from now on");
+  Systems().emplace_back(&world, this);
+  registered.reserve(static_cast<size_t>(std::max(agentSettings.capacity, 0)));
+  auto step = [](void* self, float dt) { static_cast<NavigationSystem*>(self)->Step(dt); };
+  // Agents move before the physics step so colliders they carry meet things in it.
+  if (PhysicsSystem* physics = PhysicsSystem::Of(world)) {
+    physics->AddPreStepHook(this, step);
+    hookedToPhysics = true;
+  } else {
+    world.AddHook(LoopPhase::Physics, this, [](void* self, World& w) {
+      static_cast<NavigationSystem*>(self)->Step(w.time.fixedDeltaTime);
+    });
+  }
+  world.sceneLoaded.Subscribe(this, &NavigationSystem::OnSceneLoaded);
+}
+
+NavigationSystem::~NavigationSystem() {
+  world_->sceneLoaded.Unsubscribe(this, &NavigationSystem::OnSceneLoaded);
+  if (hookedToPhysics) {
+    if (PhysicsSystem* physics = PhysicsSystem::Of(*world_)) physics->RemovePreStepHooks(this);
+  }
+  world_->RemoveHooks(this);
+  for (NavMeshAgent* agent : registered) {
+    agent->system = nullptr;
+    agent->agent = {};
+  }
+  agents_.reset();
+  std::erase_if(Systems(), [this](const auto& s) { return s.second == this; });
+}
+
+NavigationSystem* NavigationSystem::Current() { return World::HasCurrent() ? Of(World::Current()) : nullptr; }
+
+NavigationSystem* NavigationSystem::Of(const World& world) {
+  for (auto it = Systems().rbegin(); it != Systems().rend(); ++it) {
+    if (it->first == &world) return it->second;
+  }
+  return nullptr;
+}
+
+void NavigationSystem::OnSceneLoaded(Scene& /*scene*/, LoadSceneMode /*mode*/) { BuildNow(); }
+
+void NavigationSystem::CollectGeometry() {
+  vertices.clear();
+  indices.clear();
+  std::vector<NavMeshSurface*> surfaces;
+  world_->FindObjectsOfType(surfaces);
+  std::vector<Collider*> colliders;
+  for (const NavMeshSurface* surface : surfaces) {
+    colliders.clear();
+    surface->gameObject().GetComponentsInChildren(colliders);
+    for (const Collider* c : colliders) {
+      if (!IsStaticGeometry(*c)) continue;
+      if (const auto* box = dynamic_cast<const BoxCollider*>(c)) AddBox(vertices, indices, *box);
+      if (const auto* mesh = dynamic_cast<const MeshCollider*>(c)) AddMesh(vertices, indices, *mesh);
+    }
+  }
+}
+
+bool NavigationSystem::BuildNow() {
+  CollectGeometry();
+  // The agents view the mesh: they go first.
+  agents_.reset();
+  mesh_.reset();
+  bool built = true;
+  if (!indices.empty()) {
+    NavMeshResult result = NavMesh::Build(vertices, indices, settings);
+    if (result.Ok()) {
+      mesh_ = std::move(result.mesh);
+    } else {
+      Log::Error(std::string("NavigationSystem: the level geometry gives no navigation mesh (") +
+                 ToString(result.status) + ": " + result.detail + "); agents stay off the mesh");
+      built = false;
+    }
+  }
+  if (mesh_) agents_ = std::make_unique<NavAgents>(*mesh_, agentSettings);
+  for (NavMeshAgent* agent : registered) Place(*agent);
+  return built && mesh_.has_value();
+}
+
+std::optional<Vec3> NavigationSystem::SamplePosition(Vec3 point, float maxDistance) const {
+  if (!mesh_) return std::nullopt;
+  return mesh_->SamplePosition(point, maxDistance);
+}
+
+void NavigationSystem::Register(NavMeshAgent& agent) {
+  if (agent.system == this) return;
+  if (agent.system != nullptr) agent.system->Unregister(agent);
+  agent.system = this;
+  registered.push_back(&agent);
+  Place(agent);
+}
+
+void NavigationSystem::Unregister(NavMeshAgent& agent) {
+  if (agent.system != this) return;
+  if (agents_ && agents_->IsValid(agent.agent)) agents_->Remove(agent.agent);
+  agent.agent = {};
+  agent.system = nullptr;
+  std::erase(registered, &agent);
+}
+
+void NavigationSystem::Place(NavMeshAgent& agent) {
+  agent.agent = {};
+  agent.writtenPosition = agent.transform().Position();
+  if (!agents_) return;
+  agent.agent = agents_->Add(agent.writtenPosition, agent.transform().Rotation(), agent.Params());
+  if (agent.hasRequest) agents_->SetDestination(agent.agent, agent.requested);
+}
+
+void NavigationSystem::Step(float dt) {
+  if (!agents_) return;
+  for (NavMeshAgent* agent : registered) {
+    if (!agents_->IsValid(agent->agent)) continue;
+    agents_->SetParams(agent->agent, agent->Params());
+    const Vec3 position = agent->transform().Position();
+    if (glm::length(position - agent->writtenPosition) > kMovedByCode) agents_->Warp(agent->agent, position);
+  }
+  agents_->Step(dt);
+  for (NavMeshAgent* agent : registered) {
+    if (!agents_->IsValid(agent->agent)) continue;
+    const NavAgentState state = agents_->State(agent->agent);
+    Transform& t = agent->transform();
+    if (!state.isOnNavMesh) {
+      agent->writtenPosition = t.Position();
+      continue;
+    }
+    if (agent->updateRotation) {
+      t.SetPositionAndRotation(state.position, state.rotation);
+    } else {
+      t.SetPosition(state.position);
+    }
+    agent->writtenPosition = t.Position();
+  }
+}
+
+bool NavMeshQuery::SamplePosition(Vec3 sourcePosition, NavMeshHit& hit, float maxDistance, int /*areaMask*/) {
+  hit = {};
+  const NavigationSystem* system = NavigationSystem::Current();
+  if (system == nullptr) {
+    Log::Error("NavMeshQuery::SamplePosition: the world has no NavigationSystem; create one with the world");
+    return false;
+  }
+  const std::optional<Vec3> found = system->SamplePosition(sourcePosition, maxDistance);
+  if (!found) return false;
+  hit = {.position = *found, .distance = glm::length(*found - sourcePosition), .hit = true};
+  return true;
+}
+
+void RegisterNavigationTypes(TypeRegistry& registry) {
+  registry.Register<NavMeshAgent>();
+  registry.Register<NavMeshSurface>();
+}
+
+}  // namespace engine

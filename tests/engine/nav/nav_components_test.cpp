@@ -1,0 +1,159 @@
+// Navigation agents as scene components: the mesh is built from a loaded level's colliders,
+// agents walk around obstacles, report their path, and carry their colliders into triggers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "engine/collider.h"
+#include "engine/nav_mesh_agent.h"
+#include "engine/nav_mesh_query.h"
+#include "engine/nav_mesh_surface.h"
+#include "tests/support/scene_fixture.h"
+
+namespace {
+
+using engine::BoxCollider;
+using engine::GameObject;
+using engine::NavMeshAgent;
+using engine::NavMeshPathStatus;
+using engine::Vec3;
+
+GameObject& AddBox(GameObject& parent, const char* name, Vec3 center, Vec3 size) {
+  GameObject& o = parent.CreateChild(name);
+  o.transform().SetPosition(center);
+  o.AddComponent<BoxCollider>().size = size;
+  return o;
+}
+
+// Counts the triggers its object enters.
+class Entries : public engine::Behaviour {
+public:
+  int count = 0;
+  void OnTriggerEnter(engine::Collider&) override { ++count; }
+};
+
+class NavComponentsTest : public testing_support::SceneFixture {
+protected:
+  NavComponentsTest() {
+    // A 20 m floor whose top is at y = 0, cut by a wall from z = -10 to z = 4 along x = 0; and a
+    // separate island far off.
+    scenes.Add("Level", [](engine::Scene& scene, engine::World& w) {
+      GameObject& level = w.CreateObject("Level", &scene);
+      level.AddComponent<engine::NavMeshSurface>();
+      AddBox(level, "Floor", {0, -0.5f, 0}, {20, 1, 20});
+      AddBox(level, "Wall", {0, 1.5f, -3}, {1, 3, 14});
+      AddBox(level, "Island", {40, -0.5f, 0}, {6, 1, 6});
+    });
+    scenes.Add("Annex", [](engine::Scene& scene, engine::World& w) {
+      GameObject& annex = w.CreateObject("Annex", &scene);
+      annex.AddComponent<engine::NavMeshSurface>();
+      AddBox(annex, "Floor", {0, -0.5f, 20}, {20, 1, 20});
+    });
+  }
+
+  NavMeshAgent& Soldier(Vec3 position) {
+    GameObject& soldier = world.CreateObject("Soldier");
+    soldier.transform().SetPosition(position);
+    auto& agent = soldier.AddComponent<NavMeshAgent>();
+    agent.speed = 4.0f;
+    agent.stoppingDistance = 0.2f;
+    return agent;
+  }
+};
+
+TEST_F(NavComponentsTest, AnAgentWalksAroundAWallToItsDestination) {
+  world.LoadSceneNow("Level");
+  NavMeshAgent& agent = Soldier({-5, 0, -5});
+  ASSERT_TRUE(agent.isOnNavMesh());
+
+  ASSERT_TRUE(agent.SetDestination({5, 0, -5}));
+  EXPECT_TRUE(agent.pathPending());
+  EXPECT_EQ(agent.remainingDistance(), std::numeric_limits<float>::infinity());
+  Step();
+  EXPECT_FALSE(agent.pathPending());
+  EXPECT_TRUE(agent.hasPath());
+  EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathComplete);
+  // Around the wall's open end at z = 4 and back: far longer than the straight 10 m.
+  EXPECT_GT(agent.remainingDistance(), 20.0f);
+
+  float furthestZ = -5.0f;
+  for (int i = 0; i < 600 && agent.remainingDistance() > agent.stoppingDistance; ++i) {
+    Step();
+    furthestZ = std::max(furthestZ, agent.transform().Position().z);
+  }
+  const Vec3 at = agent.transform().Position();
+  EXPECT_NEAR(at.x, 5.0f, 0.5f);
+  EXPECT_NEAR(at.z, -5.0f, 0.5f);
+  EXPECT_NEAR(at.y, 0.0f, 0.2f);
+  EXPECT_GT(furthestZ, 4.0f);
+  EXPECT_LE(agent.remainingDistance(), agent.stoppingDistance);
+}
+
+TEST_F(NavComponentsTest, ADestinationThatCannotBeReachedGivesAPartialPath) {
+  world.LoadSceneNow("Level");
+  NavMeshAgent& agent = Soldier({-5, 0, 0});
+  ASSERT_TRUE(agent.SetDestination({40, 0, 0}));
+  Step();
+  EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathPartial);
+  EXPECT_FALSE(agent.SetDestination({100, 0, 100}));
+}
+
+TEST_F(NavComponentsTest, SamplePositionFindsTheNearestPointOrNone) {
+  world.LoadSceneNow("Level");
+  engine::NavMeshHit hit;
+  ASSERT_TRUE(engine::NavMeshQuery::SamplePosition({3, 1.5f, 3}, hit, 3.0f));
+  EXPECT_TRUE(hit.hit);
+  EXPECT_NEAR(hit.position.x, 3.0f, 0.3f);
+  EXPECT_NEAR(hit.position.y, 0.0f, 0.2f);
+  EXPECT_NEAR(hit.distance, 1.5f, 0.2f);
+
+  EXPECT_FALSE(engine::NavMeshQuery::SamplePosition({100, 0, 100}, hit, 2.0f));
+  EXPECT_FALSE(hit.hit);
+}
+
+TEST_F(NavComponentsTest, AnAdditiveSceneExtendsTheMeshAndKeepsTheAgentsGoing) {
+  world.LoadSceneNow("Level");
+  NavMeshAgent& agent = Soldier({5, 0, 5});
+  ASSERT_TRUE(agent.SetDestination({5, 0, 9}));
+  Step(10);
+  const Vec3 before = agent.transform().Position();
+
+  world.LoadSceneNow("Annex", engine::LoadSceneMode::Additive);
+  EXPECT_TRUE(agent.isOnNavMesh());
+  EXPECT_NEAR(glm::length(agent.transform().Position() - before), 0.0f, 0.1f);
+  StepSeconds(3.0);
+  EXPECT_NEAR(agent.transform().Position().z, 9.0f, 0.5f);
+
+  // The annex floor joins on at z = 10 and is walkable now.
+  ASSERT_TRUE(agent.SetDestination({5, 0, 25}));
+  Step();
+  EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathComplete);
+}
+
+TEST_F(NavComponentsTest, AnAgentsColliderMeetsTriggersOnTheWay) {
+  world.LoadSceneNow("Level");
+  GameObject& zone = world.CreateObject("Zone");
+  zone.transform().SetPosition({5, 1, 0});
+  auto& box = zone.AddComponent<BoxCollider>();
+  box.size = {2, 2, 2};
+  box.isTrigger = true;
+  NavMeshAgent& agent = Soldier({5, 0, -6});
+  agent.gameObject().AddComponent<engine::CapsuleCollider>().center = {0, 1, 0};
+  auto& entries = agent.gameObject().AddComponent<Entries>();
+
+  agent.SetDestination({5, 0, 6});
+  StepSeconds(5.0);
+  EXPECT_EQ(entries.count, 1);
+}
+
+TEST_F(NavComponentsTest, WithoutAMeshAnAgentStaysPutAndRefusesDestinations) {
+  NavMeshAgent& agent = Soldier({0, 0, 0});
+  EXPECT_FALSE(agent.isOnNavMesh());
+  EXPECT_FALSE(agent.SetDestination({3, 0, 0}));
+  Step(5);
+  EXPECT_EQ(agent.transform().Position(), Vec3(0.0f));
+}
+
+}  // namespace
