@@ -3,35 +3,12 @@
 // timed loop, which must stay at zero.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/support/allocation_counter.h"
 #include "engine/animator_player.h"
 
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Every plain allocation in this binary is counted; the aligned forms keep their defaults.
-// GCC takes the free() of a pointer from this very operator new for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
-#pragma GCC diagnostic pop
 
 namespace engine {
 namespace {
@@ -155,11 +132,11 @@ void Report(benchmark::State& state, long allocated, long events) {
 void UpdateAll(benchmark::State& state, std::vector<std::unique_ptr<AnimatorPlayer>>& soldiers) {
   long events = 0;
   const AnimationEventSink sink = [&events](const AnimationEvent&) { ++events; };
-  const long before = allocations.load();
+  const bench_support::AllocationCounter allocated;
   for (auto _ : state) {
     for (auto& soldier : soldiers) soldier->Update(kFrame, sink);
   }
-  Report(state, allocations.load() - before, events);
+  Report(state, static_cast<long>(allocated.Count()), events);
 }
 
 // One frame's Update of every animator, with the soldiers' parameters held still.
@@ -187,7 +164,7 @@ void BM_SoldierFrame800(benchmark::State& state) {
   long events = 0;
   const AnimationEventSink sink = [&events](const AnimationEvent&) { ++events; };
   long frame = 0;
-  const long before = allocations.load();
+  const bench_support::AllocationCounter allocated;
   for (auto _ : state) {
     for (int i = 0; i < kSoldiers; ++i) {
       Behave(*soldiers[i], i, frame);
@@ -195,7 +172,7 @@ void BM_SoldierFrame800(benchmark::State& state) {
     }
     ++frame;
   }
-  Report(state, allocations.load() - before, events);
+  Report(state, static_cast<long>(allocated.Count()), events);
 }
 BENCHMARK(BM_SoldierFrame800);
 

@@ -14,7 +14,7 @@
 #include "game/core/pool_object.h"
 #include "game/game_types.h"
 #include "tests/game/core/game_content.h"
-#include "tests/support/allocation_counter.h"
+#include "bench/support/allocation_counter.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ int CountTree(const engine::GameObject& o) {
   return n;
 }
 
-void ReportAllocations(benchmark::State& state, const testing_support::AllocationCounter& counter) {
+void ReportAllocations(benchmark::State& state, const bench_support::AllocationCounter& counter) {
   state.counters["allocs"] =
       benchmark::Counter(static_cast<double>(counter.Count()), benchmark::Counter::kAvgIterations);
 }
@@ -109,7 +109,7 @@ struct PoolWorld {
 void RunPoolFrames(benchmark::State& state, bool withPool) {
   PoolWorld pw(withPool);
   for (int i = 0; i < 200; ++i) pw.Frame();  // a second of firing: the deadline list at full size
-  const testing_support::AllocationCounter counter;
+  const bench_support::AllocationCounter counter;
   for (auto _ : state) pw.Frame();
   ReportAllocations(state, counter);
 }

@@ -17,7 +17,7 @@
 #include "engine/nav_agents.h"
 #include "engine/nav_mesh.h"
 #include "engine/random.h"
-#include "tests/support/allocation_counter.h"
+#include "bench/support/allocation_counter.h"
 #include "tests/support/nav_geometry.h"
 
 namespace {
@@ -40,7 +40,7 @@ void* CountedDetourAlloc(size_t size, dtAllocHint) {
 }
 void DetourFree(void* p) { std::free(p); }
 
-size_t AllAllocations() { return testing_support::HeapAllocations() + detourAllocations; }
+size_t AllAllocations() { return bench_support::HeapAllocations() + detourAllocations; }
 
 const testing_support::NavGeometry& Level() {
   static const testing_support::NavGeometry level = testing_support::MakeObstacleField(kLevelSize, kObstacles, 42);

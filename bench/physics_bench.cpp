@@ -13,31 +13,18 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "bench/support/allocation_counter.h"
 #include "engine/physics_world.h"
 #include "engine/random.h"
 
 namespace {
 
-std::size_t allocations = 0;
-
 void* CountedMalloc(std::size_t size) {
-  ++allocations;
+  bench_support::CountForeignAllocation();
   return std::malloc(size == 0 ? 1 : size);
 }
 
 void CountedFree(void* block) { std::free(block); }
-
-void* CountedNew(std::size_t size) {
-  if (void* block = CountedMalloc(size)) return block;
-  throw std::bad_alloc();
-}
-
-void* CountedAlignedNew(std::size_t size, std::align_val_t alignment) {
-  ++allocations;
-  const auto align = static_cast<std::size_t>(alignment);
-  if (void* block = std::aligned_alloc(align, (size + align - 1) / align * align)) return block;
-  throw std::bad_alloc();
-}
 
 // Bullet allocates through its own hook, not operator new: count those too.
 const bool bulletCounted = [] {
@@ -46,19 +33,6 @@ const bool bulletCounted = [] {
 }();
 
 }  // namespace
-
-void* operator new(std::size_t size) { return CountedNew(size); }
-void* operator new[](std::size_t size) { return CountedNew(size); }
-void* operator new(std::size_t size, std::align_val_t alignment) { return CountedAlignedNew(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return CountedAlignedNew(size, alignment); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -186,7 +160,7 @@ BulletWorld& QueryBullet() {
 template <typename Query>
 void RunQueries(benchmark::State& state, Query query) {
   for (int i = 0; i < kQueries; ++i) query(i);  // warm: Bullet grows its walk stacks once
-  const std::size_t before = allocations;
+  const std::size_t before = bench_support::HeapAllocations();
   int64_t hits = 0;
   int i = 0;
   for (auto _ : state) {
@@ -194,7 +168,7 @@ void RunQueries(benchmark::State& state, Query query) {
     i = (i + 1) % kQueries;
   }
   const double calls = static_cast<double>(state.iterations());
-  state.counters["allocs"] = static_cast<double>(allocations - before) / calls;
+  state.counters["allocs"] = static_cast<double>(bench_support::HeapAllocations() - before) / calls;
   state.counters["hits"] = static_cast<double>(hits) / calls;
 }
 
@@ -295,13 +269,13 @@ constexpr int kSteps = 500;
 
 // Allocations per step: Bullet's own, as pairs and manifolds appear, plus any of ours.
 void CountStepAllocations(benchmark::State& state, std::size_t before) {
-  state.counters["allocs"] = static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+  state.counters["allocs"] = static_cast<double>(bench_support::HeapAllocations() - before) / static_cast<double>(state.iterations());
 }
 
 void BM_Step_Ours(benchmark::State& state) {
   const std::unique_ptr<engine::PhysicsWorld> world = MakeOurs();
   int64_t enters = 0;
-  const std::size_t before = allocations;
+  const std::size_t before = bench_support::HeapAllocations();
   for (auto _ : state) {
     world->Step(kStep);
     enters += static_cast<int64_t>(world->ContactEnters().size());
@@ -313,7 +287,7 @@ void BM_Step_Ours(benchmark::State& state) {
 
 void BM_Step_Bullet(benchmark::State& state) {
   BulletWorld bullet;
-  const std::size_t before = allocations;
+  const std::size_t before = bench_support::HeapAllocations();
   for (auto _ : state) bullet.world.stepSimulation(kStep, 0, kStep);
   CountStepAllocations(state, before);
 }

@@ -2,32 +2,13 @@
 // heap allocations of its steady loop (the "allocs" counter, per iteration; it must be 0).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/support/allocation_counter.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/method_table.h"
 #include "engine/routine_scheduler.h"
-
-namespace {
-
-size_t allocations = 0;  // every operator new in this program
-
-}  // namespace
-
-// Out of line, all of them: inlined into callers, GCC takes malloc/free for a mismatch with new.
-[[gnu::noinline]] void* operator new(size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](size_t size) { return operator new(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -36,14 +17,13 @@ constexpr int kRoutines = 10'000;
 // Counts allocations from construction to Report.
 class AllocationCounter {
 public:
-  AllocationCounter() : start(allocations) {}
   void Report(benchmark::State& state) const {
     state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(allocations - start), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(counter.Count()), benchmark::Counter::kAvgIterations);
   }
 
 private:
-  size_t start;
+  bench_support::AllocationCounter counter;
 };
 
 long ticks = 0;
