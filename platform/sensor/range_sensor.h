@@ -1,11 +1,17 @@
 #pragma once
 // A range sensor: finds the objects whose colliders lie within SensorRange of its object, on the
 // layers it detects. Each Pulse is one sphere overlap at the sensor's position; its own object and
-// children are never detected, and an object with several colliders in range counts once.
+// children are never detected, and an object with several colliders in range counts once. The
+// object detected is the collider's own (not its rigid body's); distances are between positions.
 #include <cstdint>
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/type_info.h"
+
+namespace engine {
+class Collider;
+}
 
 namespace platform {
 
@@ -29,7 +35,11 @@ public:
 
 private:
   std::vector<engine::GameObject*> detected;  // reserved; pulses do not allocate once warm
-  std::vector<float> distances;               // of detected[i], for the ordering
+  std::vector<float> distances;               // of detected[i] [m], for the ordering
+  std::vector<engine::Collider*> colliders;   // room for one overlap
 };
+
+// Registers the sensor components for content files.
+void RegisterSensorTypes(engine::TypeRegistry& registry);
 
 }  // namespace platform
