@@ -1,5 +1,8 @@
 #include "game/game_types.h"
 
+#include "engine/animator.h"
+#include "engine/navigation_system.h"
+#include "engine/physics_system.h"
 #include "engine/ui_types.h"
 #include "game/ads/fire_base_controller.h"
 #include "game/ads/interstitial_counter_ad.h"
@@ -22,11 +25,16 @@
 #include "game/core/scene_mngmt_controller.h"
 #include "game/core/scene_references.h"
 #include "game/core/unit_data.h"
+#include "platform/sensor/range_sensor.h"
 
 namespace game {
 
 void RegisterGameTypes(engine::TypeRegistry& registry, engine::AssetTypeRegistry& assets) {
   engine::RegisterUiTypes(registry);
+  engine::RegisterPhysicsTypes(registry);
+  engine::RegisterNavigationTypes(registry);
+  engine::RegisterAnimationTypes(registry, assets);
+  platform::RegisterSensorTypes(registry);
   registry.Register<DataController>();
   registry.Register<ApplicationController>();
   registry.Register<GameController>();
