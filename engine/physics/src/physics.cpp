@@ -96,7 +96,9 @@ int Physics::OverlapSphere(Vec3 center, float radius, std::span<Collider*> out, 
 }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
-  if (PhysicsSystem* system = System("Physics::IgnoreLayerCollision")) system->physicsWorld().SetLayerCollision(a, b, !ignore);
+  if (PhysicsSystem* system = System("Physics::IgnoreLayerCollision")) {
+    system->physicsWorld().SetLayerCollision(a, b, !ignore);
+  }
 }
 
 bool Physics::GetIgnoreLayerCollision(int a, int b) {

@@ -60,7 +60,9 @@ void ForReceivers(GameObject& object, uint32_t bit, Fn&& fn) {
 // ---------------------------------------------------------------- lifetime
 
 PhysicsSystem::PhysicsSystem(World& world) : world_(&world), impl(std::make_unique<Impl>(*this)) {
-  if (Of(world) != nullptr) Log::Error("PhysicsSystem: the world already has one; this one takes over its colliders from now on");
+  if (Of(world) != nullptr) {
+    Log::Error("PhysicsSystem: the world already has one; this one takes over its colliders from now on");
+  }
   Systems().emplace_back(&world, this);
   physics.SetLayerName(0, "Default");
   physics.SetLayerName(14, "FriendlyAI");
@@ -194,7 +196,9 @@ void PhysicsSystem::Step(float dt) {
   impl->DeliverEvents();
 }
 
-bool PhysicsSystem::Impl::Live(const Behaviour* b) { return b != nullptr && !b->IsDestroying() && b->isActiveAndEnabled(); }
+bool PhysicsSystem::Impl::Live(const Behaviour* b) {
+  return b != nullptr && !b->IsDestroying() && b->isActiveAndEnabled();
+}
 
 Rigidbody* PhysicsSystem::Impl::RigidOf(const ColliderEntry& entry) const {
   return entry.rigid >= 0 ? rigids[entry.rigid].rigidbody : nullptr;
@@ -392,8 +396,9 @@ void PhysicsSystem::Impl::SyncRigid(int slot) {
   if (r.dirty) RebuildRigid(slot);
   if (!world.IsValid(r.body)) return;
   if (r.isKinematic != rb.isKinematic) {
+    // A refusal (mesh shapes cannot be dynamic) is logged once, not at every step.
     world.SetKinematic(r.body, rb.isKinematic);
-    r.isKinematic = world.GetKind(r.body) == BodyKind::Kinematic;
+    r.isKinematic = rb.isKinematic;
   }
   if (r.useGravity != rb.useGravity) {
     world.SetUseGravity(r.body, rb.useGravity);
@@ -491,7 +496,8 @@ int PhysicsSystem::Impl::Resolve(BodyId body, Vec3 point) {
   return best;
 }
 
-size_t PhysicsSystem::Impl::CollidersNear(BodyId body, Vec3 center, float radius, std::span<Collider*> out, size_t written) {
+size_t PhysicsSystem::Impl::CollidersNear(BodyId body, Vec3 center, float radius, std::span<Collider*> out,
+                                          size_t written) {
   if (body.index >= owners.size() || owners[body.index].id != body) return written;
   const Owner& o = owners[body.index];
   bool any = false;
@@ -514,8 +520,8 @@ size_t PhysicsSystem::Impl::CollidersNear(BodyId body, Vec3 center, float radius
   return written;
 }
 
-Collider* PhysicsSystem::ColliderOf(BodyId body, Vec3 point) const {
-  const int slot = const_cast<Impl&>(*impl).Resolve(body, point);
+Collider* PhysicsSystem::ColliderOf(BodyId body, Vec3 point) {
+  const int slot = impl->Resolve(body, point);
   return slot >= 0 ? impl->colliders[slot].collider : nullptr;
 }
 
@@ -583,9 +589,10 @@ void PhysicsSystem::Impl::DeliverEvents() {
       Collider* otherCollider = colliders[other].collider;
       if (!Live(colliders[self].collider) || !Live(otherCollider)) break;
       Rigidbody* otherBody = RigidOf(colliders[other]);
+      GameObject& otherObject = otherBody != nullptr ? otherBody->gameObject() : otherCollider->gameObject();
       const Collision collision{.collider = otherCollider,
                                 .rigidbody = otherBody,
-                                .gameObject = otherBody != nullptr ? &otherBody->gameObject() : &otherCollider->gameObject(),
+                                .gameObject = &otherObject,
                                 .point = e.point,
                                 .normal = normal,
                                 .relativeVelocity = velocityOf(other) - velocityOf(self)};

@@ -136,6 +136,37 @@ TEST_F(PhysicsComponentsTest, ARaycastNamesTheColliderItsRigidBodyAndTheBodysTra
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, engine::kForward, 4.0f));
 }
 
+TEST_F(PhysicsComponentsTest, HitsOnABodyOfSeveralCollidersNameThePartStruck) {
+  // A soldier's hit boxes on one kinematic body, and a trigger beside them that is not part of it.
+  GameObject& soldier = world.CreateObject("Soldier");
+  soldier.transform().SetPosition({0, 0, 5});
+  soldier.AddComponent<Rigidbody>().isKinematic = true;
+  auto& probe = soldier.AddComponent<Probe>();
+  GameObject& head = soldier.CreateChild("Head");
+  head.transform().localPosition = {0, 1.7f, 0};
+  head.AddComponent<SphereCollider>().radius = 0.2f;
+  GameObject& chest = soldier.CreateChild("Chest");
+  chest.transform().localPosition = {0, 1.2f, 0};
+  chest.AddComponent<BoxCollider>().size = {0.6f, 0.6f, 0.3f};
+  auto& nearMiss = soldier.AddComponent<SphereCollider>();
+  nearMiss.isTrigger = true;
+  nearMiss.radius = 3.0f;
+  Step();
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 1.7f, 0}, engine::kForward, hit, 100.0f, engine::kAllLayers,
+                               engine::QueryTriggers::Ignore));
+  EXPECT_EQ(hit.collider->gameObject().name, "Head");
+  EXPECT_EQ(hit.transform(), &soldier.transform());
+  ASSERT_TRUE(Physics::Raycast({0, 1.2f, 0}, engine::kForward, hit, 100.0f, engine::kAllLayers,
+                               engine::QueryTriggers::Ignore));
+  EXPECT_EQ(hit.collider->gameObject().name, "Chest");
+  ASSERT_TRUE(Physics::Raycast({0, 1.2f, 0}, engine::kForward, hit));
+  EXPECT_EQ(hit.collider, &nearMiss);
+  // The soldier's own parts never meet its own trigger.
+  EXPECT_TRUE(probe.calls.empty());
+}
+
 TEST_F(PhysicsComponentsTest, QueriesTakeOnlyTheLayersOfTheirMask) {
   GameObject& near = Box("Near", {0, 0, 3}, {1, 1, 1});
   near.layer = 15;

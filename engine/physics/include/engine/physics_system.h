@@ -7,9 +7,12 @@
 //  4. delivers OnTriggerEnter / OnTriggerExit / OnCollisionEnter to the behaviours of both
 //     objects (and of the rigid body's object when a collider sits on a child of it) that
 //     override them, whether those behaviours are enabled or not, as long as their object is
-//     active. A pair whose collider died or was disabled reports no exit.
-// Bodies carry the packed ObjectId of their collider as userData. Layer names 0 "Default",
-// 14 "FriendlyAI" and 15 "EnemyAI" are set at creation.
+//     active. Triggers report for any pair; OnCollisionEnter needs a dynamic rigid body in the
+//     pair. Colliders of one rigid body never report each other. A pair whose collider died or
+//     was disabled reports no exit.
+// The colliders of a rigid body make one body; hits and contacts on it name the collider
+// nearest the point. Bodies carry the packed ObjectId of their (first) collider as userData.
+// Layer names 0 "Default", 14 "FriendlyAI" and 15 "EnemyAI" are set at creation.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -49,8 +52,9 @@ public:
   void RemovePreStepHooks(void* self);
 
   // The live collider of `body` nearest `point` (a body of a rigid body holds all its colliders),
-  // or nullptr for destroyed, disabled or unknown bodies.
-  Collider* ColliderOf(BodyId body, Vec3 point) const;
+  // or nullptr for destroyed, disabled or unknown bodies (a body whose colliders died since the
+  // last step is then left out of queries until the next).
+  Collider* ColliderOf(BodyId body, Vec3 point);
   // Makes the bodies of colliders enabled since the last step, so queries see them at once.
   void FlushPending();
   // Fills `hit` from a low-level hit; false when the body's collider is gone (the body is then

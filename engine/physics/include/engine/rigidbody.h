@@ -2,8 +2,10 @@
 // A rigid body: makes the colliders on its object and on children without a rigid body of their
 // own move as one body. Dynamic bodies are moved by the simulation and copy their pose to the
 // transform after each fixed step; a transform moved by code teleports the body. Kinematic
-// bodies follow their transform (or MovePosition) and push dynamic ones. Fields are read by the
-// PhysicsSystem at each fixed step.
+// bodies follow their transform (or MovePosition) and push dynamic ones. The body takes the
+// layer of the rigid body's object. Triggers beside solid colliders get bodies of their own that
+// follow their transforms. Without colliders there is no body: velocities read zero and forces
+// do nothing. Fields are read by the PhysicsSystem at each fixed step.
 #include "engine/component.h"
 #include "engine/math.h"
 
