@@ -106,6 +106,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, const TypeIn
   Component& c = *component;
   c.owner = this;
   c.typeInfo = &type;
+  c.methods = c.GetMethods();
   if (auto* b = dynamic_cast<Behaviour*>(&c)) b->callbacks = type.callbacks;
   components.push_back(std::move(component));
   world_->OnComponentAttached(c);
@@ -125,9 +126,8 @@ bool GameObject::DeliverMessage(uint32_t nameHash, const MessageArg& arg) {
   for (size_t i = 0; i < count; ++i) {
     Component& c = *components[i];
     if (c.IsDestroying()) continue;
-    const MethodTable* methods = c.GetMethods();
-    if (methods == nullptr) continue;
-    if (const auto* method = methods->Find(nameHash)) delivered |= MethodTable::Call(*method, c, arg);
+    if (c.methods == nullptr) continue;
+    if (const auto* method = c.methods->Find(nameHash)) delivered |= MethodTable::Call(*method, c, arg);
   }
   return delivered;
 }

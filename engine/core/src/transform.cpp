@@ -8,6 +8,17 @@
 #include "engine/game_object.h"
 
 namespace engine {
+namespace {
+
+// A scale safe to divide by: a flattened axis maps to its plane; the sign (a mirror) is kept.
+Vec3 Divisible(Vec3 scale) {
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(scale[i]) < 1e-6f) scale[i] = scale[i] < 0.0f ? -1e-6f : 1e-6f;
+  }
+  return scale;
+}
+
+}  // namespace
 
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= ChildCount()) return nullptr;
@@ -58,7 +69,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   if (keepWorld) {
     SetPositionAndRotation(worldPos, worldRot);
     Vec3 parentScale = parent != nullptr ? parent->LossyScale() : Vec3(1.0f);
-    localScale = worldScale / glm::max(parentScale, Vec3(1e-6f));
+    localScale = worldScale / Divisible(parentScale);
   }
   gameObject->OnParentChanged();
 }
@@ -113,11 +124,7 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   Vec3 p = parent == nullptr ? world : parent->InverseTransformPoint(world);
-  Vec3 scale = localScale;
-  for (int i = 0; i < 3; ++i) {
-    if (std::abs(scale[i]) < 1e-6f) scale[i] = 1e-6f;  // a flattened axis maps to its plane
-  }
-  return (glm::inverse(localRotation) * (p - localPosition)) / scale;
+  return (glm::inverse(localRotation) * (p - localPosition)) / Divisible(localScale);
 }
 
 Mat4 Transform::LocalToWorld() const {

@@ -13,16 +13,43 @@ namespace {
 
 World* currentWorld = nullptr;
 
+// Logs the exception being handled, thrown by callback `what` of `b`.
+void LogFailure(const Behaviour& b, const char* what) {
+  std::string line = std::string(what) + " of " + std::string(b.Type().name) + " on " + b.gameObject().name + " failed";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    line += std::string(": ") + e.what();
+  } catch (...) {
+  }
+  Log::Error(line);
+}
+
 // Runs one callback; a component that throws is logged and the frame goes on.
 template <class Fn>
 void Guarded(Behaviour& b, const char* what, Fn&& fn) {
   try {
     fn();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(what) + " of " + std::string(b.Type().name) + " on " + b.gameObject().name +
-               " failed: " + e.what());
   } catch (...) {
-    Log::Error(std::string(what) + " of " + std::string(b.Type().name) + " on " + b.gameObject().name + " failed");
+    LogFailure(b, what);
+  }
+}
+
+// Calls `call` on the first `count` behaviours of a callback list (removed ones are null). One
+// try spans the walk, so a call costs no more than in a plain loop; after a throw the walk
+// resumes with the next behaviour.
+template <class Call>
+void CallEach(const std::vector<Behaviour*>& items, size_t count, const char* what, Call call) {
+  Behaviour* current = nullptr;  // kept apart: a behaviour that destroys itself leaves the list
+  for (size_t i = 0; i < count; ++i) {
+    try {
+      for (; i < count; ++i) {
+        current = items[i];
+        if (current != nullptr) call(*current);
+      }
+    } catch (...) {
+      LogFailure(*current, what);
+    }
   }
 }
 
@@ -114,15 +141,11 @@ void World::Frame(double realDelta) {
   // Behaviours made during Update (or the routines and calls after it) start next frame, so
   // their first LateUpdate waits for that frame too.
   const size_t lateCount = lateUpdates.items.size();
-  for (size_t i = 0, n = updates.items.size(); i < n; ++i) {
-    if (Behaviour* b = updates.items[i]) Guarded(*b, "Update", [b] { b->Update(); });
-  }
+  CallEach(updates.items, updates.items.size(), "Update", [](Behaviour& b) { b.Update(); });
   routines_.ResumeFrame(time.time, time.unscaledTime);
   invokes_.Run(time.time);
   RunHooks(LoopPhase::Animation);
-  for (size_t i = 0; i < lateCount; ++i) {
-    if (Behaviour* b = lateUpdates.items[i]) Guarded(*b, "LateUpdate", [b] { b->LateUpdate(); });
-  }
+  CallEach(lateUpdates.items, lateCount, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
   RunHooks(LoopPhase::Tweens);
   EndOfFrame();
 }
@@ -131,9 +154,7 @@ void World::FixedStep() {
   // Behaviours made in the previous step (or before the first) start before their FixedUpdate.
   RunStarts();
   time.inFixedStep = true;
-  for (size_t i = 0, n = fixedUpdates.items.size(); i < n; ++i) {
-    if (Behaviour* b = fixedUpdates.items[i]) Guarded(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
-  }
+  CallEach(fixedUpdates.items, fixedUpdates.items.size(), "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
   RunHooks(LoopPhase::Physics);
   routines_.ResumeFixedStep();
   time.inFixedStep = false;
