@@ -113,6 +113,17 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPoseUnlessToldNotTo) {
   EXPECT_TRUE(Near(t.Position(), base.TransformPoint(local)));
 }
 
+TEST_F(TransformTest, SetParentKeepsTheWorldScaleUnderAMirroredParent) {
+  Transform& mirror = world.CreateObject("mirror").transform();
+  mirror.localScale = {-2.0f, 1.0f, 1.0f};
+  Transform& t = world.CreateObject("decal").transform();
+  t.localPosition = {3.0f, 0.0f, 0.0f};
+  t.SetParent(&mirror);
+  EXPECT_TRUE(Near(t.LossyScale(), Vec3(1.0f)));
+  EXPECT_TRUE(Near(t.localScale, {-0.5f, 1.0f, 1.0f}));
+  EXPECT_TRUE(Near(t.Position(), {3.0f, 0.0f, 0.0f}));
+}
+
 TEST_F(TransformTest, SetParentRefusesACycle) {
   base.SetParent(&hand);
   EXPECT_EQ(base.Parent(), nullptr);

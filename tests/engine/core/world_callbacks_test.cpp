@@ -249,5 +249,22 @@ TEST_F(WorldCallbacksTest, AThrowingUpdateIsLoggedAndTheFrameGoesOn) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Update of Probe on a failed: out of ammo"));
 }
 
+TEST_F(WorldCallbacksTest, EachLoopCallbackThatThrowsIsLoggedEvenAfterDestroyingItsObject) {
+  Probe& a = CreateProbe("a");
+  CreateProbe("b");
+  a.onCallback = [&](std::string_view callback) {
+    if (callback == "FixedUpdate" || callback == "LateUpdate") throw 42;
+    if (callback == "Update") {
+      world.Destroy(a.gameObject());
+      throw std::runtime_error("self-destruct");
+    }
+  };
+  Step();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "FixedUpdate of Probe on a failed"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Update of Probe on a failed: self-destruct"));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);  // destroyed in Update: no LateUpdate
+  EXPECT_EQ(CountOf(Take(), "b.LateUpdate"), 1);
+}
+
 }  // namespace
 }  // namespace core_test
