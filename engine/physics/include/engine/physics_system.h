@@ -15,8 +15,6 @@
 // Layer names 0 "Default", 14 "FriendlyAI" and 15 "EnemyAI" are set at creation.
 #include <cstdint>
 #include <memory>
-#include <span>
-#include <vector>
 
 #include "engine/physics_types.h"
 #include "engine/physics_world.h"
