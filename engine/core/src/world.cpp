@@ -119,6 +119,13 @@ void World::Frame(double realDelta) {
   time.unscaledTime += realDelta;
   float gameDelta = static_cast<float>(std::min<double>(realDelta, time.maximumDeltaTime)) * time.timeScale;
 
+  // The frame's clocks move first, so Start (which runs in the first fixed step) and waits or
+  // delayed calls begun in it count from this frame's time.
+  time.deltaTime = gameDelta;
+  time.time += gameDelta;
+  routines_.SetClock(time.time, time.unscaledTime);
+  invokes_.SetClock(time.time);
+
   // Fixed steps owed by the game time that passed; beyond the cap they are dropped.
   fixedAccumulator += gameDelta;
   int steps = 0;
@@ -130,11 +137,6 @@ void World::Frame(double realDelta) {
     ++steps;
   }
   if (steps == time.maxFixedStepsPerFrame && fixedAccumulator >= step) fixedAccumulator = 0.0;
-
-  time.deltaTime = gameDelta;
-  time.time += gameDelta;
-  routines_.SetClock(time.time, time.unscaledTime);
-  invokes_.SetClock(time.time);
 
   RunHooks(LoopPhase::Input);
   RunStarts();

@@ -2,13 +2,14 @@
 // The world: every live object, the loaded scenes, the clocks and the frame loop.
 //
 // One frame, in this order (World::Frame):
-//  1. the fixed steps owed by the elapsed game time, each: Start for components not yet
+//  1. the clocks advance by the frame's game time (capped at maximumDeltaTime);
+//  2. the fixed steps owed by the elapsed game time, each: Start for components not yet
 //     started, FixedUpdate, the physics hooks (step, contact and trigger callbacks), routines
 //     waiting for the fixed step;
-//  2. input hooks; Start for components created since; Update; routines and delayed calls
+//  3. input hooks; Start for components created since; Update; routines and delayed calls
 //     that are due; animation hooks; LateUpdate (for those that existed before Update); tween
 //     hooks;
-//  3. end of frame: deferred destruction, requested scene loads, the preference flush.
+//  4. end of frame: deferred destruction, requested scene loads, the preference flush.
 // A walk over components, routines or timers covers what existed when it began; what is added
 // during the walk runs from the next frame on.
 #include <memory>
