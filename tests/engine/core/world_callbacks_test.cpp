@@ -201,6 +201,23 @@ TEST_F(WorldCallbacksTest, DeactivatingAParentDisablesTheTreeAndReactivatingEnab
   EXPECT_FALSE(off.activeInHierarchy());
 }
 
+TEST_F(WorldCallbacksTest, ReparentingUnderAnInactiveParentDisablesAndMovingOutEnables) {
+  GameObject& hangar = world.CreateObject("hangar");
+  hangar.SetActive(false);
+  GameObject& drone = world.CreateObject("drone");
+  AddProbe(drone, "drone");
+  Take();
+  drone.transform().SetParent(&hangar.transform());
+  EXPECT_EQ(Take(), Journal{"drone.OnDisable"});
+  drone.transform().SetParent(nullptr);
+  EXPECT_EQ(Take(), Journal{"drone.OnEnable"});
+
+  GameObject& parked = hangar.CreateChild("parked");
+  AddProbe(parked, "parked");
+  parked.transform().SetParent(&drone.transform());
+  EXPECT_EQ(Take(), (Journal{"parked.Awake", "parked.OnEnable"}));
+}
+
 TEST_F(WorldCallbacksTest, AComponentOnAnInactiveObjectAwakesWhenFirstActivated) {
   GameObject& parent = world.CreateObject("parent");
   parent.SetActive(false);

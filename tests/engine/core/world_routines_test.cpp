@@ -67,6 +67,30 @@ TEST_F(WorldRoutinesTest, AtTimeScaleZeroGameTimeWaitsStandStillAndRealTimeWaits
   EXPECT_EQ(notes, (Notes{"real", "game"}));
 }
 
+// Starts a game-time wait in Start and notes the game time it began and ended.
+struct Sentry : engine::Behaviour {
+  double began = -1.0;
+  double ended = -1.0;
+  void Start() override {
+    began = engine::Time::time();
+    StartCoroutine(Watch());
+  }
+  Routine Watch() {
+    co_await engine::Wait(0.25);
+    ended = engine::Time::time();
+  }
+};
+
+TEST_F(WorldRoutinesTest, AWaitBegunInStartCountsFromThatFrame) {
+  Sentry& sentry = world.CreateObject("sentry").AddComponent<Sentry>();
+  Step(1, 0.1);
+  EXPECT_NEAR(sentry.began, 0.1, 1e-6);  // Start sees the time of the frame it runs in
+  Step(5, 0.1);
+  ASSERT_GE(sentry.ended, 0.0);
+  EXPECT_GE(sentry.ended - sentry.began, 0.25 - 1e-6);
+  EXPECT_NEAR(sentry.ended, 0.4, 1e-6);
+}
+
 TEST_F(WorldRoutinesTest, ARoutineEndsWhenItsObjectIsDestroyed) {
   pilot.StartCoroutine(TickEveryFrame(&ticks, &alive));
   Step(3);
