@@ -25,6 +25,9 @@
 #include "game/core/scene_mngmt_controller.h"
 #include "game/core/scene_references.h"
 #include "game/core/unit_data.h"
+#include "game/enemies/drone_enemy_ai_manager.h"
+#include "game/enemies/enemy_ai.h"
+#include "game/enemies/enemy_damage_script.h"
 #include "platform/sensor/range_sensor.h"
 
 namespace game {
@@ -55,6 +58,9 @@ void RegisterGameTypes(engine::TypeRegistry& registry, engine::AssetTypeRegistry
   registry.Register<PoolManager>();
   registry.Register<ObjectPoolerGeneric>();
   registry.Register<DeactivatePollingObject>();
+  registry.Register<EnemyAI>();
+  registry.Register<EnemyDamageScript>();
+  registry.Register<DroneEnemyAIManager>();
 
   assets.Register<LevelData>();
   assets.Register<Enemies>();

@@ -1,0 +1,36 @@
+#include "game/enemies/drone_enemy_ai_manager.h"
+
+#include "engine/method_table.h"
+#include "engine/world.h"
+
+namespace game {
+namespace {
+
+// [s] after the manager's creation, when the scene's soldiers and vehicles are all placed.
+constexpr float kFindDelay = 5.0f;
+
+void Append(std::vector<engine::Ref<engine::GameObject>>& list, const char* tag) {
+  std::vector<engine::GameObject*> found;
+  engine::World::Current().FindGameObjectsWithTag(tag, found);
+  for (engine::GameObject* object : found) list.emplace_back(object);
+}
+
+}  // namespace
+
+void DroneEnemyAIManager::Awake() {
+  if (!_instance) _instance = this;
+  Invoke("FindEnemies", kFindDelay);
+}
+
+void DroneEnemyAIManager::FindEnemies() {
+  Append(listOfEnemyAiAgents, "Enemy");
+  Append(listOfFriendlyAiAgents, "FriendlyAI");
+}
+
+const engine::MethodTable* DroneEnemyAIManager::GetMethods() const {
+  static const engine::MethodTable table =
+      engine::MethodTable::Of<DroneEnemyAIManager>({{"FindEnemies", &DroneEnemyAIManager::FindEnemies}});
+  return &table;
+}
+
+}  // namespace game

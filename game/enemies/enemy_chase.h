@@ -1,0 +1,36 @@
+#pragma once
+// The soldier's state ChaseEnemy: hunting the first live opponent of the registry, shooting once
+// the sensor finds one.
+#include "engine/ref.h"
+
+namespace engine {
+class Animator;
+class NavMeshAgent;
+}  // namespace engine
+
+namespace game {
+
+class DroneEnemyAIManager;
+class EnemyAI;
+
+class EnemyChase {
+public:
+  // Back-references to the soldier, its parts and the scene's registry (none in Sniper mode),
+  // set at the soldier's creation.
+  void Initialize(EnemyAI* mgr, engine::NavMeshAgent* nav, engine::Animator* anim, DroneEnemyAIManager* registry);
+
+  // One physics step of the chase.
+  void FindTarget();
+  // The sensor query; without a find, on toward the target, or standing when there is none.
+  void GetNearest();
+  // Runs at the target's position, or stands when no path leads there.
+  void GoToTarget();
+
+  EnemyAI* _stateManager = nullptr;
+  engine::Animator* _animator = nullptr;
+  engine::NavMeshAgent* _navAgent = nullptr;
+  engine::Ref<DroneEnemyAIManager> droneEnemyAiManagerInstance;
+  float blendSpeed = 0.0f;  // last value written to "Blend"
+};
+
+}  // namespace game

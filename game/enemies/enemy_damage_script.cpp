@@ -1,0 +1,18 @@
+#include "game/enemies/enemy_damage_script.h"
+
+#include "engine/game_object.h"
+#include "game/enemies/enemy_ai.h"
+
+namespace game {
+
+void EnemyDamageScript::Awake() {
+  gameObject().tag = "HitBox";
+  EnemyAi = gameObject().GetComponentInParent<EnemyAI>();
+}
+
+void EnemyDamageScript::VisitFields(engine::FieldVisitor& v) {
+  Behaviour::VisitFields(v);
+  engine::Visit(v, "bodypart", bodypart);
+}
+
+}  // namespace game

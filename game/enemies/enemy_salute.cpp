@@ -1,0 +1,30 @@
+#include "game/enemies/enemy_salute.h"
+
+#include "engine/animator.h"
+#include "engine/nav_mesh_agent.h"
+#include "game/enemies/enemy_ai.h"
+
+namespace game {
+
+void EnemySalute::Initialize(EnemyAI* mgr, engine::NavMeshAgent* nav, engine::Animator* anim) {
+  _stateManager = mgr;
+  _navAgent = nav;
+  _animator = anim;
+}
+
+void EnemySalute::Salute() {
+  _navAgent->isStopped(true);
+  _animator->SetBool(_stateManager->Scared, false);
+  _animator->SetTrigger(_stateManager->Salute);
+  _animator->applyRootMotion = false;
+  _stateManager->StartCoroutine(BackToPreviousBehaviour());
+}
+
+engine::Routine EnemySalute::BackToPreviousBehaviour() {
+  co_await engine::NextFrame();
+  _animator->ResetTrigger(_stateManager->Salute);
+  _animator->SetTrigger(_stateManager->Locomotion);
+  _stateManager->aiBehavior(AiBehavior::Idle);
+}
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#include "game/enemies/enemy_sit_behaviour.h"
+
+#include "engine/animator.h"
+#include "engine/nav_mesh_agent.h"
+#include "game/enemies/enemy_ai.h"
+
+namespace game {
+
+void EnemySitBehaviour::Initialize(EnemyAI* mgr, engine::NavMeshAgent* nav, engine::Animator* anim) {
+  _stateManager = mgr;
+  _navAgent = nav;
+  _animator = anim;
+}
+
+void EnemySitBehaviour::Sit() {
+  _navAgent->isStopped(true);
+  _navAgent->baseOffset = 0.5f;
+  _animator->SetBool(_stateManager->Scared, false);
+  _animator->SetTrigger(_stateManager->Sit);
+  _animator->applyRootMotion = false;
+}
+
+}  // namespace game

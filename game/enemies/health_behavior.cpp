@@ -1,0 +1,28 @@
+#include "game/enemies/health_behavior.h"
+
+#include "engine/animator.h"
+#include "engine/rigidbody.h"
+
+namespace game {
+
+void HealthBehavior::Initialize(EnemyAI* mgr, engine::NavMeshAgent* nav, engine::Animator* anim) {
+  _stateManager = mgr;
+  _navAgent = nav;
+  _animator = anim;
+  currentHealth = maxHealth;
+}
+
+void HealthBehavior::DeActivateRagDoll() {
+  for (const engine::Ref<engine::Rigidbody>& body : rb) {
+    if (engine::Rigidbody* part = body.Get()) part->isKinematic = true;
+  }
+  _animator->enabled(true);
+}
+
+void HealthBehavior::VisitFields(engine::FieldVisitor& v) {
+  engine::Visit(v, "rb", rb);
+  engine::Visit(v, "maxHealth", maxHealth);
+  engine::Visit(v, "currentHealth", currentHealth);
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+// The soldier's health and ragdoll bodies.
+#include <vector>
+
+#include "engine/field_visitor.h"
+#include "engine/ref.h"
+
+namespace engine {
+class Animator;
+class NavMeshAgent;
+class Rigidbody;
+}  // namespace engine
+
+namespace game {
+
+class EnemyAI;
+
+class HealthBehavior {
+public:
+  // Back-references to the soldier and its parts, set at its creation; health starts full.
+  void Initialize(EnemyAI* mgr, engine::NavMeshAgent* nav, engine::Animator* anim);
+  // The ragdoll rests: every body kinematic, the animator playing.
+  void DeActivateRagDoll();
+
+  void VisitFields(engine::FieldVisitor& v);
+
+  EnemyAI* _stateManager = nullptr;
+  engine::Animator* _animator = nullptr;
+  engine::NavMeshAgent* _navAgent = nullptr;
+
+  std::vector<engine::Ref<engine::Rigidbody>> rb;  // the ragdoll bodies
+  float maxHealth = 100.0f;  // the level record's Health
+  float currentHealth = 0.0f;
+};
+
+}  // namespace game
