@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/callback_guard.h"
 #include "engine/log.h"
 #include "engine/method_table.h"
 #include "engine/world.h"
@@ -127,7 +128,14 @@ bool GameObject::DeliverMessage(uint32_t nameHash, const MessageArg& arg) {
     Component& c = *components[i];
     if (c.IsDestroying()) continue;
     if (c.methods == nullptr) continue;
-    if (const auto* method = c.methods->Find(nameHash)) delivered |= MethodTable::Call(*method, c, arg);
+    if (const auto* method = c.methods->Find(nameHash)) {
+      try {
+        delivered |= MethodTable::Call(*method, c, arg);
+      } catch (...) {
+        delivered = true;
+        LogCallbackFailure(c, "Message");
+      }
+    }
   }
   return delivered;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/callback_guard.h"
 #include "engine/field_visitor.h"
 #include "engine/log.h"
 #include "engine/preference_store.h"
@@ -12,28 +13,6 @@ namespace engine {
 namespace {
 
 World* currentWorld = nullptr;
-
-// Logs the exception being handled, thrown by callback `what` of `b`.
-void LogFailure(const Behaviour& b, const char* what) {
-  std::string line = std::string(what) + " of " + std::string(b.Type().name) + " on " + b.gameObject().name + " failed";
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    line += std::string(": ") + e.what();
-  } catch (...) {
-  }
-  Log::Error(line);
-}
-
-// Runs one callback; a component that throws is logged and the frame goes on.
-template <class Fn>
-void Guarded(Behaviour& b, const char* what, Fn&& fn) {
-  try {
-    fn();
-  } catch (...) {
-    LogFailure(b, what);
-  }
-}
 
 // Calls `call` on the first `count` behaviours of a callback list (removed ones are null). One
 // try spans the walk, so a call costs no more than in a plain loop; after a throw the walk
@@ -48,7 +27,7 @@ void CallEach(const std::vector<Behaviour*>& items, size_t count, const char* wh
         if (current != nullptr) call(*current);
       }
     } catch (...) {
-      LogFailure(*current, what);
+      LogCallbackFailure(*current, what);
     }
   }
 }

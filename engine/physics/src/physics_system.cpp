@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/callback_guard.h"
 #include "engine/collider.h"
 #include "engine/collision.h"
 #include "engine/log.h"
@@ -28,19 +29,6 @@ uint64_t Pack(ObjectId id) { return (static_cast<uint64_t>(id.slot) << 32) | id.
 bool SamePose(Vec3 a, Quat qa, Vec3 b, Quat qb) {
   constexpr float kDistance = 1e-5f;  // [m]
   return glm::dot(a - b, a - b) <= kDistance * kDistance && std::abs(glm::dot(qa, qb)) >= 1.0f - 1e-7f;
-}
-
-// Runs one event callback; a behaviour that throws is logged and delivery goes on.
-template <class Fn>
-void Guarded(Behaviour& b, const char* what, Fn&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(what) + " of " + std::string(b.Type().name) + " on " + b.gameObject().name +
-               " failed: " + e.what());
-  } catch (...) {
-    Log::Error(std::string(what) + " of " + std::string(b.Type().name) + " on " + b.gameObject().name + " failed");
-  }
 }
 
 // Calls `fn(behaviour)` for the behaviours of `object` that override `bit`, enabled or not,

@@ -1,6 +1,7 @@
 // Messages sent by name to an object's components and up its parents.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,16 @@ struct Armor : engine::Component {
 };
 
 struct Silent : engine::Behaviour {};
+
+// A receiver that fails.
+struct Faulty : engine::Behaviour {
+  void Damage(float) { throw std::runtime_error("jammed"); }
+  static const engine::MethodTable& Methods() {
+    static const engine::MethodTable table = engine::MethodTable::Of<Faulty>({{"Damage", &Faulty::Damage}});
+    return table;
+  }
+  const engine::MethodTable* GetMethods() const override { return &Methods(); }
+};
 
 struct MessageCase {
   const char* name;
@@ -153,6 +164,21 @@ TEST_F(WorldMessagesTest, ADestroyedComponentReceivesNothingWhileItsObjectDoes) 
   EXPECT_TRUE(tank.SendMessage("Alarm"));
   EXPECT_TRUE(doomed.got.empty());
   EXPECT_EQ(kept.got, std::vector<std::string>{"Alarm"});
+}
+
+}  // namespace
+}  // namespace core_test
+
+namespace core_test {
+namespace {
+
+TEST_F(WorldMessagesTest, AReceiverThatThrowsIsLoggedAndTheOthersStillReceive) {
+  GameObject& tank = world.CreateObject("tank");
+  tank.AddComponent<Faulty>();
+  Hull& hull = tank.AddComponent<Hull>();
+  EXPECT_TRUE(tank.SendMessage("Damage", MessageArg(1.0f)));
+  EXPECT_EQ(hull.got, std::vector<std::string>{"Damage 1.000000"});
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Message of Faulty on tank failed: jammed"));
 }
 
 }  // namespace

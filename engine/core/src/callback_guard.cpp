@@ -1,0 +1,22 @@
+#include "engine/callback_guard.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+
+namespace engine {
+
+void LogCallbackFailure(const Component& c, const char* what) {
+  std::string line = std::string(what) + " of " + std::string(c.Type().name) + " on " + c.gameObject().name + " failed";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    line += std::string(": ") + e.what();
+  } catch (...) {
+  }
+  Log::Error(line);
+}
+
+}  // namespace engine
