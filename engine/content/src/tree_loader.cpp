@@ -37,13 +37,10 @@ void TreeLoader::ForEachIn(const Json& record, const char* key, const std::strin
 }
 
 GameObject& TreeLoader::Create(GameObject* parent) {
-  GameObject* object;
-  if (scene != nullptr) {
-    object = parent != nullptr ? &parent->CreateChild("GameObject") : &world.CreateObject("GameObject", scene);
-  } else {
-    object = &world.CreateTemplate("GameObject");
-    if (parent != nullptr) object->transform().SetParent(&parent->transform(), false);
-  }
+  // A template's children are templates too, so CreateChild serves both kinds of tree.
+  GameObject* object = parent != nullptr   ? &parent->CreateChild("GameObject")
+                       : scene != nullptr ? &world.CreateObject("GameObject", scene)
+                                          : &world.CreateTemplate("GameObject");
   if (parent == nullptr) roots.push_back(object);
   return *object;
 }
@@ -98,14 +95,8 @@ GameObject* TreeLoader::Instantiate(const Json& record, const std::string& point
     fileErrors.Add(idPointer, source.problem);
     return nullptr;
   }
-  GameObject& copy = parent != nullptr ? world.Instantiate(*source.value, &parent->transform())
-                                       : world.Instantiate(*source.value);
-  // Instantiate places the copy in world space; a file places it within its parent.
-  const Transform& from = source.value->transform();
-  Transform& to = copy.transform();
-  to.localPosition = from.localPosition;
-  to.localRotation = from.localRotation;
-  to.localScale = from.localScale;
+  // The copy keeps the template's local pose within its parent, as a file places it.
+  GameObject& copy = world.Instantiate(*source.value, parent != nullptr ? &parent->transform() : nullptr);
   if (parent == nullptr) roots.push_back(&copy);
   return &copy;
 }

@@ -4,7 +4,7 @@
 //
 //   static const engine::MethodTable& Methods() {
 //     static const engine::MethodTable table = engine::MethodTable::Of<EnemyHealth>(
-//         {{"Damage", &EnemyHealth::Damage}, {"Die", &EnemyHealth::Die}}, &Behaviour::Methods());
+//         {{"Damage", &EnemyHealth::Damage}, {"Die", &EnemyHealth::Die}}, &UnitHealth::Methods());
 //     return table;
 //   }
 //
