@@ -1,0 +1,51 @@
+#pragma once
+// A game world with physics, navigation and animation over a 60 m square floor, and soldiers
+// made the way the templates make them: agent, animator, range sensor, body capsule and EnemyAI.
+#include <memory>
+#include <string>
+
+#include "engine/animation_system.h"
+#include "engine/animator.h"
+#include "engine/navigation_system.h"
+#include "engine/nav_mesh_agent.h"
+#include "engine/physics_system.h"
+#include "game/core/ai_enums.h"
+#include "game/core/application_controller.h"
+#include "game/core/modes.h"
+#include "game/enemies/enemy_ai.h"
+#include "platform/sensor/range_sensor.h"
+#include "tests/game/game_fixture.h"
+
+namespace testing_support {
+
+class SoldierFixture : public GameFixture {
+protected:
+  SoldierFixture();
+  ~SoldierFixture() override;
+
+  // A soldier standing at `position` with agent, animator (the fixture's controller), sensor,
+  // body capsule and EnemyAI. It starts on the next step.
+  game::EnemyAI& MakeSoldier(const std::string& name, engine::Vec3 position);
+  // An object tagged "Player" with a body capsule.
+  engine::GameObject& MakePlayer(engine::Vec3 position);
+  // An opponent of an enemy soldier: a capsule on the friendly layer.
+  engine::GameObject& MakeFriendlyBody(const std::string& name, engine::Vec3 position);
+  // Steps until the soldiers made so far have picked their opening state (just past 2 s after
+  // their start).
+  void StepPastFindPlayer();
+  // Empty points of a route, at these positions.
+  engine::GameObject& MakePoint(const std::string& name, engine::Vec3 position);
+  void SelectControlType(game::ControlType type) { game::ApplicationController::SelectedControlType = type; }
+
+  static engine::NavMeshAgent& AgentOf(game::EnemyAI& soldier);
+  static engine::Animator& AnimatorOf(game::EnemyAI& soldier);
+  // The layer-0 animation state's name.
+  static std::string_view AnimationState(game::EnemyAI& soldier);
+
+  engine::PhysicsSystem physics{world};
+  engine::NavigationSystem navigation{world};
+  engine::AnimationSystem animation{world};
+  std::unique_ptr<engine::AnimatorControllerAsset> controller;
+};
+
+}  // namespace testing_support
