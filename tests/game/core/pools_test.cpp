@@ -175,10 +175,11 @@ TEST_F(PoolsTest, PoolManagerKeepsTheFirstAndUsesEntryOneWhileEntryZeroIsOn) {
     blast.SetActive(false);
     manager.TruckExplosionEffects.emplace_back(&blast);
   }
-  auto& extra = world.CreateObject("MorePools").AddComponent<game::PoolManager>();
+  GameObject& extra = world.CreateObject("MorePools");
+  extra.AddComponent<game::PoolManager>();
   Step();
   EXPECT_EQ(game::PoolManager::Instance(), &manager);
-  EXPECT_EQ(extra.gameObject().GetComponent<game::PoolManager>(), nullptr);  // removed itself
+  EXPECT_EQ(extra.GetComponent<game::PoolManager>(), nullptr);  // removed itself
 
   const Vec3 wreck{4.0f, 0.0f, 9.0f};
   GameObject* blast = manager.ShowTruckExplosion(wreck);
