@@ -45,6 +45,7 @@ class RunEndingTest : public RunTest, public testing::WithParamInterface<EndingC
 TEST_P(RunEndingTest, TheRunEndsByCustomStateOrOnceHitByCustomHitState) {
   const EndingCase& c = GetParam();
   EnemyAI& soldier = MakeSoldier("Runner", {0.0f, 0.0f, 0.0f});
+  Step();  // started
   soldier.customState = c.customState;
   soldier.customHitState = c.customHitState;
   soldier.IsHit = c.isHit;

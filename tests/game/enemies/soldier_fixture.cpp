@@ -9,6 +9,7 @@ namespace testing_support {
 namespace {
 
 using engine::AnimatorConditionMode;
+using engine::kAnyState;
 using engine::AnimatorParameterKind;
 
 // The states and parameters the soldier's code names, with the few transitions the tests use:
@@ -28,6 +29,7 @@ engine::AnimatorController SoldierController() {
                   {.name = "Reload", .length = 1.5f},
                   {.name = "Aim", .length = 1.0f, .loop = true}};
   layer.transitions = {
+      {.from = kAnyState, .to = "Reload", .conditions = {{.parameter = "Reload", .mode = AnimatorConditionMode::IsTrue}}},
       {.from = "Hit Reaction", .to = "Locomotion", .exitTime = 1.0f},
       {.from = "Reload", .to = "Aim", .exitTime = 1.0f},
       {.from = "Locomotion", .to = "Scared", .conditions = {{.parameter = "Scared", .mode = AnimatorConditionMode::IsTrue}}},
