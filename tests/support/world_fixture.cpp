@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include "engine/random.h"
+
 namespace testing_support {
 
 WorldFixture::WorldFixture() : wallClock(std::chrono::system_clock::from_time_t(1'800'000'000)) {
+  // Every test starts the game's stream afresh, as in a process of its own.
+  engine::Random::Global().Seed(1);
   engine::PreferenceStore::SetCurrent(&prefs);
   world.SetWallClock(&wallClock);
   world.SetSceneSource(&scenes);
