@@ -497,14 +497,15 @@ void World::RunDestroys() {
   pendingDestroys.erase(pendingDestroys.begin() + static_cast<long>(kept), pendingDestroys.begin() + static_cast<long>(n));
 }
 
+void World::TearDown(Behaviour& b) {
+  if (b.enableCalled && (b.callbacks & kOnDisable)) Guarded(b, "OnDisable", [&b] { b.OnDisable(); });
+  b.enableCalled = false;
+  if (b.awoken && (b.callbacks & kOnDestroy)) Guarded(b, "OnDestroy", [&b] { b.OnDestroy(); });
+  std::replace(startQueue.begin(), startQueue.end(), &b, static_cast<Behaviour*>(nullptr));
+}
+
 void World::DestroyComponentNow(Component& component) {
-  auto* b = dynamic_cast<Behaviour*>(&component);
-  if (b != nullptr) {
-    if (b->enableCalled && (b->callbacks & kOnDisable)) Guarded(*b, "OnDisable", [b] { b->OnDisable(); });
-    b->enableCalled = false;
-    if (component.awoken && (b->callbacks & kOnDestroy)) Guarded(*b, "OnDestroy", [b] { b->OnDestroy(); });
-    std::replace(startQueue.begin(), startQueue.end(), b, static_cast<Behaviour*>(nullptr));
-  }
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) TearDown(*b);
   auto& list = component.owner->components;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
   if (it != list.end()) list.erase(it);
@@ -514,12 +515,7 @@ void World::DestroyNow(GameObject& object) {
   // Children go first, so a parent's OnDestroy sees none of them half-destroyed.
   while (!object.transform_.children.empty()) DestroyNow(object.transform_.children.back()->Owner());
   for (const auto& c : object.components) {
-    auto* b = dynamic_cast<Behaviour*>(c.get());
-    if (b == nullptr) continue;
-    if (b->enableCalled && (b->callbacks & kOnDisable)) Guarded(*b, "OnDisable", [b] { b->OnDisable(); });
-    b->enableCalled = false;
-    if (b->awoken && (b->callbacks & kOnDestroy)) Guarded(*b, "OnDestroy", [b] { b->OnDestroy(); });
-    std::replace(startQueue.begin(), startQueue.end(), b, static_cast<Behaviour*>(nullptr));
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) TearDown(*b);
   }
   if (Transform* parent = object.transform_.parent) {
     std::erase(parent->children, &object.transform_);

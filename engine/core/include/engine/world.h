@@ -191,6 +191,8 @@ private:
   void MarkDestroying(Component& component);
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& component);
+  // The last callbacks of a behaviour that goes: OnDisable if it was enabled, OnDestroy if it woke.
+  void TearDown(Behaviour& b);
   void AddToScene(GameObject& object, Scene* scene);
   Scene& EnsureActiveScene();
   void RemoveFromScene(GameObject& object);
