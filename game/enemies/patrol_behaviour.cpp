@@ -1,7 +1,10 @@
 #include "game/enemies/patrol_behaviour.h"
 
+#include <cstdio>
+
 #include "engine/animator.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/nav_mesh_agent.h"
 #include "engine/random.h"
 #include "engine/time.h"
@@ -48,6 +51,7 @@ void PatrolBehaviour::Patrol() {
         if (engine::GameObject* point = patrolPath[static_cast<size_t>(_currentWayPoint)].Get()) {
           waypointPos = point->transform().Position();
         }
+        LogRoutePoint();
       }
       // Without points or random destinations there is nowhere to go: the soldier stands.
       if (randomposition || count > 0) {
@@ -64,6 +68,13 @@ void PatrolBehaviour::Patrol() {
 engine::Vec3 PatrolBehaviour::SetNewRandomDestination() {
   const engine::Vec3 origin = _stateManager->transform().Position();
   return RandomMeshPoint(origin, runRadiusMin, runRadiusMax).value_or(waypointPos);
+}
+
+void PatrolBehaviour::LogRoutePoint() const {
+  char line[160];  // formatted in place: no allocation in a steady patrol
+  std::snprintf(line, sizeof line, "ai_patrol %s: point %d", _stateManager->gameObject().name.c_str(),
+                _currentWayPoint);
+  engine::Log::Info(line);
 }
 
 void PatrolBehaviour::GetNearest() { _stateManager->EngageNearest(); }

@@ -49,6 +49,10 @@ public:
   float _globalDelayTimer = 0.0f;  // [s] game time at which the pause ends
   int _currentWayPoint = 0;
   int _nextWayPoint = 0;
+
+private:
+  // "ai_patrol <object>: point <index>", a trace of the route for logs and scenario runs.
+  void LogRoutePoint() const;
 };
 
 }  // namespace game
