@@ -207,14 +207,27 @@ void World::Enable(Behaviour& b) {
   if (b.callbacks & kOnEnable) Guarded(b, "OnEnable", [&b] { b.OnEnable(); });
 }
 
+void World::Disable(Behaviour& b) {
+  b.enableCalled = false;
+  Unregister(b);
+  if (b.callbacks & kOnDisable) Guarded(b, "OnDisable", [&b] { b.OnDisable(); });
+}
+
+void World::Wake(Component& c) {
+  auto* b = dynamic_cast<Behaviour*>(&c);
+  if (!c.awoken) {
+    c.awoken = true;
+    if (b != nullptr && (b->callbacks & kAwake)) Guarded(*b, "Awake", [b] { b->Awake(); });
+  }
+  // Awake may have disabled, destroyed or deactivated it, or enabled it already.
+  if (b != nullptr && b->enabled_ && !b->enableCalled && !b->IsDestroying() && c.gameObject().activeInHierarchy()) {
+    Enable(*b);
+  }
+}
+
 void World::OnComponentAttached(Component& component) {
   GameObject& o = component.gameObject();
-  if (!o.live || !o.activeInHierarchy()) return;
-  component.awoken = true;
-  auto* b = dynamic_cast<Behaviour*>(&component);
-  if (b == nullptr) return;
-  if (b->callbacks & kAwake) Guarded(*b, "Awake", [b] { b->Awake(); });
-  if (b->enabled_ && !b->IsDestroying() && o.activeInHierarchy()) Enable(*b);
+  if (o.live && o.activeInHierarchy()) Wake(component);
 }
 
 void World::Awaken(GameObject& object) {
@@ -223,14 +236,7 @@ void World::Awaken(GameObject& object) {
     // Index walk: Awake may add components.
     for (size_t i = 0; i < object.components.size(); ++i) {
       Component& c = *object.components[i];
-      if (c.awoken || c.IsDestroying()) continue;
-      c.awoken = true;
-      auto* b = dynamic_cast<Behaviour*>(&c);
-      if (b == nullptr) continue;
-      if (b->callbacks & kAwake) Guarded(*b, "Awake", [b] { b->Awake(); });
-      if (b->enabled_ && !b->enableCalled && !b->IsDestroying() && object.activeInHierarchy()) {
-        Enable(*b);
-      }
+      if (!c.IsDestroying()) Wake(c);
     }
   }
   for (size_t i = 0; i < object.transform_.Children().size(); ++i) {
@@ -250,18 +256,12 @@ void World::RefreshActive(GameObject& object, bool parentActive) {
   for (size_t i = 0; i < object.components.size(); ++i) {
     Component& c = *object.components[i];
     if (c.IsDestroying()) continue;
-    auto* b = dynamic_cast<Behaviour*>(&c);
     if (active) {
-      if (!c.awoken) {
-        c.awoken = true;
-        if (b != nullptr && (b->callbacks & kAwake)) Guarded(*b, "Awake", [b] { b->Awake(); });
-      }
-      if (b != nullptr && b->enabled_ && !b->enableCalled) Enable(*b);
-    } else if (b != nullptr && b->enableCalled) {
-      b->enableCalled = false;
-      Unregister(*b);
+      Wake(c);
+    } else if (auto* b = dynamic_cast<Behaviour*>(&c); b != nullptr && b->enableCalled) {
+      // Deactivation ends routines; disabling the behaviour alone does not.
       routines_.StopAll(b);
-      if (b->callbacks & kOnDisable) Guarded(*b, "OnDisable", [b] { b->OnDisable(); });
+      Disable(*b);
     }
   }
   for (size_t i = 0; i < object.transform_.Children().size(); ++i) {
@@ -274,9 +274,7 @@ void World::OnBehaviourEnabledChanged(Behaviour& b) {
   if (b.enabled_ && !b.enableCalled) {
     Enable(b);
   } else if (!b.enabled_ && b.enableCalled) {
-    b.enableCalled = false;
-    Unregister(b);
-    if (b.callbacks & kOnDisable) Guarded(b, "OnDisable", [&b] { b.OnDisable(); });
+    Disable(b);
   }
 }
 

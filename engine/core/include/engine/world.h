@@ -183,7 +183,11 @@ private:
 
   void Register(Behaviour& b);
   void Enable(Behaviour& b);
+  // The counterpart of Enable: out of the callback lists, then OnDisable.
+  void Disable(Behaviour& b);
   void Unregister(Behaviour& b);
+  // Awake once, then OnEnable if the component is an enabled behaviour on an active object.
+  void Wake(Component& c);
   void Awaken(GameObject& object);
   void RefreshActive(GameObject& object, bool parentActive);
   // Stops callbacks, routines and delayed calls at once; the object goes at the end of a frame.
