@@ -334,26 +334,25 @@ void World::AddToScene(GameObject& object, Scene* scene) {
   if (scene != nullptr && object.transform_.Parent() == nullptr) scene->roots.push_back(&object);
 }
 
-void World::RemoveFromScene(GameObject& object) {
-  Scene* scene = object.scene_ != nullptr ? object.scene_ : templates.get();
-  std::erase(scene->roots, &object);
+std::vector<GameObject*>& World::RootList(const GameObject& object) {
+  return (object.scene_ != nullptr ? object.scene_ : templates.get())->roots;
+}
+
+void World::RemoveFromScene(GameObject& object) { std::erase(RootList(object), &object); }
+
+void World::SetTreeScene(GameObject& top, Scene* scene) {
+  top.scene_ = scene;
+  for (Transform* child : top.transform_.children) SetTreeScene(child->Owner(), scene);
 }
 
 void World::OnParentChanged(GameObject& object) {
   Transform* parent = object.transform_.Parent();
-  Scene* scene = object.scene_ != nullptr ? object.scene_ : templates.get();
-  std::erase(scene->roots, &object);
+  RemoveFromScene(object);
   if (parent == nullptr) {
-    scene->roots.push_back(&object);
+    RootList(object).push_back(&object);
   } else {
     // A child lives in its parent's scene.
-    std::vector<Transform*> stack{&object.transform_};
-    while (!stack.empty()) {
-      Transform* t = stack.back();
-      stack.pop_back();
-      t->Owner().scene_ = parent->Owner().scene_;
-      for (Transform* c : t->Children()) stack.push_back(c);
-    }
+    SetTreeScene(object, parent->Owner().scene_);
   }
   OnActiveChanged(object);
 }
@@ -533,16 +532,9 @@ void World::DestroyNow(GameObject& object) {
 void World::DontDestroyOnLoad(GameObject& object) {
   GameObject& root = object.transform_.Root().Owner();
   if (root.scene_ == survivors.get() || root.scene_ == nullptr) return;
-  std::erase(root.scene_->roots, &root);
-  root.scene_ = nullptr;
-  AddToScene(root, survivors.get());
-  std::vector<Transform*> stack(root.transform_.children.begin(), root.transform_.children.end());
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    t->Owner().scene_ = survivors.get();
-    for (Transform* c : t->children) stack.push_back(c);
-  }
+  RemoveFromScene(root);
+  SetTreeScene(root, survivors.get());
+  survivors->roots.push_back(&root);
 }
 
 // ---------------------------------------------------------------- lookups

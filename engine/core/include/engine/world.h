@@ -200,6 +200,10 @@ private:
   void AddToScene(GameObject& object, Scene* scene);
   Scene& EnsureActiveScene();
   void RemoveFromScene(GameObject& object);
+  // The list that holds `object` while it is a root: its scene's, or the templates'.
+  std::vector<GameObject*>& RootList(const GameObject& object);
+  // Puts `top` and everything below it in `scene` (nullptr for templates).
+  static void SetTreeScene(GameObject& top, Scene* scene);
 
   std::vector<std::unique_ptr<GameObject>> objects;  // every object, templates included
   std::vector<std::unique_ptr<Scene>> scenes;        // loaded scenes, load order
