@@ -278,11 +278,15 @@ void World::OnBehaviourEnabledChanged(Behaviour& b) {
   }
 }
 
-GameObject& World::CreateObject(std::string name, Scene* scene) {
+GameObject& World::NewObject(std::string name) {
   auto object = std::make_unique<GameObject>(*this, std::move(name));
-  GameObject& o = *object;
-  o.storageIndex = objects.size();
+  object->storageIndex = objects.size();
   objects.push_back(std::move(object));
+  return *objects.back();
+}
+
+GameObject& World::CreateObject(std::string name, Scene* scene) {
+  GameObject& o = NewObject(std::move(name));
   AddToScene(o, scene != nullptr ? scene : &EnsureActiveScene());
   if (buildDepth > 0) {
     building.push_back(&o);
@@ -293,11 +297,7 @@ GameObject& World::CreateObject(std::string name, Scene* scene) {
 }
 
 GameObject& World::CreateTemplate(std::string name) {
-  auto object = std::make_unique<GameObject>(*this, std::move(name));
-  GameObject& o = *object;
-  o.storageIndex = objects.size();
-  objects.push_back(std::move(object));
-  o.scene_ = nullptr;
+  GameObject& o = NewObject(std::move(name));
   templates->roots.push_back(&o);
   return o;
 }
@@ -440,12 +440,8 @@ GameObject& World::Instantiate(const GameObject& source, Vec3 position, Quat rot
 
 void World::Destroy(GameObject& object, float delay) {
   if (object.destroying) return;
-  if (delay > 0.0f) {
-    pendingDestroys.push_back({&object, object.Id(), time.time + delay, true});
-    return;
-  }
-  MarkDestroying(object);
-  pendingDestroys.push_back({&object, object.Id(), time.time, true});
+  if (delay <= 0.0f) MarkDestroying(object);
+  pendingDestroys.push_back({&object, object.Id(), time.time + std::max(delay, 0.0f), true});
 }
 
 void World::Destroy(Component& component, float delay) {

@@ -197,6 +197,8 @@ private:
   void DestroyComponentNow(Component& component);
   // The last callbacks of a behaviour that goes: OnDisable if it was enabled, OnDestroy if it woke.
   void TearDown(Behaviour& b);
+  // A new object in `objects`, in no scene yet.
+  GameObject& NewObject(std::string name);
   void AddToScene(GameObject& object, Scene* scene);
   Scene& EnsureActiveScene();
   void RemoveFromScene(GameObject& object);
