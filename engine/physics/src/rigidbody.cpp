@@ -20,50 +20,53 @@ Rigidbody::~Rigidbody() {
   if (system != nullptr) system->Unregister(*this);
 }
 
+PhysicsWorld* Rigidbody::Body(BodyId& body) const {
+  if (system == nullptr) return nullptr;
+  body = system->BodyOf(*this);
+  return system->physicsWorld().IsValid(body) ? &system->physicsWorld() : nullptr;
+}
+
 Vec3 Rigidbody::velocity() const {
-  if (system == nullptr) return Vec3(0.0f);
-  const BodyId body = system->BodyOf(*this);
-  return system->physicsWorld().IsValid(body) ? system->physicsWorld().GetLinearVelocity(body) : Vec3(0.0f);
+  BodyId body;
+  const PhysicsWorld* world = Body(body);
+  return world != nullptr ? world->GetLinearVelocity(body) : Vec3(0.0f);
 }
 
 void Rigidbody::velocity(Vec3 value) {
-  if (system == nullptr) return;
-  if (const BodyId body = system->BodyOf(*this); system->physicsWorld().IsValid(body))
-    system->physicsWorld().SetLinearVelocity(body, value);
+  BodyId body;
+  if (PhysicsWorld* world = Body(body)) world->SetLinearVelocity(body, value);
 }
 
 Vec3 Rigidbody::angularVelocity() const {
-  if (system == nullptr) return Vec3(0.0f);
-  const BodyId body = system->BodyOf(*this);
-  return system->physicsWorld().IsValid(body) ? system->physicsWorld().GetAngularVelocity(body) : Vec3(0.0f);
+  BodyId body;
+  const PhysicsWorld* world = Body(body);
+  return world != nullptr ? world->GetAngularVelocity(body) : Vec3(0.0f);
 }
 
 void Rigidbody::angularVelocity(Vec3 degreesPerSecond) {
-  if (system == nullptr) return;
-  if (const BodyId body = system->BodyOf(*this); system->physicsWorld().IsValid(body))
-    system->physicsWorld().SetAngularVelocity(body, degreesPerSecond);
+  BodyId body;
+  if (PhysicsWorld* world = Body(body)) world->SetAngularVelocity(body, degreesPerSecond);
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) { AddForceAtPosition(force, position(), mode); }
 
 void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 point, ForceMode mode) {
-  if (system == nullptr) return;
-  const BodyId body = system->BodyOf(*this);
-  PhysicsWorld& world = system->physicsWorld();
-  if (!world.IsValid(body)) return;
-  const bool central = point == position();
+  BodyId body;
+  PhysicsWorld* world = Body(body);
+  if (world == nullptr) return;
+  const bool central = point == world->GetTransform(body).position;
   switch (mode) {
     case ForceMode::Acceleration:
       force *= mass;
       [[fallthrough]];
     case ForceMode::Force:
-      central ? world.AddForce(body, force) : world.AddForceAtPosition(body, force, point);
+      central ? world->AddForce(body, force) : world->AddForceAtPosition(body, force, point);
       break;
     case ForceMode::VelocityChange:
       force *= mass;
       [[fallthrough]];
     case ForceMode::Impulse:
-      central ? world.AddImpulse(body, force) : world.AddImpulseAtPosition(body, force, point);
+      central ? world->AddImpulse(body, force) : world->AddImpulseAtPosition(body, force, point);
       break;
   }
 }
@@ -91,19 +94,15 @@ void Rigidbody::MoveRotation(Quat target) {
 }
 
 Vec3 Rigidbody::position() const {
-  if (system != nullptr) {
-    const BodyId body = system->BodyOf(*this);
-    if (system->physicsWorld().IsValid(body)) return system->physicsWorld().GetTransform(body).position;
-  }
-  return transform().Position();
+  BodyId body;
+  const PhysicsWorld* world = Body(body);
+  return world != nullptr ? world->GetTransform(body).position : transform().Position();
 }
 
 Quat Rigidbody::rotation() const {
-  if (system != nullptr) {
-    const BodyId body = system->BodyOf(*this);
-    if (system->physicsWorld().IsValid(body)) return system->physicsWorld().GetTransform(body).rotation;
-  }
-  return transform().Rotation();
+  BodyId body;
+  const PhysicsWorld* world = Body(body);
+  return world != nullptr ? world->GetTransform(body).rotation : transform().Rotation();
 }
 
 void Rigidbody::OnEnable() {

@@ -12,6 +12,8 @@
 namespace engine {
 
 class PhysicsSystem;
+class PhysicsWorld;
+struct BodyId;
 
 enum class ForceMode {
   Force,           // [N], through the next step, scaled by mass
@@ -60,6 +62,9 @@ public:
 
 private:
   friend class PhysicsSystem;
+  // The world holding this rigid body's body, with `body` set; nullptr when it has none.
+  PhysicsWorld* Body(BodyId& body) const;
+
   PhysicsSystem* system = nullptr;  // the system it is registered with while enabled
   int slot = -1;                    // its entry in that system
 };
