@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/callback_guard.h"
@@ -18,10 +17,21 @@
 namespace engine {
 namespace {
 
-
 std::vector<std::pair<const World*, PhysicsSystem*>>& Systems() {
   static std::vector<std::pair<const World*, PhysicsSystem*>> systems;
   return systems;
+}
+
+// A free slot of `entries`, or a new one at the end.
+template <class Entry>
+int TakeSlot(std::vector<Entry>& entries, std::vector<int>& free) {
+  if (free.empty()) {
+    entries.emplace_back();
+    return static_cast<int>(entries.size()) - 1;
+  }
+  const int slot = free.back();
+  free.pop_back();
+  return slot;
 }
 
 uint64_t Pack(ObjectId id) { return (static_cast<uint64_t>(id.slot) << 32) | id.generation; }
@@ -101,14 +111,7 @@ void PhysicsSystem::RemovePreStepHooks(void* self) {
 void PhysicsSystem::Register(Collider& collider) {
   if (collider.system == this) return;
   if (collider.system != nullptr) collider.system->Unregister(collider);
-  int slot;
-  if (!impl->freeColliders.empty()) {
-    slot = impl->freeColliders.back();
-    impl->freeColliders.pop_back();
-  } else {
-    slot = static_cast<int>(impl->colliders.size());
-    impl->colliders.emplace_back();
-  }
+  const int slot = TakeSlot(impl->colliders, impl->freeColliders);
   impl->colliders[slot] = Impl::ColliderEntry{.collider = &collider};
   collider.system = this;
   collider.slot = slot;
@@ -123,14 +126,7 @@ void PhysicsSystem::Unregister(Collider& collider) {
 void PhysicsSystem::Register(Rigidbody& body) {
   if (body.system == this) return;
   if (body.system != nullptr) body.system->Unregister(body);
-  int slot;
-  if (!impl->freeRigids.empty()) {
-    slot = impl->freeRigids.back();
-    impl->freeRigids.pop_back();
-  } else {
-    slot = static_cast<int>(impl->rigids.size());
-    impl->rigids.emplace_back();
-  }
+  const int slot = TakeSlot(impl->rigids, impl->freeRigids);
   Impl::RigidEntry& entry = impl->rigids[slot];
   entry = Impl::RigidEntry{};
   entry.rigidbody = &body;
@@ -416,20 +412,13 @@ void PhysicsSystem::Impl::ReleaseOwnBody(ColliderEntry& entry) {
 void PhysicsSystem::Impl::DropCollider(int slot) {
   ColliderEntry& entry = colliders[slot];
   ReleaseOwnBody(entry);
-  if (entry.part && entry.rigid >= 0) {
-    // The rigid body is made again at once without this collider.
-    entry.collider->system = nullptr;
-    entry.collider->slot = -1;
-    const int rigid = entry.rigid;
-    entry = ColliderEntry{};
-    freeColliders.push_back(slot);
-    if (rigids[rigid].rigidbody != nullptr) RebuildRigid(rigid);
-    return;
-  }
+  const int shaped = entry.part ? entry.rigid : -1;
   entry.collider->system = nullptr;
   entry.collider->slot = -1;
   entry = ColliderEntry{};
   freeColliders.push_back(slot);
+  // A rigid body it shaped is made again at once without it.
+  if (shaped >= 0 && rigids[shaped].rigidbody != nullptr) RebuildRigid(shaped);
 }
 
 void PhysicsSystem::Impl::DropRigid(int slot) {
