@@ -8,19 +8,14 @@
 
 #include "engine/animator.h"
 #include "engine/game_object.h"
-#include "engine/log.h"
 #include "engine/world.h"
+#include "engine/world_systems.h"
 
 namespace engine {
 namespace {
 
 // Events one animator may fire in one update; more are dropped with a warning by the player.
 constexpr size_t kMaxEventsPerUpdate = 32;
-
-std::vector<std::pair<const World*, AnimationSystem*>>& Systems() {
-  static std::vector<std::pair<const World*, AnimationSystem*>> systems;
-  return systems;
-}
 
 // The event's argument as a message argument; strings view the controller.
 MessageArg ToMessage(const AnimationEventArg& argument) {
@@ -41,8 +36,7 @@ MessageArg ToMessage(const AnimationEventArg& argument) {
 }  // namespace
 
 AnimationSystem::AnimationSystem(World& world) : world_(&world) {
-  if (Of(world) != nullptr) Log::Error("AnimationSystem: the world already has one; this one takes over from now on");
-  Systems().emplace_back(&world, this);
+  WorldSystems<AnimationSystem>::Add(world, *this, "AnimationSystem");
   animators.reserve(256);
   world.AddHook(LoopPhase::Animation, this, [](void* self, World& w) {
     static_cast<AnimationSystem*>(self)->Update(w.time.deltaTime);
@@ -54,17 +48,12 @@ AnimationSystem::~AnimationSystem() {
   for (Animator* a : animators) {
     if (a != nullptr) a->system = nullptr;
   }
-  std::erase_if(Systems(), [this](const auto& s) { return s.second == this; });
+  WorldSystems<AnimationSystem>::Remove(*this);
 }
 
-AnimationSystem* AnimationSystem::Current() { return World::HasCurrent() ? Of(World::Current()) : nullptr; }
+AnimationSystem* AnimationSystem::Current() { return WorldSystems<AnimationSystem>::Current(); }
 
-AnimationSystem* AnimationSystem::Of(const World& world) {
-  for (auto it = Systems().rbegin(); it != Systems().rend(); ++it) {
-    if (it->first == &world) return it->second;
-  }
-  return nullptr;
-}
+AnimationSystem* AnimationSystem::Of(const World& world) { return WorldSystems<AnimationSystem>::Of(world); }
 
 void AnimationSystem::Register(Animator& animator) {
   if (animator.system == this) return;

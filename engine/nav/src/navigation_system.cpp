@@ -12,14 +12,10 @@
 #include "engine/physics_system.h"
 #include "engine/rigidbody.h"
 #include "engine/world.h"
+#include "engine/world_systems.h"
 
 namespace engine {
 namespace {
-
-std::vector<std::pair<const World*, NavigationSystem*>>& Systems() {
-  static std::vector<std::pair<const World*, NavigationSystem*>> systems;
-  return systems;
-}
 
 // A transform moved further than this [m] since the agent wrote it was moved by code.
 constexpr float kMovedByCode = 1e-4f;
@@ -70,8 +66,7 @@ bool IsStaticGeometry(const Collider& c) {
 
 NavigationSystem::NavigationSystem(World& world, NavMeshBuildSettings buildSettings, NavAgentsSettings agents)
     : world_(&world), settings(buildSettings), agentSettings(agents) {
-  if (Of(world) != nullptr) Log::Error("NavigationSystem: the world already has one; this one takes over from now on");
-  Systems().emplace_back(&world, this);
+  WorldSystems<NavigationSystem>::Add(world, *this, "NavigationSystem");
   registered.reserve(static_cast<size_t>(std::max(agentSettings.capacity, 0)));
   auto step = [](void* self, float dt) { static_cast<NavigationSystem*>(self)->Step(dt); };
   // Agents move before the physics step so colliders they carry meet things in it.
@@ -97,17 +92,12 @@ NavigationSystem::~NavigationSystem() {
     agent->agent = {};
   }
   agents_.reset();
-  std::erase_if(Systems(), [this](const auto& s) { return s.second == this; });
+  WorldSystems<NavigationSystem>::Remove(*this);
 }
 
-NavigationSystem* NavigationSystem::Current() { return World::HasCurrent() ? Of(World::Current()) : nullptr; }
+NavigationSystem* NavigationSystem::Current() { return WorldSystems<NavigationSystem>::Current(); }
 
-NavigationSystem* NavigationSystem::Of(const World& world) {
-  for (auto it = Systems().rbegin(); it != Systems().rend(); ++it) {
-    if (it->first == &world) return it->second;
-  }
-  return nullptr;
-}
+NavigationSystem* NavigationSystem::Of(const World& world) { return WorldSystems<NavigationSystem>::Of(world); }
 
 void NavigationSystem::OnSceneLoaded(Scene& /*scene*/, LoadSceneMode /*mode*/) { BuildNow(); }
 

@@ -8,19 +8,14 @@
 #include "engine/callback_guard.h"
 #include "engine/collider.h"
 #include "engine/collision.h"
-#include "engine/log.h"
 #include "engine/raycast_hit.h"
 #include "engine/rigidbody.h"
 #include "engine/world.h"
+#include "engine/world_systems.h"
 #include "physics_system_impl.h"
 
 namespace engine {
 namespace {
-
-std::vector<std::pair<const World*, PhysicsSystem*>>& Systems() {
-  static std::vector<std::pair<const World*, PhysicsSystem*>> systems;
-  return systems;
-}
 
 // A free slot of `entries`, or a new one at the end.
 template <class Entry>
@@ -58,10 +53,7 @@ void ForReceivers(GameObject& object, uint32_t bit, Fn&& fn) {
 // ---------------------------------------------------------------- lifetime
 
 PhysicsSystem::PhysicsSystem(World& world) : world_(&world), impl(std::make_unique<Impl>(*this)) {
-  if (Of(world) != nullptr) {
-    Log::Error("PhysicsSystem: the world already has one; this one takes over its colliders from now on");
-  }
-  Systems().emplace_back(&world, this);
+  WorldSystems<PhysicsSystem>::Add(world, *this, "PhysicsSystem");
   physics.SetLayerName(0, "Default");
   physics.SetLayerName(14, "FriendlyAI");
   physics.SetLayerName(15, "EnemyAI");
@@ -87,18 +79,12 @@ PhysicsSystem::~PhysicsSystem() {
       entry.rigidbody->slot = -1;
     }
   }
-  std::erase_if(Systems(), [this](const auto& s) { return s.second == this; });
+  WorldSystems<PhysicsSystem>::Remove(*this);
 }
 
-PhysicsSystem* PhysicsSystem::Current() { return World::HasCurrent() ? Of(World::Current()) : nullptr; }
+PhysicsSystem* PhysicsSystem::Current() { return WorldSystems<PhysicsSystem>::Current(); }
 
-PhysicsSystem* PhysicsSystem::Of(const World& world) {
-  // The latest made for the world wins.
-  for (auto it = Systems().rbegin(); it != Systems().rend(); ++it) {
-    if (it->first == &world) return it->second;
-  }
-  return nullptr;
-}
+PhysicsSystem* PhysicsSystem::Of(const World& world) { return WorldSystems<PhysicsSystem>::Of(world); }
 
 void PhysicsSystem::AddPreStepHook(void* self, PreStepFn fn) { impl->preStep.push_back({self, fn}); }
 
