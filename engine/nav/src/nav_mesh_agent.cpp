@@ -31,15 +31,19 @@ NavAgentParams NavMeshAgent::Params() const {
           .isStopped = stopped};
 }
 
-NavAgentState NavMeshAgent::State() const {
+NavAgents* NavMeshAgent::Placed() const {
   NavAgents* agents = system != nullptr ? system->agents() : nullptr;
-  return agents != nullptr && agents->IsValid(agent) ? agents->State(agent) : NavAgentState{};
+  return agents != nullptr && agents->IsValid(agent) ? agents : nullptr;
+}
+
+NavAgentState NavMeshAgent::State() const {
+  const NavAgents* agents = Placed();
+  return agents != nullptr ? agents->State(agent) : NavAgentState{};
 }
 
 bool NavMeshAgent::SetDestination(Vec3 target) {
-  NavAgents* agents = system != nullptr ? system->agents() : nullptr;
-  if (agents == nullptr || !agents->IsValid(agent)) return false;
-  if (!agents->SetDestination(agent, target)) return false;
+  NavAgents* agents = Placed();
+  if (agents == nullptr || !agents->SetDestination(agent, target)) return false;
   requested = target;
   hasRequest = true;
   return true;
@@ -49,8 +53,7 @@ Vec3 NavMeshAgent::destination() const { return State().destination; }
 
 void NavMeshAgent::isStopped(bool value) {
   stopped = value;
-  NavAgents* agents = system != nullptr ? system->agents() : nullptr;
-  if (agents != nullptr && agents->IsValid(agent)) agents->SetParams(agent, Params());
+  if (NavAgents* agents = Placed()) agents->SetParams(agent, Params());
 }
 
 bool NavMeshAgent::hasPath() const { return State().hasPath; }
@@ -71,8 +74,8 @@ NavMeshPathStatus NavMeshAgent::pathStatus() const {
 
 bool NavMeshAgent::Warp(Vec3 position) {
   hasRequest = false;
-  NavAgents* agents = system != nullptr ? system->agents() : nullptr;
-  if (agents == nullptr || !agents->IsValid(agent)) return false;
+  NavAgents* agents = Placed();
+  if (agents == nullptr) return false;
   const bool placed = agents->Warp(agent, position);
   const NavAgentState state = agents->State(agent);
   transform().SetPosition(state.position);
@@ -82,13 +85,12 @@ bool NavMeshAgent::Warp(Vec3 position) {
 
 void NavMeshAgent::ResetPath() {
   hasRequest = false;
-  NavAgents* agents = system != nullptr ? system->agents() : nullptr;
-  if (agents != nullptr && agents->IsValid(agent)) agents->ResetPath(agent);
+  if (NavAgents* agents = Placed()) agents->ResetPath(agent);
 }
 
 Vec3 NavMeshAgent::nextPosition() const {
-  NavAgents* agents = system != nullptr ? system->agents() : nullptr;
-  return agents != nullptr && agents->IsValid(agent) ? agents->State(agent).position : transform().Position();
+  const NavAgents* agents = Placed();
+  return agents != nullptr ? agents->State(agent).position : transform().Position();
 }
 
 void NavMeshAgent::OnEnable() {

@@ -64,6 +64,8 @@ public:
 
 private:
   friend class NavigationSystem;
+  // The system's agents while this one is placed among them, else nullptr.
+  NavAgents* Placed() const;
   NavAgentState State() const;
 
   NavigationSystem* system = nullptr;  // the system it is registered with while enabled
