@@ -15,11 +15,14 @@
 #include "app/script_player.h"
 #include "app/sim_script.h"
 #include "app/temporary_folder.h"
+#include "engine/animation_system.h"
 #include "engine/content_dump.h"
 #include "engine/content_library.h"
 #include "engine/content_scene_source.h"
 #include "engine/data_directory.h"
 #include "engine/log.h"
+#include "engine/navigation_system.h"
+#include "engine/physics_system.h"
 #include "engine/random.h"
 #include "engine/sqlite_preference_store.h"
 #include "engine/world.h"
@@ -161,6 +164,10 @@ int RunSim(const SimOptions& options, const RunEnvironment& environment, std::os
   engine::World world;
   world.SetWallClock(&clock);
   scenes.Install(world);
+  // The systems a level runs on, in this order: agents move before the physics step.
+  engine::PhysicsSystem physics(world);
+  engine::NavigationSystem navigation(world);
+  engine::AnimationSystem animation(world);
 
   EventLog log(world.time);
   RunSummary summary;
