@@ -13,60 +13,50 @@ constexpr int kDefaultGold = 0;
 constexpr float kDefaultVolume = 1.0f;
 constexpr int kDefaultEnergy = 6;
 
+// A balance cached in `cache` (negative: not read yet, so a negative stored balance is read
+// again each time) and kept under `key`.
+int Balance(int& cache, std::string_view key, int defaultValue) {
+  if (cache < 0) cache = Store().GetInt(key, defaultValue);
+  return cache;
+}
+
+int AddToBalance(int& cache, std::string_view key, int defaultValue, int amount, engine::Event<>& changed) {
+  cache = Balance(cache, key, defaultValue) + amount;
+  Store().SetInt(key, cache);
+  changed.Raise();
+  return cache;
+}
+
+// A volume cached in `cache` (-1: not read yet) and kept under `key`.
+float Volume(float& cache, std::string_view key) {
+  if (cache == -1.0f) cache = Store().GetFloat(key, kDefaultVolume);
+  return cache;
+}
+
+void SetVolume(float& cache, std::string_view key, float value, engine::Event<float>& changed) {
+  if (value == cache) return;
+  cache = value;
+  Store().SetFloat(key, value);
+  changed.Raise(value);
+}
+
 }  // namespace
 
-int DataController::coins() {
-  // A negative balance counts as not loaded, so it is read from the store each time.
-  if (_coins < 0) _coins = Store().GetInt(PrefKeys::coins, kDefaultCoins);
-  return _coins;
-}
-
+int DataController::coins() { return Balance(_coins, PrefKeys::coins, kDefaultCoins); }
 int DataController::AddCoins(int coin) {
-  _coins = coins() + coin;
-  Store().SetInt(PrefKeys::coins, _coins);
-  coinsChanged.Raise();
-  return _coins;
+  return AddToBalance(_coins, PrefKeys::coins, kDefaultCoins, coin, coinsChanged);
 }
-
 int DataController::RemoveCoins(int coin) { return AddCoins(-coin); }
 
-int DataController::golds() {
-  if (_gold < 0) _gold = Store().GetInt(PrefKeys::gold, kDefaultGold);
-  return _gold;
-}
-
-int DataController::AddGold(int gold) {
-  _gold = golds() + gold;
-  Store().SetInt(PrefKeys::gold, _gold);
-  goldChanged.Raise();
-  return _gold;
-}
-
+int DataController::golds() { return Balance(_gold, PrefKeys::gold, kDefaultGold); }
+int DataController::AddGold(int gold) { return AddToBalance(_gold, PrefKeys::gold, kDefaultGold, gold, goldChanged); }
 int DataController::RemoveGold(int gold) { return AddGold(-gold); }
 
-float DataController::sfxVolume() {
-  if (_sfxVolume == -1.0f) _sfxVolume = Store().GetFloat(PrefKeys::sfx, kDefaultVolume);
-  return _sfxVolume;
-}
+float DataController::sfxVolume() { return Volume(_sfxVolume, PrefKeys::sfx); }
+void DataController::sfxVolume(float value) { SetVolume(_sfxVolume, PrefKeys::sfx, value, sfxVolumeChanged); }
 
-void DataController::sfxVolume(float value) {
-  if (value == _sfxVolume) return;
-  _sfxVolume = value;
-  Store().SetFloat(PrefKeys::sfx, value);
-  sfxVolumeChanged.Raise(value);
-}
-
-float DataController::musicVolume() {
-  if (_musicVolume == -1.0f) _musicVolume = Store().GetFloat(PrefKeys::music, kDefaultVolume);
-  return _musicVolume;
-}
-
-void DataController::musicVolume(float value) {
-  if (value == _musicVolume) return;
-  _musicVolume = value;
-  Store().SetFloat(PrefKeys::music, value);
-  musicVolumeChanged.Raise(value);
-}
+float DataController::musicVolume() { return Volume(_musicVolume, PrefKeys::music); }
+void DataController::musicVolume(float value) { SetVolume(_musicVolume, PrefKeys::music, value, musicVolumeChanged); }
 
 void DataController::SetUnlockLevel(int levelID) {
   Store().SetInt(PrefKeys::LevelUnlocked(lastSelectedGameMode(), levelID + 1), 1);
