@@ -35,12 +35,9 @@ void PoolObject::Start() {
 
 engine::GameObject* PoolObject::GetPooledObject(engine::Vec3 objectPosition, engine::Quat objectRotation) {
   if (_pooledObjects.empty()) return nullptr;
-  // The walk keeps only its last step: the last entry if it is free, otherwise the first.
-  engine::GameObject* chosen = nullptr;
-  for (const engine::Ref<engine::GameObject>& entry : _pooledObjects) {
-    engine::GameObject* object = entry.Get();
-    chosen = object != nullptr && !object->activeSelf() ? object : _pooledObjects.front().Get();
-  }
+  // Only the last copy is looked at: it is used when free, otherwise the first one is.
+  engine::GameObject* last = _pooledObjects.back().Get();
+  engine::GameObject* chosen = last != nullptr && !last->activeSelf() ? last : _pooledObjects.front().Get();
   if (chosen == nullptr) return nullptr;  // the first copy was destroyed by someone else
   chosen->transform().SetPositionAndRotation(objectPosition, objectRotation);
   chosen->SetActive(true);
