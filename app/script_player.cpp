@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/due_time.h"
 #include "engine/log.h"
 #include "engine/method_table.h"
 #include "engine/world.h"
 
 namespace app {
 namespace {
-
-// Game time is summed from float frame times, so a step due at 2.0 may find the clock at
-// 1.9999999; this much early still counts as due [s].
-constexpr double kTimeSlack = 1e-6;
 
 void Fault(const ScriptStep& step, const std::string& what) {
   engine::Log::Error("script line " + std::to_string(step.line) + ": " + what);
@@ -28,7 +25,7 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> scriptSteps, engine::World& w
 
 void ScriptPlayer::BeginFrame() {
   const double now = world.time.time;
-  while (next < steps.size() && steps[next].t <= now + kTimeSlack) Apply(steps[next++]);
+  while (next < steps.size() && engine::IsDueAt(now, steps[next].t)) Apply(steps[next++]);
   MoveDrags(now);
 }
 
@@ -37,7 +34,7 @@ void ScriptPlayer::MoveDrags(double now) {
     const double fraction = drag.step->seconds > 0.0 ? (now - drag.start) / drag.step->seconds : 1.0;
     pointer.Move(glm::mix(drag.step->from, drag.step->to, static_cast<float>(std::clamp(fraction, 0.0, 1.0))));
   }
-  std::erase_if(drags, [now](const Drag& d) { return now - d.start + kTimeSlack >= d.step->seconds; });
+  std::erase_if(drags, [now](const Drag& d) { return engine::IsDueAt(now - d.start, d.step->seconds); });
 }
 
 void ScriptPlayer::Apply(const ScriptStep& step) {

@@ -20,6 +20,7 @@
 #include "engine/content_library.h"
 #include "engine/content_scene_source.h"
 #include "engine/data_directory.h"
+#include "engine/due_time.h"
 #include "engine/log.h"
 #include "engine/navigation_system.h"
 #include "engine/physics_system.h"
@@ -33,8 +34,6 @@ namespace app {
 namespace {
 
 constexpr double kFrameTime = 1.0 / 60.0;  // real time of one frame [s]
-// Game time is summed from float frame times; this much short of a mark still reaches it [s].
-constexpr double kTimeSlack = 1e-6;
 // Sims start on the same date, so they repeat whatever day they are made on: 2025-01-01T00:00:00Z.
 constexpr std::chrono::seconds kWallClockStart{1735689600};
 
@@ -89,10 +88,10 @@ void RunFrames(const SimOptions& options, engine::World& world, engine::ManualWa
   // While the time scale is 0 game time stands still; real time is capped so the run still ends.
   const double realTimeCap = options.seconds * 4.0 + 60.0;
   while (true) {
-    while (nextDump < dumps.size() && dumps[nextDump].time <= world.time.time + kTimeSlack) {
+    while (nextDump < dumps.size() && engine::IsDueAt(world.time.time, dumps[nextDump].time)) {
       WriteDump(world, library, dumps[nextDump++]);
     }
-    if (world.time.time + kTimeSlack >= options.seconds) break;
+    if (engine::IsDueAt(world.time.time, options.seconds)) break;
     if (world.time.unscaledTime >= realTimeCap) {
       engine::Log::Warning("kestrel sim: stopped after " + Seconds(world.time.unscaledTime) +
                            " s of real time with game time at " + Seconds(world.time.time) + " s (time scale " +

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "due_time.h"
+#include "engine/due_time.h"
 #include "engine/log.h"
 
 namespace engine {

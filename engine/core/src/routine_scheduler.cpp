@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "due_time.h"
+#include "engine/due_time.h"
 #include "engine/log.h"
 
 namespace engine {

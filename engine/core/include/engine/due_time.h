@@ -1,5 +1,5 @@
 #pragma once
-// When a wait or delayed call that falls due at `dueTime` may run at clock time `now` [s].
+// When something due at a clock time (a wait, a delayed call, a scripted step) falls due.
 
 namespace engine {
 
@@ -7,6 +7,7 @@ namespace engine {
 // 0.99999...), so a wait of 1 s would slip a frame without this much slack [s].
 inline constexpr double kDueTolerance = 1e-6;
 
+// Whether clock time `now` has reached `dueTime` [s].
 inline bool IsDueAt(double now, double dueTime) { return now + kDueTolerance >= dueTime; }
 
 }  // namespace engine
