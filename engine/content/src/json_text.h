@@ -36,7 +36,6 @@ public:
   // Faults added through this object.
   int Count() const { return count; }
   ContentErrors& Out() const { return out; }
-  const std::string& File() const { return file; }
 
 private:
   std::string file;
