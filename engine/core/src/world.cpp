@@ -1,7 +1,6 @@
 #include "engine/world.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 
 #include "engine/callback_guard.h"

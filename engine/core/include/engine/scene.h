@@ -21,7 +21,6 @@ public:
 
 private:
   friend class World;
-  friend class GameObject;
   std::vector<GameObject*> roots;
   bool loaded = false;
 };
