@@ -83,8 +83,7 @@ void EnemyAI::Start() {
   scarredBehaviour.Initialize(this, _navMeshAgent, anim);
   runBehavior.Initialize(this, _navMeshAgent, anim);
   shootBehavior.Initialize(this, _navMeshAgent, anim);
-  weaponIk.Initialize(this, anim);
-  weaponIk.aimTransform = shootBehavior.firePoint;
+  weaponIk.Initialize(this, anim);  // aims the fire point
   weaponIk.SetBones();
   healthBehavior.Initialize(this, _navMeshAgent, anim);
 

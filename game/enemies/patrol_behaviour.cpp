@@ -41,28 +41,31 @@ void PatrolBehaviour::Patrol() {
     _globalDelayTimer = now + patrolDelay;
   } else if (!agent.hasPath() || IsStill(agent) || resetPath) {
     if (now >= _globalDelayTimer || resetPath) {
-      const int count = static_cast<int>(patrolPath.size());
-      if (randomposition) {
-        waypointPos = SetNewRandomDestination();
-      } else if (count > 0) {
-        _currentWayPoint = _nextWayPoint < count ? _nextWayPoint : 0;  // the route may have shrunk
-        _nextWayPoint = _currentWayPoint + 1 < count ? _currentWayPoint + 1 : 0;
-        // A point destroyed since keeps the last destination.
-        if (engine::GameObject* point = patrolPath[static_cast<size_t>(_currentWayPoint)].Get()) {
-          waypointPos = point->transform().Position();
-        }
-        LogRoutePoint();
-      }
-      // Without points or random destinations there is nowhere to go: the soldier stands.
-      if (randomposition || count > 0) {
-        agent.SetDestination(waypointPos);
-        resetPath = false;
-      }
+      GoToNextPoint();
     } else {
       blendSpeed = BlendToRemaining(soldier, *_animator, agent, 0.5f);
     }
   }
   GetNearest();
+}
+
+void PatrolBehaviour::GoToNextPoint() {
+  const int count = static_cast<int>(patrolPath.size());
+  if (randomposition) {
+    waypointPos = SetNewRandomDestination();
+  } else if (count > 0) {
+    _currentWayPoint = _nextWayPoint < count ? _nextWayPoint : 0;  // the route may have shrunk
+    _nextWayPoint = _currentWayPoint + 1 < count ? _currentWayPoint + 1 : 0;
+    // A point destroyed since keeps the last destination.
+    if (engine::GameObject* point = patrolPath[static_cast<size_t>(_currentWayPoint)].Get()) {
+      waypointPos = point->transform().Position();
+    }
+    LogRoutePoint();
+  } else {
+    return;  // neither route nor random points: the soldier stands
+  }
+  _navAgent->SetDestination(waypointPos);
+  resetPath = false;
 }
 
 engine::Vec3 PatrolBehaviour::SetNewRandomDestination() {

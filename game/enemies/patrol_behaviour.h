@@ -51,6 +51,8 @@ public:
   int _nextWayPoint = 0;
 
 private:
+  // On to a random point, or to the route's next point (the route loops).
+  void GoToNextPoint();
   // "ai_patrol <object>: point <index>", a trace of the route for logs and scenario runs.
   void LogRoutePoint() const;
 };
