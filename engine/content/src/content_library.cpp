@@ -74,9 +74,7 @@ void ContentLibrary::ReadBuildOrder() {
   Json document;
   if (!ReadJsonFile(file.path, document, errors)) return;
   BuildRecord record;
-  JsonFieldReader reader(document, "", JsonFieldReader::Pass::Values, errors);
-  record.VisitFields(reader);
-  reader.Finish();
+  ReadValues(record, document, "", errors);
   if (document.is_object() && !document.contains("scenes")) errors.Add("/scenes", "missing: the scene names in build order");
   for (size_t i = 0; i < record.scenes.size(); ++i) {
     const std::string& name = record.scenes[i];
@@ -198,10 +196,7 @@ Loaded<Asset> ContentLibrary::LoadAsset(std::string_view id, World& world, Conte
   Json document;
   if (ReadJsonFile(file.path, document, fileErrors)) {
     AssetRecord record;
-    JsonFieldReader header(document, "", JsonFieldReader::Pass::Values, fileErrors);
-    header.Claim("fields");
-    record.VisitFields(header);
-    header.Finish();
+    ReadValues(record, document, "", fileErrors, {"fields"});
     const AssetTypeInfo* type = nullptr;
     if (document.is_object() && !document.contains("type")) {
       fileErrors.Add("/type", "missing: the name of an asset type");
@@ -214,9 +209,7 @@ Loaded<Asset> ContentLibrary::LoadAsset(std::string_view id, World& world, Conte
       entry.asset->id = std::string(id);
       entry.asset->name = entry.asset->id;
       if (auto fields = document.find("fields"); fields != document.end()) {
-        JsonFieldReader values(*fields, "/fields", JsonFieldReader::Pass::Values, fileErrors);
-        entry.asset->VisitFields(values);
-        values.Finish();
+        ReadValues(*entry.asset, *fields, "/fields", fileErrors);
         LibraryTargets targets(*this, world, errors);
         JsonFieldReader references(*fields, "/fields", JsonFieldReader::Pass::References, fileErrors, &targets);
         entry.asset->VisitFields(references);

@@ -2,8 +2,10 @@
 // Reads a component's (or asset's, or record's) fields from a JSON object through its
 // VisitFields. Loading runs it twice: the values pass sets plain fields and reports unknown
 // keys; the references pass, once every object of the file exists, binds references.
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/field_visitor.h"
@@ -77,5 +79,16 @@ private:
   FileErrors& errors;
   ReferenceTargets* targets;
 };
+
+// The values pass over one record: reads the fields `target` declares from `record` (found at
+// `pointer`) and reports the keys that neither they nor `claimed` (read by the caller) name.
+template <class T>
+void ReadValues(T& target, const Json& record, std::string pointer, FileErrors& errors,
+                std::initializer_list<std::string_view> claimed = {}) {
+  JsonFieldReader reader(record, std::move(pointer), JsonFieldReader::Pass::Values, errors);
+  for (std::string_view key : claimed) reader.Claim(key);
+  target.VisitFields(reader);
+  reader.Finish();
+}
 
 }  // namespace engine

@@ -56,11 +56,11 @@ GameObject* TreeLoader::Load(const Json& record, const std::string& pointer, Gam
 
   // The object's own settings; an instance starts from its template's.
   ObjectRecord settings = ObjectRecord::Of(*object);
-  JsonFieldReader reader(record, pointer, JsonFieldReader::Pass::Values, fileErrors);
-  reader.Claim(isInstance ? "template" : "components");
-  reader.Claim(isInstance ? "overrides" : "children");
-  settings.VisitFields(reader);
-  reader.Finish();
+  if (isInstance) {
+    ReadValues(settings, record, pointer, fileErrors, {"template", "overrides"});
+  } else {
+    ReadValues(settings, record, pointer, fileErrors, {"components", "children"});
+  }
   if (settings.layer < 0 || settings.layer >= kLayerCount) {
     fileErrors.Expected(PointerTo(pointer, "layer"), "a layer from 0 to 31", settings.layer);
     settings.layer = 0;
@@ -117,10 +117,7 @@ void TreeLoader::LoadComponent(const Json& entry, const std::string& pointer, Ga
   }
 
   ComponentRecord settings{typeName, true, info->isBehaviour};
-  JsonFieldReader reader(entry, pointer, JsonFieldReader::Pass::Values, fileErrors);
-  reader.Claim("fields");
-  settings.VisitFields(reader);
-  reader.Finish();
+  ReadValues(settings, entry, pointer, fileErrors, {"fields"});
   if (info->isBehaviour) static_cast<Behaviour&>(*component).enabled(settings.enabled);
 
   // Attached before its fields are read, so VisitFields may use its object; inside a build it
@@ -161,10 +158,7 @@ void TreeLoader::ApplyOverride(const Json& entry, const std::string& pointer, Ga
   change.hasEnabled = behaviour != nullptr;
   change.enabled = behaviour != nullptr && behaviour->enabled();
 
-  JsonFieldReader reader(entry, pointer, JsonFieldReader::Pass::Values, fileErrors);
-  reader.Claim("fields");
-  change.VisitFields(reader);
-  reader.Finish();
+  ReadValues(change, entry, pointer, fileErrors, {"fields"});
   target->SetActive(change.active);
   if (behaviour != nullptr) behaviour->enabled(change.enabled);
 
@@ -175,9 +169,7 @@ void TreeLoader::ApplyOverride(const Json& entry, const std::string& pointer, Ga
 }
 
 void TreeLoader::ReadFields(Component& component, const Json& fields, const std::string& pointer) {
-  JsonFieldReader reader(fields, pointer, JsonFieldReader::Pass::Values, fileErrors);
-  component.VisitFields(reader);
-  reader.Finish();
+  ReadValues(component, fields, pointer, fileErrors);
   pending.push_back({&component, &fields, pointer});
 }
 
