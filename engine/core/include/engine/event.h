@@ -69,7 +69,8 @@ public:
   void Raise(const Args&... args) {
     ++raising;
     for (size_t i = 0, n = entries.size(); i < n; ++i) {
-      // The entry may move while its callback runs (a subscribe can grow the list): read it first.
+      // The entry may move while its callback runs (a subscribe can grow the list): the object
+      // goes by value, and every thunk copies the member out before it makes the call.
       const Entry& entry = entries[i];
       if (entry.thunk != nullptr) entry.thunk(entry.object, entry.member, args...);
     }
