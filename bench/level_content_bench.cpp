@@ -66,9 +66,9 @@ void BM_CopySoldierTemplate(benchmark::State& state) {
   engine::ContentLibrary library(testing_support::GameContentRoot());
   engine::World world;
   engine::ContentErrors errors;
-  engine::GameObject* soldier = library.LoadTemplate("SoldierEnemy", world, errors).value;
+  engine::GameObject* soldier = library.LoadTemplate("SoldierRifle", world, errors).value;
   if (soldier == nullptr) {
-    state.SkipWithError("the SoldierEnemy template does not load");
+    state.SkipWithError("the SoldierRifle template does not load");
     return;
   }
   constexpr int kBatch = 256;  // copies made between two clean-ups
