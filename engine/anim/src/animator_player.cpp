@@ -111,23 +111,28 @@ AnimatorPlayer::AnimatorPlayer(std::shared_ptr<const CompiledController> control
 
 AnimatorPlayer::~AnimatorPlayer() = default;
 
-void AnimatorPlayer::WarnOnce(const std::string& text) const {
-  const int key = StringToHash(text);
-  if (std::find(warned.begin(), warned.end(), key) != warned.end()) return;
+bool AnimatorPlayer::FirstWarning(int key) const {
+  if (std::find(warned.begin(), warned.end(), key) != warned.end()) return false;
   warned.push_back(key);
+  return true;
+}
+
+void AnimatorPlayer::Warn(const std::string& text) const {
   Log::Warning("Animator '" + std::string(compiled->name) + "': " + text);
 }
 
 int AnimatorPlayer::Index(const AnimatorId& parameter, Kind kind, bool orTrigger) const {
   const int index = FindParameter(*compiled, parameter.hash);
   if (index < 0) {
-    WarnOnce("no parameter " + Label(parameter));
+    if (FirstWarning(parameter.hash)) Warn("no parameter " + Label(parameter));
     return -1;
   }
   const Kind actual = compiled->parameters[index].kind;
   if (actual != kind && !(orTrigger && actual == Kind::Trigger)) {
-    WarnOnce("parameter \"" + compiled->parameters[index].source->name + "\" is a " + ToString(actual) +
-             ", not a " + ToString(kind));
+    if (FirstWarning(parameter.hash ^ static_cast<int>((static_cast<unsigned>(kind) + 1u) * 0x9E3779B1u))) {
+      Warn("parameter \"" + compiled->parameters[index].source->name + "\" is a " + ToString(actual) + ", not a " +
+           ToString(kind));
+    }
     return -1;
   }
   return index;
@@ -314,7 +319,9 @@ void AnimatorPlayer::Play(AnimatorId state, int layer, float normalisedTime) {
   if (!ValidLayer(layer)) return;
   const int index = FindState(compiled->layers[layer], state.hash);
   if (index < 0) {
-    WarnOnce("layer " + std::to_string(layer) + " has no state " + Label(state));
+    if (FirstWarning(state.hash ^ static_cast<int>((static_cast<unsigned>(layer) + 1u) * 0x85EBCA6Bu))) {
+      Warn("layer " + std::to_string(layer) + " has no state " + Label(state));
+    }
     return;
   }
   Enter(layers[layer], index, std::max(0.0f, normalisedTime));
@@ -322,7 +329,9 @@ void AnimatorPlayer::Play(AnimatorId state, int layer, float normalisedTime) {
 
 bool AnimatorPlayer::ValidLayer(int layer) const {
   if (layer >= 0 && layer < LayerCount()) return true;
-  WarnOnce("no layer " + std::to_string(layer));
+  if (FirstWarning(static_cast<int>((static_cast<unsigned>(layer) + 1u) * 0xC2B2AE35u))) {
+    Warn("no layer " + std::to_string(layer));
+  }
   return false;
 }
 

@@ -128,7 +128,10 @@ private:
   // Index of the parameter, or -1 after a warning when it is missing or of another kind.
   int Index(const AnimatorId& parameter, AnimatorParameterKind kind, bool orTrigger = false) const;
   void SetFlag(const AnimatorId& parameter, AnimatorParameterKind kind, bool value);
-  void WarnOnce(const std::string& text) const;
+  // True the first time a fault with this key is met; the caller then builds and logs its text,
+  // so a fault repeated every frame costs no string after the first.
+  bool FirstWarning(int key) const;
+  void Warn(const std::string& text) const;
   bool ValidLayer(int layer) const;
   bool BeginUpdate();
   void Advance(float deltaTime);
