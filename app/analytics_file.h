@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/output_file.h"
 #include "engine/time.h"
 #include "platform/analytics/analytics.h"
 
@@ -15,7 +16,6 @@ class AnalyticsFile : public platform::AnalyticsSink {
 public:
   // Stamps lines with `clock`, which must outlive this.
   explicit AnalyticsFile(const engine::WallClock& wallClock) : clock(wallClock) {}
-  ~AnalyticsFile() override;
   AnalyticsFile(const AnalyticsFile&) = delete;
   AnalyticsFile& operator=(const AnalyticsFile&) = delete;
 
@@ -25,7 +25,7 @@ public:
 
 private:
   const engine::WallClock& clock;
-  std::FILE* file = nullptr;
+  OutputFile file;
 };
 
 }  // namespace app

@@ -1,9 +1,7 @@
 #include "app/event_log.h"
 
 #include <charconv>
-#include <cerrno>
 #include <cmath>
-#include <system_error>
 
 #include "engine/time.h"
 
@@ -73,19 +71,8 @@ std::string_view EventValue::Text() const {
 
 EventLog::EventLog(const engine::TimeState& timeState) : time(timeState) { line.reserve(512); }
 
-EventLog::~EventLog() {
-  if (file != nullptr) std::fclose(file);
-}
-
 bool EventLog::Open(const std::filesystem::path& path, std::string& error) {
-  std::FILE* opened = std::fopen(path.c_str(), "w");
-  if (opened == nullptr) {
-    error = "cannot write the event log " + path.string() + ": " + std::generic_category().message(errno);
-    return false;
-  }
-  if (file != nullptr) std::fclose(file);
-  file = opened;
-  return true;
+  return file.Open(path, "w", "the event log", error);
 }
 
 void EventLog::Write(std::string_view type, std::initializer_list<EventField> fields) {
@@ -94,7 +81,7 @@ void EventLog::Write(std::string_view type, std::initializer_list<EventField> fi
 
 void EventLog::Write(std::string_view type, std::span<const EventField> fields) {
   if (observer != nullptr) observer->OnEvent(type, fields);
-  if (file == nullptr) return;
+  if (file.get() == nullptr) return;
   line.clear();
   line += "{\"t\":";
   AppendNumber(line, time.time, std::chars_format::fixed, 3);
@@ -107,12 +94,13 @@ void EventLog::Write(std::string_view type, std::span<const EventField> fields) 
     field.value.AppendJson(line);
   }
   line += "}\n";
-  std::fwrite(line.data(), 1, line.size(), file);
+  std::fwrite(line.data(), 1, line.size(), file.get());
 }
 
 bool EventLog::Flush() {
-  if (file == nullptr) return true;
-  return std::fflush(file) == 0 && std::ferror(file) == 0;
+  std::FILE* out = file.get();
+  if (out == nullptr) return true;
+  return std::fflush(out) == 0 && std::ferror(out) == 0;
 }
 
 }  // namespace app

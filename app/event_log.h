@@ -13,6 +13,8 @@
 #include <string_view>
 #include <variant>
 
+#include "app/output_file.h"
+
 namespace engine {
 struct TimeState;
 }
@@ -57,7 +59,6 @@ class EventLog {
 public:
   // Stamps events with `time.time` (game time); `time` must outlive the log.
   explicit EventLog(const engine::TimeState& time);
-  ~EventLog();
   EventLog(const EventLog&) = delete;
   EventLog& operator=(const EventLog&) = delete;
 
@@ -76,7 +77,7 @@ public:
 
 private:
   const engine::TimeState& time;
-  std::FILE* file = nullptr;
+  OutputFile file;
   EventObserver* observer = nullptr;
   std::string line;  // reused, so a steady frame's events allocate nothing
 };
