@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "tests/support/alive.h"
 
 namespace {
 
@@ -21,14 +22,7 @@ using engine::WaitRealtime;
 
 using Log = std::vector<std::string>;
 
-// Counts the live frames of routines: a stopped routine must destroy its locals.
-struct Alive {
-  explicit Alive(int& counter) : count(counter) { ++count; }
-  ~Alive() { --count; }
-  Alive(const Alive&) = delete;
-  Alive& operator=(const Alive&) = delete;
-  int& count;
-};
+using testing_support::Alive;
 
 Routine WaitOnce(Log* log, std::string name, RoutineWaitFor wait) {
   log->push_back(name + " start");

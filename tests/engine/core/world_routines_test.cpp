@@ -8,6 +8,7 @@
 #include "engine/method_table.h"
 #include "engine/routine.h"
 #include "tests/support/world_fixture.h"
+#include "tests/support/alive.h"
 
 namespace core_test {
 namespace {
@@ -17,14 +18,7 @@ using engine::Routine;
 
 using Notes = std::vector<std::string>;
 
-// Counts live routine frames: a stopped routine must destroy its locals.
-struct Alive {
-  explicit Alive(int& counter) : count(counter) { ++count; }
-  ~Alive() { --count; }
-  Alive(const Alive&) = delete;
-  Alive& operator=(const Alive&) = delete;
-  int& count;
-};
+using testing_support::Alive;
 
 Routine NoteAfter(Notes* notes, std::string note, engine::RoutineWaitFor wait) {
   co_await wait;
