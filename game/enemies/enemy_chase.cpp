@@ -11,9 +11,7 @@ namespace game {
 
 void EnemyChase::Initialize(EnemyAI* mgr, engine::NavMeshAgent* nav, engine::Animator* anim,
                             DroneEnemyAIManager* registry) {
-  _stateManager = mgr;
-  _navAgent = nav;
-  _animator = anim;
+  SoldierLinks::Initialize(mgr, nav, anim);
   droneEnemyAiManagerInstance = registry;
 }
 

@@ -2,6 +2,7 @@
 // The soldier's state ChaseEnemy: hunting the first live opponent of the registry, shooting once
 // the sensor finds one.
 #include "engine/ref.h"
+#include "game/enemies/soldier_links.h"
 
 namespace engine {
 class Animator;
@@ -13,7 +14,7 @@ namespace game {
 class DroneEnemyAIManager;
 class EnemyAI;
 
-class EnemyChase {
+class EnemyChase : public SoldierLinks {
 public:
   // Back-references to the soldier, its parts and the scene's registry (none in Sniper mode),
   // set at the soldier's creation.
@@ -26,9 +27,6 @@ public:
   // Runs at the target's position, or stands when no path leads there.
   void GoToTarget();
 
-  EnemyAI* _stateManager = nullptr;
-  engine::Animator* _animator = nullptr;
-  engine::NavMeshAgent* _navAgent = nullptr;
   engine::Ref<DroneEnemyAIManager> droneEnemyAiManagerInstance;
   float blendSpeed = 0.0f;  // last value written to "Blend"
 };

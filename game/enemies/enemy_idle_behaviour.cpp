@@ -7,12 +7,6 @@
 
 namespace game {
 
-void EnemyIdleBehaviour::Initialize(EnemyAI* mgr, engine::NavMeshAgent* nav, engine::Animator* anim) {
-  _stateManager = mgr;
-  _navAgent = nav;
-  _animator = anim;
-}
-
 void EnemyIdleBehaviour::Idle() {
   _navAgent->baseOffset = 0.0f;
   _navAgent->isStopped(true);

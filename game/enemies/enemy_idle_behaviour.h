@@ -1,5 +1,7 @@
 #pragma once
 // The soldier's state Idle: standing where it is.
+#include "game/enemies/soldier_links.h"
+
 namespace engine {
 class Animator;
 class NavMeshAgent;
@@ -9,17 +11,10 @@ namespace game {
 
 class EnemyAI;
 
-class EnemyIdleBehaviour {
+class EnemyIdleBehaviour : public SoldierLinks {
 public:
-  // Back-references to the soldier and its parts, set at its creation; they live as long as it.
-  void Initialize(EnemyAI* mgr, engine::NavMeshAgent* nav, engine::Animator* anim);
-
   // Halts the agent on the ground and eases the locomotion blend down to standing.
   void Idle();
-
-  EnemyAI* _stateManager = nullptr;
-  engine::Animator* _animator = nullptr;
-  engine::NavMeshAgent* _navAgent = nullptr;
 };
 
 }  // namespace game

@@ -6,12 +6,6 @@
 
 namespace game {
 
-void EnemySalute::Initialize(EnemyAI* mgr, engine::NavMeshAgent* nav, engine::Animator* anim) {
-  _stateManager = mgr;
-  _navAgent = nav;
-  _animator = anim;
-}
-
 void EnemySalute::Salute() {
   _navAgent->isStopped(true);
   _animator->SetBool(_stateManager->Scared, false);

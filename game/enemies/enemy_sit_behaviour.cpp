@@ -6,12 +6,6 @@
 
 namespace game {
 
-void EnemySitBehaviour::Initialize(EnemyAI* mgr, engine::NavMeshAgent* nav, engine::Animator* anim) {
-  _stateManager = mgr;
-  _navAgent = nav;
-  _animator = anim;
-}
-
 void EnemySitBehaviour::Sit() {
   _navAgent->isStopped(true);
   _navAgent->baseOffset = 0.5f;

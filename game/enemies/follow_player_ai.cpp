@@ -20,9 +20,7 @@ constexpr float kFollowDistance = 8.0f;
 
 void FollowPlayerAI::Initialize(EnemyAI* mgr, engine::NavMeshAgent* nav, engine::Animator* anim,
                                 DroneEnemyAIManager* registry) {
-  _stateManager = mgr;
-  _navAgent = nav;
-  _animator = anim;
+  SoldierLinks::Initialize(mgr, nav, anim);
   droneEnemyAiManagerInstance = registry;
 }
 

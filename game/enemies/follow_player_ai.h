@@ -2,6 +2,7 @@
 // The soldier's state FollowPlayer: keeping within 8 m of the player, and looking for opponents
 // only when that close.
 #include "engine/ref.h"
+#include "game/enemies/soldier_links.h"
 
 namespace engine {
 class Animator;
@@ -13,7 +14,7 @@ namespace game {
 class DroneEnemyAIManager;
 class EnemyAI;
 
-class FollowPlayerAI {
+class FollowPlayerAI : public SoldierLinks {
 public:
   // Back-references to the soldier, its parts and the scene's registry (none in Sniper mode),
   // set at the soldier's creation.
@@ -24,9 +25,6 @@ public:
   // The sensor query; without a find the soldier stands.
   void GetNearest();
 
-  EnemyAI* _stateManager = nullptr;
-  engine::Animator* _animator = nullptr;
-  engine::NavMeshAgent* _navAgent = nullptr;
   engine::Ref<DroneEnemyAIManager> droneEnemyAiManagerInstance;
   float blendSpeed = 0.0f;  // last value written to "Blend"
 };

@@ -6,9 +6,7 @@
 namespace game {
 
 void HealthBehavior::Initialize(EnemyAI* mgr, engine::NavMeshAgent* nav, engine::Animator* anim) {
-  _stateManager = mgr;
-  _navAgent = nav;
-  _animator = anim;
+  SoldierLinks::Initialize(mgr, nav, anim);
   currentHealth = maxHealth;
 }
 

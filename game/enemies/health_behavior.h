@@ -4,6 +4,7 @@
 
 #include "engine/field_visitor.h"
 #include "engine/ref.h"
+#include "game/enemies/soldier_links.h"
 
 namespace engine {
 class Animator;
@@ -15,7 +16,7 @@ namespace game {
 
 class EnemyAI;
 
-class HealthBehavior {
+class HealthBehavior : public SoldierLinks {
 public:
   // Back-references to the soldier and its parts, set at its creation; health starts full.
   void Initialize(EnemyAI* mgr, engine::NavMeshAgent* nav, engine::Animator* anim);
@@ -24,9 +25,6 @@ public:
 
   void VisitFields(engine::FieldVisitor& v);
 
-  EnemyAI* _stateManager = nullptr;
-  engine::Animator* _animator = nullptr;
-  engine::NavMeshAgent* _navAgent = nullptr;
 
   std::vector<engine::Ref<engine::Rigidbody>> rb;  // the ragdoll bodies
   float maxHealth = 100.0f;  // the level record's Health

@@ -14,9 +14,7 @@
 namespace game {
 
 void PatrolBehaviour::Initialize(EnemyAI* mgr, engine::NavMeshAgent* nav, engine::Animator* anim) {
-  _stateManager = mgr;
-  _navAgent = nav;
-  _animator = anim;
+  SoldierLinks::Initialize(mgr, nav, anim);
   patrolSpeed = engine::Random::Global().Range(patrolSpeed - 1.0f, patrolSpeed + 1.0f);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/field_visitor.h"
 #include "engine/math.h"
 #include "engine/ref.h"
+#include "game/enemies/soldier_links.h"
 
 namespace engine {
 class Animator;
@@ -17,7 +18,7 @@ namespace game {
 
 class EnemyAI;
 
-class PatrolBehaviour {
+class PatrolBehaviour : public SoldierLinks {
 public:
   // Back-references to the soldier and its parts, set at its creation; they live as long as it.
   // Draws the soldier's own patrolSpeed within 1 m/s of the authored one.
@@ -33,9 +34,6 @@ public:
 
   void VisitFields(engine::FieldVisitor& v);
 
-  EnemyAI* _stateManager = nullptr;
-  engine::Animator* _animator = nullptr;
-  engine::NavMeshAgent* _navAgent = nullptr;
 
   std::vector<engine::Ref<engine::GameObject>> patrolPath;  // route points, walked in order and looped
   float patrolDelay = 3.0f;     // [s] pause at each point

@@ -18,9 +18,7 @@ constexpr float kRandomReach = 2.0f;
 }  // namespace
 
 void RunBehavior::Initialize(EnemyAI* mgr, engine::NavMeshAgent* nav, engine::Animator* anim) {
-  _stateManager = mgr;
-  _navAgent = nav;
-  _animator = anim;
+  SoldierLinks::Initialize(mgr, nav, anim);
   runSpeed = engine::Random::Global().Range(runSpeed - 1.0f, runSpeed + 1.0f);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/field_visitor.h"
 #include "engine/math.h"
 #include "engine/ref.h"
+#include "game/enemies/soldier_links.h"
 
 namespace engine {
 class Animator;
@@ -17,7 +18,7 @@ namespace game {
 
 class EnemyAI;
 
-class RunBehavior {
+class RunBehavior : public SoldierLinks {
 public:
   // Back-references to the soldier and its parts, set at its creation; they live as long as it.
   // Draws the soldier's own runSpeed within 1 m/s of the authored one.
@@ -35,9 +36,6 @@ public:
 
   void VisitFields(engine::FieldVisitor& v);
 
-  EnemyAI* _stateManager = nullptr;
-  engine::Animator* _animator = nullptr;
-  engine::NavMeshAgent* _navAgent = nullptr;
 
   std::vector<engine::Ref<engine::GameObject>> runPath;  // run points
   float runSpeed = 0.0f;   // [m/s] agent speed; also that of chasing and following

@@ -6,12 +6,6 @@
 
 namespace game {
 
-void ScarredBehaviour::Initialize(EnemyAI* mgr, engine::NavMeshAgent* nav, engine::Animator* anim) {
-  _stateManager = mgr;
-  _navAgent = nav;
-  _animator = anim;
-}
-
 void ScarredBehaviour::Scared() {
   _animator->applyRootMotion = false;
   _navAgent->baseOffset = 0.0f;

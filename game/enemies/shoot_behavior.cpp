@@ -10,9 +10,7 @@
 namespace game {
 
 void ShootBehavior::Initialize(EnemyAI* mgr, engine::NavMeshAgent* nav, engine::Animator* anim) {
-  _stateManager = mgr;
-  _navAgent = nav;
-  _animator = anim;
+  SoldierLinks::Initialize(mgr, nav, anim);
   _currentAmmo = engine::Random::Global().Range(ammoInMag - 5, ammoInMag + 5);
 }
 

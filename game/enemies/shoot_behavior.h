@@ -4,6 +4,7 @@
 #include "engine/field_visitor.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
+#include "game/enemies/soldier_links.h"
 
 namespace engine {
 class Animator;
@@ -15,7 +16,7 @@ namespace game {
 
 class EnemyAI;
 
-class ShootBehavior {
+class ShootBehavior : public SoldierLinks {
 public:
   // Back-references to the soldier and its parts, set at its creation; they live as long as it.
   // Draws the opening cartridge count, ammoInMag - 5 up to ammoInMag + 4.
@@ -28,9 +29,6 @@ public:
 
   void VisitFields(engine::FieldVisitor& v);
 
-  EnemyAI* _stateManager = nullptr;
-  engine::Animator* _animator = nullptr;
-  engine::NavMeshAgent* _navAgent = nullptr;
 
   float FireCountdown = 0.0f;               // [s] game time before which the rifle does not fire
   engine::Ref<engine::GameObject> firePoint;  // the muzzle; also what the weapon aim turns
