@@ -345,6 +345,7 @@ void World::SetTreeScene(GameObject& top, Scene* scene) {
 }
 
 void World::OnParentChanged(GameObject& object) {
+  ++reparentCount;
   Transform* parent = object.transform_.Parent();
   RemoveFromScene(object);
   if (parent == nullptr) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics_types.h"
@@ -21,6 +22,7 @@ struct Body {
   BodyKind kind = BodyKind::Static;
   bool useGravity = true;
   bool enabled = true;  // whether it is in the Bullet world
+  btDbvtNode* leaf = nullptr;  // its bounds in its layer's query tree while enabled
 };
 
 class BodyTable {

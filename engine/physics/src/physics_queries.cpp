@@ -1,6 +1,7 @@
 // Ray casts, box casts and sphere overlaps. Every callback and probe lives on the stack and
-// Bullet's broadphase walks reuse their stacks, so a query allocates nothing.
+// the broadphase walks reuse their stacks, so a query allocates nothing.
 #include <algorithm>
+#include <bit>
 
 #include "bullet_math.h"
 #include "engine/log.h"
@@ -76,6 +77,20 @@ struct OverlapQuery : btCollisionWorld::ContactResultCallback {
   bool overflowed = false;
 };
 
+// Hands each body of a layer tree whose leaf meets the probe's bounds to the narrow test.
+struct OverlapLeaves : btDbvt::ICollide {
+  OverlapLeaves(btCollisionWorld& bulletWorld, btCollisionObject& sphere, OverlapQuery& overlap)
+      : world(bulletWorld), probe(sphere), query(overlap) {}
+  void Process(const btDbvtNode* leaf) override {
+    auto* object = static_cast<btCollisionObject*>(leaf->data);
+    if (query.needsCollision(object->getBroadphaseHandle())) world.contactPairTest(&probe, object, query);
+  }
+
+  btCollisionWorld& world;
+  btCollisionObject& probe;
+  OverlapQuery& query;
+};
+
 // The length a query travels, or 0 when it goes nowhere.
 float QueryLength(Vec3 direction, float maxDistance) {
   if (!(maxDistance > 0) || Normalized(direction) == Vec3(0.0f)) return 0.0f;
@@ -138,7 +153,12 @@ std::size_t PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t mask
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
   OverlapQuery query(probe, mask, triggers, out);
-  impl->world.contactTest(&probe, query);
+  OverlapLeaves leaves(impl->world, probe, query);
+  const btDbvtVolume bounds = btDbvtVolume::FromCR(ToBt(center), radius);
+  for (uint32_t layers = mask; layers != 0; layers &= layers - 1) {
+    const btDbvt& tree = impl->layerTrees[static_cast<size_t>(std::countr_zero(layers))];
+    tree.collideTVNoStackAlloc(tree.m_root, bounds, impl->queryStack, leaves);
+  }
   if (query.overflowed)
     Log::Warning("PhysicsWorld::OverlapSphere: more bodies than the output holds; the rest were dropped");
   return query.count;

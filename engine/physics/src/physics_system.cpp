@@ -60,6 +60,7 @@ PhysicsSystem::PhysicsSystem(World& world) : world_(&world), impl(std::make_uniq
   impl->colliders.reserve(256);
   impl->rigids.reserve(64);
   impl->owners.reserve(256);
+  impl->movedShapes.reserve(16);
   world.AddHook(LoopPhase::Physics, this, [](void* self, World& w) {
     static_cast<PhysicsSystem*>(self)->Step(w.time.fixedDeltaTime);
   });
@@ -116,9 +117,13 @@ void PhysicsSystem::Register(Rigidbody& body) {
   Impl::RigidEntry& entry = impl->rigids[slot];
   entry = Impl::RigidEntry{};
   entry.rigidbody = &body;
-  entry.parts.reserve(4);
+  entry.members.reserve(8);
+  entry.parts.reserve(8);
+  entry.links.reserve(16);
   body.system = this;
   body.slot = slot;
+  // Colliders below it now ride on it.
+  impl->attachmentsDirty = true;
   impl->structureChanged = true;
 }
 
@@ -176,13 +181,19 @@ Rigidbody* PhysicsSystem::Impl::RigidOf(const ColliderEntry& entry) const {
 
 void PhysicsSystem::Impl::Sync() {
   structureChanged = false;
+  const uint64_t reparents = owner.world().ReparentCount();
+  if (reparents != seenReparents) {
+    seenReparents = reparents;
+    attachmentsDirty = true;
+  }
   for (size_t i = 0; i < rigids.size(); ++i) {
     Rigidbody* rb = rigids[i].rigidbody;
-    if (rb != nullptr && !Live(rb)) DropRigid(static_cast<int>(i));
+    if (rb != nullptr && !StillEnabled(*rb)) DropRigid(static_cast<int>(i));
   }
   for (size_t i = 0; i < colliders.size(); ++i) {
     if (colliders[i].collider != nullptr) SyncCollider(static_cast<int>(i));
   }
+  attachmentsDirty = false;
   for (size_t i = 0; i < rigids.size(); ++i) {
     if (rigids[i].rigidbody != nullptr) SyncRigid(static_cast<int>(i));
   }
@@ -204,52 +215,132 @@ bool PhysicsSystem::Impl::ShapeChanged(const ColliderEntry& entry, const Collide
 void PhysicsSystem::Impl::SyncCollider(int slot) {
   ColliderEntry& entry = colliders[slot];
   Collider& c = *entry.collider;
-  if (!Live(&c)) {
+  if (!StillEnabled(c)) {
     DropCollider(slot);
     return;
   }
-  Rigidbody* rb = c.attachedRigidbody();
-  const int rigid = rb != nullptr && rb->system == &owner ? rb->slot : -1;
-  if (rigid != entry.rigid) {
-    if (entry.part) rigids[entry.rigid].dirty = true;
-    ReleaseOwnBody(entry);
-    entry.part = false;
-    entry.built = false;
-    entry.rigid = rigid;
-    if (rigid >= 0) rigids[rigid].dirty = true;
-  }
-  Transform& t = c.transform();
+  if (attachmentsDirty || !entry.attached) Attach(slot);
+  // Its rigid entry syncs its members.
+  if (entry.rigid >= 0) return;
+  const Transform& t = c.transform();
   const Vec3 scale = t.LossyScale();
   if (entry.built && ShapeChanged(entry, c, scale)) {
-    if (entry.part) rigids[entry.rigid].dirty = true;
     ReleaseOwnBody(entry);
     entry.built = false;
   }
-  // The rigid entry places its colliders when it is made again.
-  if (entry.rigid >= 0 && rigids[entry.rigid].dirty) return;
-  if (entry.part) {
-    RigidEntry& r = rigids[entry.rigid];
-    if (&c.gameObject() == &r.rigidbody->gameObject()) return;
-    const Transform& base = r.rigidbody->transform();
-    const Quat inverse = glm::inverse(base.Rotation());
-    const Vec3 position = inverse * (t.Position() - base.Position());
-    const Quat rotation = inverse * t.Rotation();
-    if (!SamePose(position, rotation, entry.position, entry.rotation)) r.dirty = true;
-    return;
-  }
   if (!entry.built) {
-    BuildOwn(slot);
+    BuildOwn(slot, t.Position(), t.Rotation(), scale);
     return;
   }
+  FollowOwn(entry, t.Position(), t.Rotation());
+}
+
+void PhysicsSystem::Impl::Attach(int slot) {
+  ColliderEntry& entry = colliders[slot];
+  Rigidbody* rb = entry.collider->attachedRigidbody();
+  const int rigid = rb != nullptr && rb->system == &owner ? rb->slot : -1;
+  entry.attached = true;
+  if (rigid == entry.rigid) return;
+  if (entry.rigid >= 0) {
+    RigidEntry& from = rigids[entry.rigid];
+    std::erase(from.members, slot);
+    if (entry.part) {
+      std::erase(from.parts, slot);
+      from.dirty = true;
+    }
+    from.linksStale = true;
+  }
+  ReleaseOwnBody(entry);
+  entry.part = false;
+  entry.built = false;
+  entry.rigid = rigid;
+  entry.link = -1;
+  if (rigid >= 0) {
+    rigids[rigid].members.push_back(slot);
+    rigids[rigid].linksStale = true;
+    rigids[rigid].dirty = true;
+  }
+}
+
+int PhysicsSystem::Impl::LinkOf(RigidEntry& r, const Transform& t) {
+  const Transform* parent = t.Parent();
+  // A member hangs below its rigid body's object; the null check only guards the walk.
+  if (&t == &r.rigidbody->transform() || parent == nullptr) return -1;
+  const int above = LinkOf(r, *parent);
+  for (size_t i = 0; i < r.links.size(); ++i) {
+    if (r.links[i].transform == &t) return static_cast<int>(i);
+  }
+  r.links.push_back({.transform = &t, .parent = above});
+  return static_cast<int>(r.links.size()) - 1;
+}
+
+void PhysicsSystem::Impl::BuildLinks(RigidEntry& r) {
+  r.links.clear();
+  for (int member : r.members) colliders[member].link = LinkOf(r, colliders[member].collider->transform());
+  r.linksStale = false;
+  r.linksReparents = owner.world().ReparentCount();
+}
+
+void PhysicsSystem::Impl::PlaceLinks(RigidEntry& r) const {
+  for (Link& link : r.links) {
+    const Transform& t = *link.transform;
+    if (link.parent < 0) {
+      link.position = t.localPosition;
+      link.rotation = t.localRotation;
+      link.scale = t.localScale;
+      continue;
+    }
+    const Link& above = r.links[static_cast<size_t>(link.parent)];
+    link.position = above.position + above.rotation * (above.scale * t.localPosition);
+    link.rotation = above.rotation * t.localRotation;
+    link.scale = above.scale * t.localScale;
+  }
+}
+
+void PhysicsSystem::Impl::MemberPose(const RigidEntry& r, const ColliderEntry& e, Vec3& position,
+                                     Quat& rotation) const {
+  if (e.link < 0) {
+    position = Vec3(0.0f);
+    rotation = kIdentity;
+    return;
+  }
+  const Link& link = r.links[static_cast<size_t>(e.link)];
+  // As the transforms have it when the parents above the rigid body are scaled evenly.
+  position = r.scale * link.position;
+  rotation = link.rotation;
+}
+
+Vec3 PhysicsSystem::Impl::MemberScale(const RigidEntry& r, const ColliderEntry& e) const {
+  return e.link < 0 ? r.scale : r.scale * r.links[static_cast<size_t>(e.link)].scale;
+}
+
+void PhysicsSystem::Impl::BuildOwn(int slot, Vec3 position, Quat rotation, Vec3 scale) {
+  ColliderEntry& entry = colliders[slot];
+  Collider& c = *entry.collider;
+  // Colliders that ride on a rigid body move from the start.
+  if (entry.rigid >= 0) entry.kinematic = true;
+  entry.position = position;
+  entry.rotation = rotation;
+  entry.layer = c.gameObject().layer;
+  Record(entry, c, scale);
+  entry.body = owner.physics.CreateBody({.shape = c.LocalShape(scale),
+                                         .position = position,
+                                         .rotation = rotation,
+                                         .kind = entry.kinematic ? BodyKind::Kinematic : BodyKind::Static,
+                                         .layer = entry.layer,
+                                         .isTrigger = c.isTrigger,
+                                         .userData = Pack(c.Id())});
+  SetOwner(entry.body, slot, -1);
+}
+
+void PhysicsSystem::Impl::FollowOwn(ColliderEntry& entry, Vec3 position, Quat rotation) {
   PhysicsWorld& world = owner.physics;
   if (!world.IsValid(entry.body)) return;
-  const int layer = c.gameObject().layer;
+  const int layer = entry.collider->gameObject().layer;
   if (layer != entry.layer) {
     world.SetLayer(entry.body, layer);
     entry.layer = layer;
   }
-  const Vec3 position = t.Position();
-  const Quat rotation = t.Rotation();
   if (SamePose(position, rotation, entry.position, entry.rotation)) return;
   // A fixed body would never meet other fixed ones: once it moves it is kinematic for good.
   if (!entry.kinematic) {
@@ -261,28 +352,7 @@ void PhysicsSystem::Impl::SyncCollider(int slot) {
   entry.rotation = rotation;
 }
 
-void PhysicsSystem::Impl::BuildOwn(int slot) {
-  ColliderEntry& entry = colliders[slot];
-  Collider& c = *entry.collider;
-  Transform& t = c.transform();
-  const Vec3 scale = t.LossyScale();
-  // Colliders that ride on a rigid body move from the start.
-  if (entry.rigid >= 0) entry.kinematic = true;
-  entry.position = t.Position();
-  entry.rotation = t.Rotation();
-  entry.layer = c.gameObject().layer;
-  Record(entry, c, scale);
-  entry.body = owner.physics.CreateBody({.shape = c.LocalShape(scale),
-                                         .position = entry.position,
-                                         .rotation = entry.rotation,
-                                         .kind = entry.kinematic ? BodyKind::Kinematic : BodyKind::Static,
-                                         .layer = entry.layer,
-                                         .isTrigger = c.isTrigger,
-                                         .userData = Pack(c.Id())});
-  SetOwner(entry.body, slot, -1);
-}
-
-void PhysicsSystem::Impl::RebuildRigid(int slot) {
+void PhysicsSystem::Impl::RebuildRigid(int slot, Vec3 basePosition, Quat baseRotation) {
   RigidEntry& r = rigids[slot];
   Rigidbody& rb = *r.rigidbody;
   PhysicsWorld& world = owner.physics;
@@ -296,38 +366,35 @@ void PhysicsSystem::Impl::RebuildRigid(int slot) {
   r.body = {};
   // Solid colliders shape the body; triggers do only when there is no solid one.
   bool anySolid = false;
-  for (const ColliderEntry& e : colliders) {
-    if (e.collider != nullptr && e.rigid == slot && !e.collider->isTrigger) anySolid = true;
-  }
-  const Transform& base = rb.transform();
-  const Vec3 basePosition = base.Position();
-  const Quat baseRotation = base.Rotation();
-  const Quat inverse = glm::inverse(baseRotation);
+  for (int member : r.members) anySolid |= !colliders[member].collider->isTrigger;
   r.parts.clear();
   shapes.clear();
-  for (size_t i = 0; i < colliders.size(); ++i) {
-    ColliderEntry& e = colliders[i];
-    if (e.collider == nullptr || e.rigid != slot) continue;
+  for (int member : r.members) {
+    ColliderEntry& e = colliders[member];
     Collider& c = *e.collider;
+    const Vec3 scale = MemberScale(r, e);
+    Vec3 position;
+    Quat rotation;
+    MemberPose(r, e, position, rotation);
     if (c.isTrigger == anySolid) {
       // A trigger beside solid parts follows its transform on a body of its own.
       if (e.part) e.built = false;
       e.part = false;
-      if (!e.built) BuildOwn(static_cast<int>(i));
+      if (!e.built) BuildOwn(member, basePosition + baseRotation * position, baseRotation * rotation, scale);
       continue;
     }
     ReleaseOwnBody(e);
-    const Transform& t = c.transform();
-    const Vec3 scale = t.LossyScale();
     e.part = true;
-    e.position = inverse * (t.Position() - basePosition);
-    e.rotation = inverse * t.Rotation();
+    e.position = position;
+    e.rotation = rotation;
     Record(e, c, scale);
     Shape shape = c.LocalShape(scale);
+    e.shapeOffset = shape.offset;
+    e.shapeRotation = shape.rotation;
     shape.offset = e.position + e.rotation * shape.offset;
     shape.rotation = e.rotation * shape.rotation;
     shapes.push_back(shape);
-    r.parts.push_back(static_cast<int>(i));
+    r.parts.push_back(member);
   }
   r.mass = rb.mass;
   r.drag = rb.drag;
@@ -357,13 +424,62 @@ void PhysicsSystem::Impl::RebuildRigid(int slot) {
   }
 }
 
+bool PhysicsSystem::Impl::MoveParts(RigidEntry& r) {
+  movedShapes.clear();
+  for (size_t i = 0; i < r.parts.size(); ++i) {
+    ColliderEntry& e = colliders[r.parts[i]];
+    Vec3 position;
+    Quat rotation;
+    MemberPose(r, e, position, rotation);
+    if (position == e.position && rotation == e.rotation) continue;
+    e.position = position;
+    e.rotation = rotation;
+    movedShapes.push_back({.index = static_cast<int>(i),
+                           .offset = position + rotation * e.shapeOffset,
+                           .rotation = rotation * e.shapeRotation});
+  }
+  return movedShapes.empty() || owner.physics.SetShapePoses(r.body, movedShapes);
+}
+
+void PhysicsSystem::Impl::MoveOwnMembers(RigidEntry& r, Vec3 basePosition, Quat baseRotation) {
+  for (int member : r.members) {
+    ColliderEntry& e = colliders[member];
+    if (e.part || !e.built) continue;
+    Vec3 position;
+    Quat rotation;
+    MemberPose(r, e, position, rotation);
+    FollowOwn(e, basePosition + baseRotation * position, baseRotation * rotation);
+  }
+}
+
 void PhysicsSystem::Impl::SyncRigid(int slot) {
   RigidEntry& r = rigids[slot];
   Rigidbody& rb = *r.rigidbody;
   PhysicsWorld& world = owner.physics;
-  // Mass and damping are fixed when a body is made.
+  const Transform& t = rb.transform();
+  const Vec3 position = t.Position();
+  const Quat rotation = t.Rotation();
+  r.scale = t.LossyScale();
+  if (r.linksStale || r.linksReparents != owner.world().ReparentCount()) BuildLinks(r);
+  PlaceLinks(r);
+  // Only what a body is made of makes it again: members, shapes, mass and damping (fixed when
+  // a body is made). Poses, its own and its parts', move it.
   if (r.mass != rb.mass || r.drag != rb.drag || r.angularDrag != rb.angularDrag) r.dirty = true;
-  if (r.dirty) RebuildRigid(slot);
+  for (int member : r.members) {
+    ColliderEntry& e = colliders[member];
+    if (!e.built) {
+      r.dirty = true;
+    } else if (ShapeChanged(e, *e.collider, MemberScale(r, e))) {
+      r.dirty = true;
+      if (!e.part) {
+        ReleaseOwnBody(e);
+        e.built = false;
+      }
+    }
+  }
+  if (!r.dirty && world.IsValid(r.body)) r.dirty = !MoveParts(r);
+  if (r.dirty) RebuildRigid(slot, position, rotation);
+  MoveOwnMembers(r, position, rotation);
   if (!world.IsValid(r.body)) return;
   if (r.isKinematic != rb.isKinematic) {
     // A refusal (mesh shapes cannot be dynamic) is logged once, not at every step.
@@ -379,9 +495,6 @@ void PhysicsSystem::Impl::SyncRigid(int slot) {
     world.SetLayer(r.body, layer);
     r.layer = layer;
   }
-  const Transform& t = rb.transform();
-  const Vec3 position = t.Position();
-  const Quat rotation = t.Rotation();
   if (!SamePose(position, rotation, r.position, r.rotation)) {
     world.SetTransform(r.body, position, rotation);
     r.position = position;
@@ -398,23 +511,34 @@ void PhysicsSystem::Impl::ReleaseOwnBody(ColliderEntry& entry) {
 void PhysicsSystem::Impl::DropCollider(int slot) {
   ColliderEntry& entry = colliders[slot];
   ReleaseOwnBody(entry);
-  const int shaped = entry.part ? entry.rigid : -1;
+  int shaped = -1;
+  if (entry.rigid >= 0) {
+    RigidEntry& r = rigids[entry.rigid];
+    std::erase(r.members, slot);
+    r.linksStale = true;
+    if (entry.part) {
+      std::erase(r.parts, slot);
+      shaped = entry.rigid;
+    }
+  }
   entry.collider->system = nullptr;
   entry.collider->slot = -1;
   entry = ColliderEntry{};
   freeColliders.push_back(slot);
-  // A rigid body it shaped is made again at once without it.
-  if (shaped >= 0 && rigids[shaped].rigidbody != nullptr) RebuildRigid(shaped);
+  // A body it shaped is made again at once without it, as the last sync placed it: that reads
+  // no transform, any of which may be going.
+  if (shaped >= 0) RebuildRigid(shaped, rigids[shaped].position, rigids[shaped].rotation);
 }
 
 void PhysicsSystem::Impl::DropRigid(int slot) {
   RigidEntry& r = rigids[slot];
   if (owner.physics.IsValid(r.body)) owner.physics.DestroyBody(r.body);
-  // Its colliders stand on their own from now on (made at the next sync).
-  for (ColliderEntry& e : colliders) {
-    if (e.collider == nullptr || e.rigid != slot) continue;
+  // Its colliders stand on their own, or ride on a rigid body further up, from the next sync.
+  for (int member : r.members) {
+    ColliderEntry& e = colliders[member];
     ReleaseOwnBody(e);
     e.rigid = -1;
+    e.link = -1;
     e.part = false;
     e.built = false;
     e.kinematic = true;
@@ -423,8 +547,11 @@ void PhysicsSystem::Impl::DropRigid(int slot) {
   r.rigidbody->slot = -1;
   r.rigidbody = nullptr;
   r.body = {};
+  r.members.clear();
   r.parts.clear();
+  r.links.clear();
   freeRigids.push_back(slot);
+  attachmentsDirty = true;
   structureChanged = true;
 }
 

@@ -15,6 +15,8 @@ struct PhysicsSystem::Impl {
   struct ColliderEntry {
     Collider* collider = nullptr;  // nullptr: a free slot
     int rigid = -1;                // the rigid entry it is attached to; -1: none
+    int link = -1;                 // its object among the rigid entry's links; -1: the rigid body's own
+    bool attached = false;         // `rigid` was found for the hierarchy as it is now
     bool part = false;             // one of the shapes of the rigid entry's body
     bool built = false;            // its body (or its part of one) reflects the fields below
     bool kinematic = false;        // its own body has been moved by its transform
@@ -26,11 +28,27 @@ struct PhysicsSystem::Impl {
     int layer = 0;
     Vec3 position{0.0f};  // own body: object pose sent last; part: pose in the rigid body's frame
     Quat rotation = kIdentity;
+    Vec3 shapeOffset{0.0f};  // part: its shape's place in the collider's frame, as built
+    Quat shapeRotation = kIdentity;
+  };
+  // An object between a rigid body's object and one of its colliders (the collider's own among
+  // them), with its pose relative to the rigid body's object as of the last sync. Computed from
+  // local poses alone, so it keeps its precision however far the body is from the origin.
+  struct Link {
+    const Transform* transform = nullptr;
+    int parent = -1;      // the link above it; -1: the rigid body's object
+    Vec3 position{0.0f};  // [m] in the rigid body's frame, before the rigid body's own scale
+    Quat rotation = kIdentity;
+    Vec3 scale{1.0f};     // relative to the rigid body's object
   };
   struct RigidEntry {
     Rigidbody* rigidbody = nullptr;  // nullptr: a free slot
     BodyId body{};                   // invalid while it has no parts
-    std::vector<int> parts;          // collider entries shaping the body
+    std::vector<int> members;        // collider entries attached to it
+    std::vector<int> parts;          // collider entries shaping the body, in the body's shape order
+    std::vector<Link> links;         // parents before children
+    bool linksStale = true;          // members changed since the links were made
+    uint64_t linksReparents = 0;     // the world's re-parent count when they were made
     bool dirty = true;               // parts must be chosen and the body made again
     float mass = 0.0f;
     float drag = 0.0f;
@@ -40,6 +58,7 @@ struct PhysicsSystem::Impl {
     int layer = 0;
     Vec3 position{0.0f};  // object pose sent or read back last
     Quat rotation = kIdentity;
+    Vec3 scale{1.0f};     // the object's lossy scale, as of the last sync
     Vec3 velocity{0.0f};  // before the current step [m/s]
   };
   // What a body belongs to, by body index.
@@ -58,9 +77,25 @@ struct PhysicsSystem::Impl {
   // Brings every body in line with its components: structure, shapes, settings, poses.
   void Sync();
   void SyncCollider(int slot);
+  // Finds the rigid entry the collider hangs below and joins it.
+  void Attach(int slot);
   void SyncRigid(int slot);
-  void BuildOwn(int slot);
-  void RebuildRigid(int slot);
+  // Moves the parts whose pose in the body changed; false when the body cannot move its shapes.
+  bool MoveParts(RigidEntry& r);
+  // The members with bodies of their own follow the rigid body's object at `position`, `rotation`.
+  void MoveOwnMembers(RigidEntry& r, Vec3 position, Quat rotation);
+  void BuildLinks(RigidEntry& r);
+  int LinkOf(RigidEntry& r, const Transform& t);
+  void PlaceLinks(RigidEntry& r) const;
+  // A member's pose in its rigid body's frame, and its lossy scale.
+  void MemberPose(const RigidEntry& r, const ColliderEntry& e, Vec3& position, Quat& rotation) const;
+  Vec3 MemberScale(const RigidEntry& r, const ColliderEntry& e) const;
+  void BuildOwn(int slot, Vec3 position, Quat rotation, Vec3 scale);
+  // Sends an own body its object's layer and pose.
+  void FollowOwn(ColliderEntry& entry, Vec3 position, Quat rotation);
+  // Makes the body again from its members, at `position`, `rotation`, with the members placed as
+  // the links were last placed.
+  void RebuildRigid(int slot, Vec3 position, Quat rotation);
   void ReleaseOwnBody(ColliderEntry& entry);
   void DropCollider(int slot);
   void DropRigid(int slot);
@@ -76,6 +111,10 @@ struct PhysicsSystem::Impl {
   size_t CollidersNear(BodyId body, Vec3 center, float radius, std::span<Collider*> out, size_t written);
   Rigidbody* RigidOf(const ColliderEntry& entry) const;
   static bool Live(const Behaviour* b);
+  // Whether a registered collider or rigid body still takes part: OnEnable and OnDisable keep
+  // the registrations, so only destruction (whose OnDisable comes at the end of the frame) needs
+  // a look, and the hierarchy need not be walked.
+  static bool StillEnabled(const Behaviour& b) { return !b.IsDestroying() && b.enabled(); }
 
   void DeliverEvents();
 
@@ -85,10 +124,13 @@ struct PhysicsSystem::Impl {
   std::vector<RigidEntry> rigids;
   std::vector<int> freeRigids;
   std::vector<Owner> owners;
-  std::vector<Shape> shapes;      // scratch for compound bodies
-  std::vector<BodyId> overlaps;   // scratch for sphere overlaps
+  std::vector<Shape> shapes;           // scratch for compound bodies
+  std::vector<ShapePose> movedShapes;  // scratch for parts that moved within their body
+  std::vector<BodyId> overlaps;        // scratch for sphere overlaps
   std::vector<PreStepHook> preStep;
-  bool structureChanged = false;  // something was enabled since the last sync
+  bool structureChanged = false;  // something was enabled or dropped since the last sync
+  bool attachmentsDirty = false;  // colliders must find their rigid bodies again
+  uint64_t seenReparents = 0;     // the world's re-parent count at the last sync
 };
 
 }  // namespace engine

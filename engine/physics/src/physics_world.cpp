@@ -20,11 +20,28 @@ using bullet::ToBt;
 namespace {
 
 constexpr Vec3 kDefaultGravity{0.0f, -9.81f, 0.0f};
+// How much larger than its body a leaf of a layer tree is kept on each side [m].
+constexpr btScalar kLeafMargin = 0.25f;
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < kPhysicsLayerCount; }
 
 bool IsFixed(const btCollisionObject& object) {
   return object.isStaticObject() && !object.isKinematicObject();
+}
+
+// Gives a dynamic body the inertia of its shapes for its mass.
+void SetDynamicMass(btRigidBody& rigid, float mass) {
+  btVector3 inertia(0, 0, 0);
+  rigid.getCollisionShape()->calculateLocalInertia(mass, inertia);
+  rigid.setMassProps(mass, inertia);
+  rigid.updateInertiaTensor();
+}
+
+// The world bounds of the object's shapes where it is now.
+btDbvtVolume Bounds(const btCollisionObject& object) {
+  btVector3 min, max;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+  return btDbvtVolume::FromMM(min, max);
 }
 
 void RejectBody(const char* reason) {
@@ -66,25 +83,36 @@ const Body* PhysicsWorld::Impl::Find(BodyId id, const char* operation) const {
 }
 
 void PhysicsWorld::Impl::AddToWorld(Body& body) {
-  if (body.enabled) world.addRigidBody(body.rigid.get(), static_cast<int>(1u << body.layer), -1);
+  if (!body.enabled) return;
+  world.addRigidBody(body.rigid.get(), static_cast<int>(1u << body.layer), -1);
+  btDbvtVolume bounds = Bounds(*body.rigid);
+  bounds.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
+  body.leaf = layerTrees[body.layer].insert(bounds, body.rigid.get());
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(Body& body) {
-  if (body.enabled) world.removeRigidBody(body.rigid.get());
+  if (!body.enabled) return;
+  world.removeRigidBody(body.rigid.get());
+  layerTrees[body.layer].remove(body.leaf);
+  body.leaf = nullptr;
+}
+
+void PhysicsWorld::Impl::Track(Body& body) {
+  if (body.leaf == nullptr) return;
+  btDbvtVolume bounds = Bounds(*body.rigid);
+  layerTrees[body.layer].update(body.leaf, bounds, kLeafMargin);
 }
 
 void PhysicsWorld::Impl::ApplyKind(Body& body) {
   btRigidBody& rigid = *body.rigid;
-  btVector3 inertia(0, 0, 0);
   if (body.kind == BodyKind::Dynamic) {
-    rigid.getCollisionShape()->calculateLocalInertia(body.mass, inertia);
-    rigid.setMassProps(body.mass, inertia);
+    SetDynamicMass(rigid, body.mass);
   } else {
-    rigid.setMassProps(0, inertia);  // marks the body static for Bullet
+    rigid.setMassProps(0, btVector3(0, 0, 0));  // marks the body static for Bullet
     rigid.setLinearVelocity(btVector3(0, 0, 0));
     rigid.setAngularVelocity(btVector3(0, 0, 0));
+    rigid.updateInertiaTensor();
   }
-  rigid.updateInertiaTensor();
 
   int flags = rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
   if (body.kind == BodyKind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -191,6 +219,30 @@ void PhysicsWorld::SetTransform(BodyId id, Vec3 position, Quat rotation) {
   if (body->kind != BodyKind::Kinematic) rigid.setInterpolationWorldTransform(transform);
   if (body->kind == BodyKind::Dynamic) rigid.activate(true);
   if (body->enabled) impl->world.updateSingleAabb(&rigid);
+  impl->Track(*body);
+}
+
+bool PhysicsWorld::SetShapePoses(BodyId id, std::span<const ShapePose> poses) {
+  Body* body = impl->Find(id, "SetShapePoses");
+  if (!body) return false;
+  btCompoundShape* compound = body->shapes->Compound();
+  if (compound == nullptr) return false;
+  for (const ShapePose& pose : poses) {
+    if (pose.index < 0 || pose.index >= compound->getNumChildShapes()) {
+      Log::Warning("PhysicsWorld::SetShapePoses: the body has no shape " + std::to_string(pose.index));
+      continue;
+    }
+    compound->updateChildTransform(pose.index, ToBt(pose.offset, glm::normalize(pose.rotation)), false);
+  }
+  compound->recalculateLocalAabb();
+  btRigidBody& rigid = *body->rigid;
+  if (body->kind == BodyKind::Dynamic) {
+    SetDynamicMass(rigid, body->mass);
+    rigid.activate(true);
+  }
+  if (body->enabled) impl->world.updateSingleAabb(&rigid);
+  impl->Track(*body);
+  return true;
 }
 
 Vec3 PhysicsWorld::GetLinearVelocity(BodyId id) const {
@@ -357,8 +409,12 @@ void PhysicsWorld::Step(float dt) {
   impl->moved.clear();
   const auto& dynamicBodies = impl->world.DynamicBodies();
   impl->moved.reserve(static_cast<std::size_t>(dynamicBodies.size()));
-  for (int i = 0; i < dynamicBodies.size(); ++i)
-    if (dynamicBodies[i]->isActive()) impl->moved.push_back(bullet::BodyTable::IdOf(*dynamicBodies[i]));
+  for (int i = 0; i < dynamicBodies.size(); ++i) {
+    if (!dynamicBodies[i]->isActive() || dynamicBodies[i]->isKinematicObject()) continue;
+    const BodyId id = bullet::BodyTable::IdOf(*dynamicBodies[i]);
+    impl->moved.push_back(id);
+    impl->Track(*impl->bodies.Find(id));
+  }
   impl->pairs.Update(impl->dispatcher, impl->bodies);
 }
 

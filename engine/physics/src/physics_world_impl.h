@@ -43,8 +43,11 @@ struct PhysicsWorld::Impl {
   // Logs a warning naming the operation when the id is invalid.
   bullet::Body* Find(BodyId id, const char* operation);
   const bullet::Body* Find(BodyId id, const char* operation) const;
+  // In or out of the Bullet world and its layer's query tree (only while enabled).
   void AddToWorld(bullet::Body& body);
   void RemoveFromWorld(bullet::Body& body);
+  // Brings the body's leaf in its layer's query tree up to its pose and shapes.
+  void Track(bullet::Body& body);
   // Sets Bullet's mass, flags and activation for the body's kind and gravity setting.
   void ApplyKind(bullet::Body& body);
   void ApplyGravity(bullet::Body& body);
@@ -66,6 +69,10 @@ struct PhysicsWorld::Impl {
   bullet::DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   bullet::PairTracker pairs;
   std::vector<BodyId> moved;
+  // The enabled bodies of each layer by their bounds: a sphere overlap walks only the layers of
+  // its mask. Leaves are kept a little larger than their bodies so small moves cost nothing.
+  std::array<btDbvt, kPhysicsLayerCount> layerTrees;
+  btNodeStack queryStack;  // reused by the walks of the layer trees
 };
 
 }  // namespace engine

@@ -35,9 +35,10 @@ ShapeSet::ShapeSet(std::span<const Shape> parts) {
     Build(parts.front());
     return;
   }
-  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
-  for (const Shape& part : parts) compound->addChildShape(ToBt(part.offset, part.rotation), Build(part));
-  shapes.push_back(std::move(compound));
+  auto root = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
+  for (const Shape& part : parts) root->addChildShape(ToBt(part.offset, part.rotation), Build(part));
+  compound = root.get();
+  shapes.push_back(std::move(root));
 }
 
 btCollisionShape* ShapeSet::Build(const Shape& shape) {

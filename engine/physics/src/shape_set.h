@@ -20,6 +20,8 @@ public:
   explicit ShapeSet(std::span<const Shape> shapes);
 
   btCollisionShape* Root() const { return shapes.back().get(); }
+  // The root when it is a compound (its children can be moved), else nullptr.
+  btCompoundShape* Compound() const { return compound; }
   bool HasMesh() const { return !meshes.empty(); }
 
 private:
@@ -35,6 +37,7 @@ private:
   std::vector<std::unique_ptr<MeshData>> meshes;
   // The children first, the root last.
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  btCompoundShape* compound = nullptr;
 };
 
 }  // namespace engine::bullet

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,111 @@ TEST_F(PhysicsComponentsTest, HitsOnABodyOfSeveralCollidersNameThePartStruck) {
   EXPECT_EQ(hit.collider, &nearMiss);
   // The soldier's own parts never meet its own trigger.
   EXPECT_TRUE(probe.calls.empty());
+}
+
+TEST_F(PhysicsComponentsTest, ASoldierWalkingFarFromTheOriginKeepsItsBodyWhileItsPartsMove) {
+  // Hundreds of metres out a float holds positions to about 3e-5 m: the body must not be made
+  // again (which reads as a new body entering the zone) when only its pose and its parts move.
+  const Vec3 far{300, 0, 300};
+  GameObject& zone = Box("Zone", far, {20, 6, 20}, true);
+  auto& zoneProbe = zone.AddComponent<Probe>();
+  GameObject& soldier = world.CreateObject("Soldier");
+  soldier.transform().SetPosition(far + Vec3(-5, 0, 0));
+  soldier.AddComponent<Rigidbody>().isKinematic = true;
+  soldier.AddComponent<engine::CapsuleCollider>().center = {0, 0.9f, 0};
+  auto& soldierProbe = soldier.AddComponent<Probe>();
+  GameObject& arm = soldier.CreateChild("Arm");
+  arm.transform().localPosition = {0.6f, 1.4f, 0.1f};
+  arm.AddComponent<BoxCollider>().size = {0.1f, 0.6f, 0.1f};
+
+  for (int i = 0; i < 100; ++i) {
+    soldier.transform().Translate({0.05f, 0, 0.01f}, true);
+    soldier.transform().Rotate({0, 1.5f, 0});
+    arm.transform().localRotation = engine::Euler({30.0f * std::sin(0.2f * static_cast<float>(i)), 0, 0});
+    Step();
+  }
+
+  // The arm, held out ahead, is the part that went in first.
+  EXPECT_EQ(zoneProbe.calls, (std::vector<std::string>{"enter Arm"}));
+  EXPECT_EQ(soldierProbe.calls, (std::vector<std::string>{"enter Zone"}));
+  // The arm's box went where its transform went.
+  const Vec3 armAt = arm.transform().Position();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(armAt + Vec3(0, 3, 0), -engine::kUp, hit, 10.0f, engine::kAllLayers,
+                               engine::QueryTriggers::Ignore));
+  EXPECT_EQ(hit.collider, arm.GetComponent<BoxCollider>());
+}
+
+TEST_F(PhysicsComponentsTest, APartSwitchedOffLeavesItsBodyAtOnceAndTheRestStaysInPlace) {
+  GameObject& soldier = world.CreateObject("Soldier");
+  soldier.transform().SetPosition({0, 0, 5});
+  soldier.AddComponent<Rigidbody>().isKinematic = true;
+  GameObject& hips = soldier.CreateChild("Hips");
+  hips.transform().localPosition = {0, 1.0f, 0};
+  GameObject& chest = hips.CreateChild("Chest");
+  chest.transform().localPosition = {0, 0.3f, 0};
+  chest.AddComponent<BoxCollider>().size = {0.6f, 0.5f, 0.3f};
+  GameObject& head = chest.CreateChild("Head");
+  head.transform().localPosition = {0, 0.45f, 0};
+  auto& headBox = head.AddComponent<BoxCollider>();
+  headBox.size = {0.25f, 0.25f, 0.25f};
+  Step();
+  auto struck = [](float height) -> std::string {
+    RaycastHit hit;
+    return Physics::Raycast({0, height, 0}, engine::kForward, hit) ? hit.collider->gameObject().name : "nothing";
+  };
+  EXPECT_EQ(struck(1.75f), "Head");
+  EXPECT_EQ(struck(1.3f), "Chest");
+
+  headBox.enabled(false);
+  EXPECT_EQ(struck(1.75f), "nothing");
+  EXPECT_EQ(struck(1.3f), "Chest");
+
+  engine::Destroy(soldier);
+  Step();
+  EXPECT_EQ(struck(1.3f), "nothing");
+}
+
+// Where a collider belongs is cached: it must follow re-parenting and rigid bodies that come and go.
+TEST_F(PhysicsComponentsTest, AColliderRidesOnTheRigidBodyItHangsBelowNow) {
+  GameObject& crate = Box("Crate", {0, 0, 5}, {1, 1, 1});
+  GameObject& truck = world.CreateObject("Truck");
+  truck.transform().SetPosition({0, 0, 5});
+  auto& truckBody = truck.AddComponent<Rigidbody>();
+  truckBody.isKinematic = true;
+  GameObject& cart = world.CreateObject("Cart");
+  cart.transform().SetPosition({0, 0, 5});
+  auto bodyHit = [&]() -> const Rigidbody* {
+    Step();
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, engine::kForward, hit));
+    EXPECT_EQ(hit.collider, crate.GetComponent<BoxCollider>());
+    return hit.rigidbody;
+  };
+
+  EXPECT_EQ(bodyHit(), nullptr);
+  crate.transform().SetParent(&truck.transform());
+  EXPECT_EQ(bodyHit(), &truckBody);
+  truckBody.enabled(false);
+  EXPECT_EQ(bodyHit(), nullptr);
+  truckBody.enabled(true);
+  EXPECT_EQ(bodyHit(), &truckBody);
+  crate.transform().SetParent(&cart.transform());
+  EXPECT_EQ(bodyHit(), nullptr);
+  auto& cartBody = cart.AddComponent<Rigidbody>();
+  cartBody.isKinematic = true;
+  EXPECT_EQ(bodyHit(), &cartBody);
+  engine::Destroy(cartBody);
+  EXPECT_EQ(bodyHit(), nullptr);
+  // Back on the truck, the crate goes where the truck goes.
+  crate.transform().SetParent(&truck.transform());
+  EXPECT_EQ(bodyHit(), &truckBody);
+  truck.transform().SetPosition({0, 0, 20});
+  Step();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, engine::kForward, hit));
+  EXPECT_EQ(hit.rigidbody, &truckBody);
+  EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
 }
 
 TEST_F(PhysicsComponentsTest, QueriesTakeOnlyTheLayersOfTheirMask) {

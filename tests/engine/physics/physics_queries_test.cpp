@@ -201,6 +201,37 @@ TEST_F(PhysicsOverlapTest, ReportsACompoundBodyOnce) {
   EXPECT_EQ(out[0], compound);
 }
 
+// Overlaps look bodies up by layer and bounds kept apart from the simulation's: each way a body
+// moves, changes layer or comes back must reach them.
+TEST_F(PhysicsOverlapTest, FindsBodiesWhereTheyAreNowAndOnTheLayerTheyHaveNow) {
+  const BodyId teleported = Box({30, 0, 0});
+  const BodyId faller = Box({0, 4.0f, 0}, Vec3(0.5f), BodyKind::Dynamic);
+  const BodyId relayered = Box({0, 0, 1.0f}, Vec3(0.5f), BodyKind::Static, 3);
+  const BodyId reenabled = Box({0, 0, -1.0f});
+  const std::array<Shape, 2> parts{Shape{.offset = {10, 0, 0}}, Shape{.offset = {11, 0, 0}}};
+  const BodyId compound = world.CreateBody({.shapes = parts});
+  world.SetEnabled(reenabled, false);
+  std::array<BodyId, 8> out{};
+  auto found = [&](uint32_t mask) {
+    const std::size_t count = world.OverlapSphere({0, 0, 0}, kRadius, mask, out);
+    std::vector<BodyId> ids(out.begin(), out.begin() + count);
+    std::sort(ids.begin(), ids.end(), [](BodyId x, BodyId y) { return x.index < y.index; });
+    return ids;
+  };
+  EXPECT_EQ(found(kAllLayers), (std::vector<BodyId>{relayered}));
+
+  world.SetTransform(teleported, {0, 0.5f, 0}, kIdentity);
+  Steps(30);  // the faller drops about 1.8 m, into the sphere
+  world.SetLayer(relayered, 4);
+  world.SetEnabled(reenabled, true);
+  ASSERT_TRUE(world.SetShapePoses(compound, std::array{ShapePose{.index = 1, .offset = {1, 0, 0}}}));
+  // A body of one shape at its origin has no shapes to move within it.
+  EXPECT_FALSE(world.SetShapePoses(teleported, std::array{ShapePose{.index = 0, .offset = {1, 0, 0}}}));
+  EXPECT_EQ(found(kAllLayers), (std::vector<BodyId>{teleported, faller, relayered, reenabled, compound}));
+  EXPECT_EQ(found(1u << 4), (std::vector<BodyId>{relayered}));
+  EXPECT_EQ(found(1u << 3), (std::vector<BodyId>{}));
+}
+
 TEST_F(PhysicsOverlapTest, DropsWhatDoesNotFitWithAWarning) {
   for (int i = 0; i < 5; ++i) Box({0, 0, 0.1f * i});
   std::array<BodyId, 3> out{};

@@ -12,6 +12,7 @@
 //  4. end of frame: deferred destruction, requested scene loads, the preference flush.
 // A walk over components, routines or timers covers what existed when it began; what is added
 // during the walk runs from the next frame on.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,6 +82,8 @@ public:
   void Destroy(Component& component, float delay = 0.0f);
   // Keeps a root object (and its children) across scene loads.
   void DontDestroyOnLoad(GameObject& object);
+  // Counts the SetParent calls that moved an object, for systems that cache what hangs below what.
+  uint64_t ReparentCount() const { return reparentCount; }
 
   // While a build is open, new components are not created (Awake) or enabled; EndBuild does
   // that for every object made since, in order. Scene sources and template copies use this.
@@ -222,6 +225,7 @@ private:
   std::vector<GameObject*> building;  // objects made inside an open build
   int buildDepth = 0;
   double fixedAccumulator = 0.0;  // game time owed to fixed steps [s]
+  uint64_t reparentCount = 0;
   std::vector<Hook> hooks;
 
   RoutineScheduler routines_;

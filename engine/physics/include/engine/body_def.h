@@ -34,6 +34,14 @@ struct Shape {
   }
 };
 
+// Where one shape of a compound body sits in the body's frame: `index` counts the shapes in the
+// order the body was made with.
+struct ShapePose {
+  int index = 0;
+  Vec3 offset{0.0f};  // [m]
+  Quat rotation = kIdentity;
+};
+
 struct BodyDef {
   Shape shape{};
   // Several shapes make one compound body; when not empty it replaces `shape`. Copied at creation.

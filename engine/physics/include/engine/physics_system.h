@@ -2,7 +2,9 @@
 // The scene side of physics: one per world. Owns the PhysicsWorld, makes and keeps a body for
 // every enabled collider (or rigid body), and in each fixed step (LoopPhase::Physics hook):
 //  1. runs the pre-step hooks (navigation agents move their transforms here);
-//  2. syncs transforms to bodies (only those whose pose, shape, layer or settings changed);
+//  2. syncs transforms to bodies (only those whose pose, shape, layer or settings changed): a
+//     body is made again only when what it is made of changes (its colliders, their shapes, its
+//     mass or damping); colliders moving on a rigid body's children move their shapes within it;
 //  3. steps the world and copies moved dynamic bodies back to their transforms;
 //  4. delivers OnTriggerEnter / OnTriggerExit / OnCollisionEnter to the behaviours of both
 //     objects (and of the rigid body's object when a collider sits on a child of it) that

@@ -36,6 +36,10 @@ public:
   // Places the body; a kinematic body moved this way sweeps dynamic bodies aside in the next
   // step, any other kind is teleported.
   void SetTransform(BodyId id, Vec3 position, Quat rotation);
+  // Moves shapes within a body made of several shapes (or of one off its origin), keeping the
+  // body, its velocity and its contacts; false, moving nothing, for a body of one shape at its
+  // origin, which must be made again instead.
+  bool SetShapePoses(BodyId id, std::span<const ShapePose> poses);
   Vec3 GetLinearVelocity(BodyId id) const;   // [m/s]
   Vec3 GetAngularVelocity(BodyId id) const;  // [deg/s] about each world axis
   // Velocities, forces and impulses act on dynamic bodies only; others ignore them.
@@ -74,7 +78,8 @@ public:
   Vec3 Gravity() const;  // [m/s^2]
   void SetGravity(Vec3 gravity);
 
-  // --- Queries: bodies whose layer bit is in `mask`; none allocates.
+  // --- Queries: bodies whose layer bit is in `mask`; none allocates. Sphere overlaps look only
+  // at the layers of their mask, so bodies on other layers cost them nothing.
 
   // The closest body along the ray, from `origin` along `direction` (any length but zero) for at
   // most `maxDistance` metres. A ray that starts inside a box, sphere or capsule does not hit it.
