@@ -261,7 +261,7 @@ void NavAgents::Impl::MeasureCorners(Agent& agent) {
   float lengthAfter = 0.0f;
   for (int i = count - 1; i >= 0; --i) {
     if (i < kKnownCorners) agent.corners[static_cast<size_t>(i)] = {point(i), lengthAfter};
-    if (i > 0) lengthAfter += Distance(point(i - 1), point(i));
+    if (i > 0) lengthAfter += glm::length(Flat(point(i) - point(i - 1)));
   }
   agent.cornerCount = std::min(count, kKnownCorners);
   agent.cornerIndex = 0;
@@ -291,19 +291,18 @@ void NavAgents::Impl::Move(Agent& agent, float dt) {
     }
   }
 
-  // Horizontal way to the next corner; the surface gives the height. (glm's own length and
-  // distance stay inline in this per-agent loop.)
+  // Horizontal way to the next corner; the surface gives the height. The path is measured flat
+  // throughout, so where the agent stops and the distance it reports agree on slopes. (glm's own
+  // length stays inline in this per-agent loop.)
   const Vec3 toCorner = aim ? Flat(aim->corner - start) : Vec3(0.0f);
   const float cornerDistance = glm::length(toCorner);
+  const float toStop = aim ? cornerDistance + aim->tail - params.stoppingDistance : 0.0f;
   const float acceleration = std::max(params.acceleration, 0.0f);
   Vec3 desired{};
-  if (aim && !params.isStopped && cornerDistance > 0.0f) {
-    const float toStop = glm::distance(start, aim->corner) + aim->tail - params.stoppingDistance;
-    if (toStop > 0.0f) {
-      float speed = std::max(params.speed, 0.0f);
-      if (params.autoBraking) speed = std::min(speed, std::sqrt(2.0f * acceleration * toStop));
-      desired = toCorner * (speed / cornerDistance);
-    }
+  if (aim && !params.isStopped && cornerDistance > 0.0f && toStop > 0.0f) {
+    float speed = std::max(params.speed, 0.0f);
+    if (params.autoBraking) speed = std::min(speed, std::sqrt(2.0f * acceleration * toStop));
+    desired = toCorner * (speed / cornerDistance);
   }
   const Vec3 velocity = MoveTowards(Flat(agent.velocity), desired, acceleration * dt);
   Vec3 step = velocity * dt;
@@ -311,10 +310,10 @@ void NavAgents::Impl::Move(Agent& agent, float dt) {
   // Never past the end of the path, nor past the stopping point when braking for it.
   const bool brakesForStop = params.autoBraking && params.stoppingDistance > 0.0f;
   bool halts = false;
-  if (aim && aim->isEnd) {
-    const float room = cornerDistance - (brakesForStop ? params.stoppingDistance : 0.0f);
-    if (glm::length(step) >= room) {
-      step = room > 0.0f ? toCorner * (room / cornerDistance) : Vec3(0.0f);
+  if (aim) {
+    const float room = brakesForStop ? toStop : aim->isEnd ? cornerDistance : kInfinity;
+    if (room <= cornerDistance && glm::length(step) >= room) {
+      step = room > 0.0f && cornerDistance > 0.0f ? toCorner * (room / cornerDistance) : Vec3(0.0f);
       halts = true;
     }
   }
@@ -346,7 +345,9 @@ void NavAgents::Impl::Move(Agent& agent, float dt) {
     ClearPath(agent);  // arrived; without auto braking it coasts on past the end
     return;
   }
-  agent.remainingDistance = glm::distance(agent.surface, aim->corner) + aim->tail;
+  agent.remainingDistance = glm::length(Flat(aim->corner - agent.surface)) + aim->tail;
+  // Halted at its stopping point: the rounding of the last move must not read as short of it.
+  if (halts) agent.remainingDistance = std::min(agent.remainingDistance, params.stoppingDistance);
 }
 
 NavAgents::NavAgents(const NavMesh& mesh, const NavAgentsSettings& settings)

@@ -173,8 +173,11 @@ void NavigationSystem::Step(float dt) {
   for (NavMeshAgent* agent : registered) {
     if (!agents_->IsValid(agent->agent)) continue;
     agents_->SetParams(agent->agent, agent->Params());
-    const Vec3 position = agent->transform().Position();
+    const Transform& t = agent->transform();
+    const Vec3 position = t.Position();
     if (glm::length(position - agent->writtenPosition) > kMovedByCode) agents_->Warp(agent->agent, position);
+    // It turns on from wherever its object faces now, whoever turned it there.
+    if (agent->updateRotation) agents_->SetRotation(agent->agent, t.Rotation());
   }
   agents_->Step(dt);
   for (NavMeshAgent* agent : registered) {
@@ -185,11 +188,10 @@ void NavigationSystem::Step(float dt) {
       agent->writtenPosition = t.Position();
       continue;
     }
-    if (agent->updateRotation) {
-      t.SetPositionAndRotation(state.position, state.rotation);
-    } else {
-      t.SetPosition(state.position);
-    }
+    t.SetPosition(state.position);
+    // The agent turns its object only as it walks (it turns only while moving); a stopped one
+    // leaves the facing to the game, which may be aiming.
+    if (agent->updateRotation && !agent->stopped && state.rotation != t.Rotation()) t.SetRotation(state.rotation);
     agent->writtenPosition = t.Position();
   }
 }

@@ -138,6 +138,36 @@ TEST_F(NavAgentsTest, HaltsAtTheStoppingDistance) {
     EXPECT_GE(FlatDistance(s.position, end), c.minDistanceToEnd);
     EXPECT_LE(FlatDistance(s.position, end), c.maxDistanceToEnd);
     EXPECT_NEAR(s.remainingDistance, c.keepsPath ? FlatDistance(s.position, end) : 0.0f, 0.05f);
+    // How game code asks whether the agent got there.
+    EXPECT_LE(s.remainingDistance, c.stoppingDistance);
+    agents.Remove(id);
+  }
+}
+
+// Up a slope the path is longer than its ground plan: where the agent stops and the distance it
+// reports must be measured alike, or an agent halted at its stopping distance never reads as there.
+TEST(NavAgentsSlopeTest, AnAgentHaltedAtItsStoppingDistanceReadsAsThereOnASlope) {
+  engine::LogCapture log;
+  NavGeometry level;
+  level.AddFloor(-10, -5, 0, 5);
+  level.AddQuad({0, 0, -5}, {10, 3, -5}, {10, 3, 5}, {0, 0, 5}, engine::kUp);  // about 17 degrees
+  engine::NavMeshResult result = NavMesh::Build(level.vertices, level.indices);
+  ASSERT_TRUE(result.Ok()) << result.detail;
+  NavAgents agents(*result.mesh);
+  for (const float stoppingDistance : {0.5f, 2.0f}) {
+    SCOPED_TRACE(stoppingDistance);
+    const AgentId id = agents.Add({-8, 0, 0}, engine::kIdentity, {.stoppingDistance = stoppingDistance});
+    ASSERT_TRUE(agents.SetDestination(id, {8, 2.4f, 0}));
+    NavAgentState s = agents.State(id);
+    for (int i = 0; i < 1500 && (s.pathPending || s.velocity != Vec3(0.0f)); ++i) {
+      agents.Step(kDt);
+      s = agents.State(id);
+    }
+    EXPECT_EQ(s.velocity, Vec3(0.0f));
+    EXPECT_TRUE(s.hasPath);
+    EXPECT_GT(s.position.y, 1.5f) << "it stopped on the slope";
+    EXPECT_LE(s.remainingDistance, stoppingDistance);
+    EXPECT_GT(s.remainingDistance, stoppingDistance - 0.05f);
     agents.Remove(id);
   }
 }

@@ -91,6 +91,44 @@ TEST_F(NavComponentsTest, AnAgentWalksAroundAWallToItsDestination) {
   EXPECT_LE(agent.remainingDistance(), agent.stoppingDistance);
 }
 
+TEST_F(NavComponentsTest, TheAgentTurnsItsObjectOnlyWhileItWalksAPath) {
+  world.LoadSceneNow("Level");
+  NavMeshAgent& agent = Soldier({-5, 0, -5});
+  agent.angularSpeed = 360.0f;
+  engine::Transform& t = agent.transform();
+  const engine::Quat aimEast = engine::LookRotation(engine::kRight);
+  ASSERT_TRUE(agent.SetDestination({-5, 0, 5}));
+  StepSeconds(1.0);
+  EXPECT_LT(engine::Angle(t.Forward(), engine::kForward), 1.0f) << "walking north, it faces north";
+
+  // Stopped, the soldier turns itself to aim; the agent leaves that be while it brakes and waits.
+  agent.isStopped(true);
+  t.SetRotation(aimEast);
+  StepSeconds(1.0);
+  EXPECT_LT(engine::Angle(t.Forward(), engine::kRight), 0.1f);
+
+  // Walking again, it turns from where the soldier faced, at its angular speed.
+  agent.isStopped(false);
+  Step();
+  const float turned = engine::Angle(t.Forward(), engine::kRight);
+  EXPECT_GT(turned, 1.0f);
+  EXPECT_LT(turned, 7.3f);  // 360 deg/s over one 0.02 s step
+  for (int i = 0; i < 600 && agent.hasPath(); ++i) Step();
+  EXPECT_LT(engine::Angle(t.Forward(), engine::kForward), 1.0f);
+
+  // Arrived, nothing turns it back.
+  t.SetRotation(aimEast);
+  Step(10);
+  EXPECT_LT(engine::Angle(t.Forward(), engine::kRight), 0.1f);
+
+  // Without updateRotation it never turns the object, even while walking.
+  agent.updateRotation = false;
+  ASSERT_TRUE(agent.SetDestination({-5, 0, -5}));
+  StepSeconds(1.0);
+  EXPECT_TRUE(agent.hasPath());
+  EXPECT_LT(engine::Angle(t.Forward(), engine::kRight), 0.1f);
+}
+
 TEST_F(NavComponentsTest, ADestinationThatCannotBeReachedGivesAPartialPath) {
   world.LoadSceneNow("Level");
   NavMeshAgent& agent = Soldier({-5, 0, 0});

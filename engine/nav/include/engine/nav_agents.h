@@ -24,7 +24,7 @@ struct NavAgentParams {
   float speed = 3.5f;             // [m/s] top speed along the path
   float acceleration = 8.0f;      // [m/s²] for speeding up, turning and braking
   float angularSpeed = 120.0f;    // [deg/s] how fast the facing turns toward the direction of travel
-  float stoppingDistance = 0.0f;  // [m] the agent halts this far (along the path) before its end
+  float stoppingDistance = 0.0f;  // [m] the agent halts this far (along the path, flat) before its end
   bool autoBraking = true;        // slow down to halt at the stopping point; else brake only once
                                   // there, coasting past it (and past the end of the path)
   float baseOffset = 0.0f;        // [m] height of the body's pivot above the surface
@@ -43,7 +43,9 @@ struct NavAgentState {
   Quat rotation = kIdentity;   // facing, turned toward the direction of travel
   Vec3 velocity{};             // [m/s] over the last step
   Vec3 destination{};          // [m] surface point of the last accepted destination (or the placement)
-  float remainingDistance = 0.0f;  // [m] along the path's corners; 0 without a path, infinity while unknown
+  // [m] along the path's corners, measured flat as the stopping distance is: at most
+  // stoppingDistance once the agent has halted there; 0 without a path, infinity while unknown.
+  float remainingDistance = 0.0f;
   NavPathStatus pathStatus = NavPathStatus::Complete;
   bool hasPath = false;        // a path is being followed
   bool pathPending = false;    // a destination waits for its path (planned during Step)

@@ -2,8 +2,9 @@
 // A navigation agent on a scene object. While enabled it walks the current NavigationSystem's
 // mesh: it is placed at its transform's position, plans a path to each destination and moves
 // in the fixed step (before physics, so colliders it carries report contacts), writing its
-// transform's position (and rotation when updateRotation). A transform moved by code warps the
-// agent there. Settings are read at each step.
+// transform's position (and, when updateRotation, its rotation while it walks and is not
+// stopped). A transform moved by code warps the agent there; one turned by code is turned on
+// from there. Settings are read at each step.
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/nav_agents.h"
@@ -30,7 +31,7 @@ public:
   float stoppingDistance = 0.0f;  // [m] halts this far before the path's end
   bool autoBraking = true;        // slows to halt at the stopping point
   float baseOffset = 0.0f;        // [m] height of the object's pivot above the surface
-  bool updateRotation = true;     // the agent turns its transform toward its travel
+  bool updateRotation = true;     // the agent turns its transform toward its travel while it walks
 
   // Sends the agent to the mesh point nearest `target`; false when there is none near enough,
   // the agent is off the mesh, or there is no navigation system. The path is planned at the
@@ -44,7 +45,8 @@ public:
   bool pathPending() const;
   NavMeshPathStatus pathStatus() const;
   bool isPathStale() const;
-  // [m] along the path; 0 without a path, infinity while a path is pending.
+  // [m] along the path, measured flat like stoppingDistance (so "remainingDistance <=
+  // stoppingDistance" holds once it has halted there); 0 without a path, infinity while pending.
   float remainingDistance() const;
   Vec3 velocity() const;  // [m/s] over the last step
   bool isOnNavMesh() const;
