@@ -180,6 +180,7 @@ Rigidbody* PhysicsSystem::Impl::RigidOf(const ColliderEntry& entry) const {
 }
 
 void PhysicsSystem::Impl::Sync() {
+  syncing = true;
   structureChanged = false;
   const uint64_t reparents = owner.world().ReparentCount();
   if (reparents != seenReparents) {
@@ -197,6 +198,7 @@ void PhysicsSystem::Impl::Sync() {
   for (size_t i = 0; i < rigids.size(); ++i) {
     if (rigids[i].rigidbody != nullptr) SyncRigid(static_cast<int>(i));
   }
+  syncing = false;
 }
 
 void PhysicsSystem::Impl::Record(ColliderEntry& entry, const Collider& collider, Vec3 scale) const {
@@ -214,13 +216,15 @@ bool PhysicsSystem::Impl::ShapeChanged(const ColliderEntry& entry, const Collide
 
 void PhysicsSystem::Impl::SyncCollider(int slot) {
   ColliderEntry& entry = colliders[slot];
+  // A rigid entry syncs its members, in one look at each collider.
+  const bool attach = attachmentsDirty || !entry.attached;
+  if (entry.rigid >= 0 && !attach) return;
   Collider& c = *entry.collider;
   if (!StillEnabled(c)) {
     DropCollider(slot);
     return;
   }
-  if (attachmentsDirty || !entry.attached) Attach(slot);
-  // Its rigid entry syncs its members.
+  if (attach) Attach(slot);
   if (entry.rigid >= 0) return;
   const Transform& t = c.transform();
   const Vec3 scale = t.LossyScale();
@@ -456,6 +460,10 @@ void PhysicsSystem::Impl::SyncRigid(int slot) {
   RigidEntry& r = rigids[slot];
   Rigidbody& rb = *r.rigidbody;
   PhysicsWorld& world = owner.physics;
+  for (size_t i = r.members.size(); i-- > 0;) {
+    const int member = r.members[i];
+    if (!StillEnabled(*colliders[static_cast<size_t>(member)].collider)) DropCollider(member);
+  }
   const Transform& t = rb.transform();
   const Vec3 position = t.Position();
   const Quat rotation = t.Rotation();
@@ -525,9 +533,14 @@ void PhysicsSystem::Impl::DropCollider(int slot) {
   entry.collider->slot = -1;
   entry = ColliderEntry{};
   freeColliders.push_back(slot);
-  // A body it shaped is made again at once without it, as the last sync placed it: that reads
-  // no transform, any of which may be going.
-  if (shaped >= 0) RebuildRigid(shaped, rigids[shaped].position, rigids[shaped].rotation);
+  if (shaped < 0) return;
+  // A body it shaped is made again without it: in this sync, or at once (as the last sync
+  // placed it, reading no transform, any of which may be going).
+  if (syncing) {
+    rigids[shaped].dirty = true;
+  } else {
+    RebuildRigid(shaped, rigids[shaped].position, rigids[shaped].rotation);
+  }
 }
 
 void PhysicsSystem::Impl::DropRigid(int slot) {

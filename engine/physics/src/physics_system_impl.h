@@ -129,6 +129,7 @@ struct PhysicsSystem::Impl {
   std::vector<BodyId> overlaps;        // scratch for sphere overlaps
   std::vector<PreStepHook> preStep;
   bool structureChanged = false;  // something was enabled or dropped since the last sync
+  bool syncing = false;           // inside Sync
   bool attachmentsDirty = false;  // colliders must find their rigid bodies again
   uint64_t seenReparents = 0;     // the world's re-parent count at the last sync
 };
