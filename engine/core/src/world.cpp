@@ -401,7 +401,7 @@ GameObject& World::Instantiate(const GameObject& source, Vec3 position, Quat rot
     to.layer = from.layer;
     to.activeSelf_ = from.activeSelf_;
     if (into != nullptr) {
-      std::erase(scene->roots, &to);
+      scene->roots.pop_back();  // CreateObject listed it last, as a root: no walk over all roots
       to.transform_.parent = into;
       into->children.push_back(&to.transform_);
     }
