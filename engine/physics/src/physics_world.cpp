@@ -415,6 +415,9 @@ void PhysicsWorld::Step(float dt) {
     impl->moved.push_back(id);
     impl->Track(*impl->bodies.Find(id));
   }
+  // One leaf re-placed per tree and step keeps the trees balanced as bodies move, as Bullet
+  // does for its own broadphase.
+  for (btDbvt& tree : impl->layerTrees) tree.optimizeIncremental(1);
   impl->pairs.Update(impl->dispatcher, impl->bodies);
 }
 
