@@ -77,17 +77,24 @@ struct OverlapQuery : btCollisionWorld::ContactResultCallback {
   bool overflowed = false;
 };
 
-// Hands each body of a layer tree whose leaf meets the probe's bounds to the narrow test.
+// Hands each body of a layer tree whose bounds meet the probe's to the narrow test. Leaves are
+// kept larger than their bodies: the bodies' own bounds are looked at first.
 struct OverlapLeaves : btDbvt::ICollide {
-  OverlapLeaves(btCollisionWorld& bulletWorld, btCollisionObject& sphere, OverlapQuery& overlap)
-      : world(bulletWorld), probe(sphere), query(overlap) {}
+  OverlapLeaves(btCollisionWorld& bulletWorld, btCollisionObject& sphere, const btDbvtVolume& sphereBounds,
+                OverlapQuery& overlap)
+      : world(bulletWorld), probe(sphere), bounds(sphereBounds), query(overlap) {}
   void Process(const btDbvtNode* leaf) override {
     auto* object = static_cast<btCollisionObject*>(leaf->data);
-    if (query.needsCollision(object->getBroadphaseHandle())) world.contactPairTest(&probe, object, query);
+    if (!query.needsCollision(object->getBroadphaseHandle())) return;
+    btVector3 min, max;
+    object->getCollisionShape()->getAabb(object->getWorldTransform(), min, max);
+    if (!TestAabbAgainstAabb2(min, max, bounds.Mins(), bounds.Maxs())) return;
+    world.contactPairTest(&probe, object, query);
   }
 
   btCollisionWorld& world;
   btCollisionObject& probe;
+  const btDbvtVolume& bounds;
   OverlapQuery& query;
 };
 
@@ -153,8 +160,8 @@ std::size_t PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t mask
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
   OverlapQuery query(probe, mask, triggers, out);
-  OverlapLeaves leaves(impl->world, probe, query);
   const btDbvtVolume bounds = btDbvtVolume::FromCR(ToBt(center), radius);
+  OverlapLeaves leaves(impl->world, probe, bounds, query);
   for (uint32_t layers = mask; layers != 0; layers &= layers - 1) {
     const btDbvt& tree = impl->layerTrees[static_cast<size_t>(std::countr_zero(layers))];
     tree.collideTVNoStackAlloc(tree.m_root, bounds, impl->queryStack, leaves);
