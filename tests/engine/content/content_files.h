@@ -4,11 +4,13 @@
 #include <fstream>
 #include <string_view>
 
+#include "tests/support/source_tree.h"
+
 namespace content_test {
 
-// tests/engine/content/fixtures/content, found from this file so tests run from any folder.
+// tests/engine/content/fixtures/content.
 inline std::filesystem::path FixtureRoot() {
-  return std::filesystem::path(__FILE__).parent_path() / "fixtures" / "content";
+  return testing_support::SourceTree() / "tests" / "engine" / "content" / "fixtures" / "content";
 }
 
 // Writes `text` to root/relative, making its folders.

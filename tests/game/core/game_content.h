@@ -1,11 +1,11 @@
 #pragma once
-// The game's own content folder, found from this file so tests and benchmarks run from any folder.
+// The game's own content folder.
 #include <filesystem>
+
+#include "tests/support/source_tree.h"
 
 namespace testing_support {
 
-inline std::filesystem::path GameContentRoot() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content";
-}
+inline std::filesystem::path GameContentRoot() { return SourceTree() / "content"; }
 
 }  // namespace testing_support
