@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/output_file.h"
-#include "engine/time.h"
+#include "engine/core/time.h"
 #include "platform/analytics/analytics.h"
 
 namespace app {

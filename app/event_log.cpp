@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/time.h"
+#include "engine/core/time.h"
 
 namespace app {
 namespace {

@@ -1,8 +1,8 @@
 #include "app/event_recorder.h"
 
-#include "engine/log.h"
-#include "engine/preference_store.h"
-#include "engine/world.h"
+#include "engine/base/log.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/core/world.h"
 #include "game/core/game_controller.h"
 
 namespace app {

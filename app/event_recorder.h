@@ -6,7 +6,7 @@
 #include <array>
 
 #include "app/event_log.h"
-#include "engine/event.h"
+#include "engine/core/event.h"
 #include "platform/analytics/analytics.h"
 
 namespace engine {

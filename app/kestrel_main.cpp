@@ -3,7 +3,7 @@
 #include "app/command_line.h"
 #include "app/content_root.h"
 #include "app/sim_run.h"
-#include "engine/validate_content.h"
+#include "engine/content/validate_content.h"
 #include "game/game_types.h"
 
 namespace app {

@@ -1,7 +1,7 @@
 #pragma once
 // The pointer (mouse or one finger) of a run, as scripts or the window move it. It lives in the
 // app until the engine grows an input module that reads it each frame.
-#include "engine/math.h"
+#include "engine/base/math.h"
 
 namespace app {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/due_time.h"
-#include "engine/log.h"
-#include "engine/method_table.h"
-#include "engine/world.h"
+#include "engine/core/due_time.h"
+#include "engine/base/log.h"
+#include "engine/core/method_table.h"
+#include "engine/core/world.h"
 
 namespace app {
 namespace {

@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "engine/math.h"
-#include "engine/message_arg.h"
+#include "engine/base/math.h"
+#include "engine/core/message_arg.h"
 #include "platform/network/reachability.h"
 
 namespace app {

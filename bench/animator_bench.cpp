@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/support/allocation_counter.h"
-#include "engine/animator_player.h"
+#include "engine/anim/animator_player.h"
 
 
 namespace engine {

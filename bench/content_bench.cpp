@@ -13,12 +13,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content_library.h"
-#include "engine/content_scene_source.h"
-#include "engine/field_visitor.h"
-#include "engine/log.h"
-#include "engine/memory_preference_store.h"
-#include "engine/world.h"
+#include "engine/content/content_library.h"
+#include "engine/content/content_scene_source.h"
+#include "engine/core/field_visitor.h"
+#include "engine/base/log.h"
+#include "engine/prefs/memory_preference_store.h"
+#include "engine/core/world.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

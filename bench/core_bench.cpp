@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/event.h"
-#include "engine/log.h"
-#include "engine/memory_preference_store.h"
-#include "engine/method_table.h"
-#include "engine/routine.h"
-#include "engine/world.h"
+#include "engine/core/event.h"
+#include "engine/base/log.h"
+#include "engine/prefs/memory_preference_store.h"
+#include "engine/core/method_table.h"
+#include "engine/core/routine.h"
+#include "engine/core/world.h"
 #include "bench/support/allocation_counter.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "engine/content_library.h"
-#include "engine/content_scene_source.h"
-#include "engine/log.h"
-#include "engine/memory_preference_store.h"
-#include "engine/world.h"
+#include "engine/content/content_library.h"
+#include "engine/content/content_scene_source.h"
+#include "engine/base/log.h"
+#include "engine/prefs/memory_preference_store.h"
+#include "engine/core/world.h"
 #include "game/core/pool_object.h"
 #include "game/game_types.h"
 #include "tests/game/core/game_content.h"

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/nav/src/nav_detour.h"  // the baseline drives the same Detour mesh directly
-#include "engine/nav_agents.h"
-#include "engine/nav_mesh.h"
-#include "engine/random.h"
+#include "engine/nav/nav_agents.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/base/random.h"
 #include "bench/support/allocation_counter.h"
 #include "tests/support/nav_geometry.h"
 

@@ -14,8 +14,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "bench/support/allocation_counter.h"
-#include "engine/physics_world.h"
-#include "engine/random.h"
+#include "engine/physics/physics_world.h"
+#include "engine/base/random.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/sqlite_preference_store.h"
+#include "engine/prefs/sqlite_preference_store.h"
 #include "tests/support/temp_dir.h"
 
 namespace engine {

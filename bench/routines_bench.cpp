@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "bench/support/allocation_counter.h"
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/method_table.h"
-#include "engine/routine_scheduler.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/method_table.h"
+#include "engine/core/routine_scheduler.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "game/game_types.h"
 
-#include "engine/animator.h"
-#include "engine/navigation_system.h"
-#include "engine/physics_system.h"
-#include "engine/ui_types.h"
+#include "engine/anim/animator.h"
+#include "engine/nav/navigation_system.h"
+#include "engine/physics/physics_system.h"
+#include "engine/ui/ui_types.h"
 #include "game/ads/fire_base_controller.h"
 #include "game/ads/interstitial_counter_ad.h"
 #include "game/core/application_controller.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Registers every component type of the game (and the engine widgets it uses) and every asset
 // record type for content files.
-#include "engine/asset.h"
-#include "engine/type_info.h"
+#include "engine/content/asset.h"
+#include "engine/core/type_info.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // The game's analytics entry point: every event is a bare name.
 #include <string_view>
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace game {
 

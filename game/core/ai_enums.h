@@ -3,7 +3,7 @@
 // records (numbered from 0 in declaration order), so the numbers are fixed.
 #include <cstdint>
 
-#include "engine/field_visitor.h"
+#include "engine/core/field_visitor.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The selection of the level being played: the level and control type live in memory only,
 // the rest forwards to the persisted selections of DataController.
-#include "engine/component.h"
-#include "engine/scene_singleton.h"
+#include "engine/core/component.h"
+#include "engine/core/scene_singleton.h"
 #include "game/core/modes.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 // enemy record i. Held by the level controller, one per chunk.
 #include <vector>
 
-#include "engine/field_visitor.h"
-#include "engine/game_object.h"
+#include "engine/core/field_visitor.h"
+#include "engine/core/game_object.h"
 
 namespace game {
 

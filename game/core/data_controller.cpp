@@ -1,6 +1,6 @@
 #include "game/core/data_controller.h"
 
-#include "engine/preference_store.h"
+#include "engine/prefs/preference_store.h"
 #include "game/core/preference_keys.h"
 
 namespace game {

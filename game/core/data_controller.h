@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/scene_singleton.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/scene_singleton.h"
 #include "game/core/modes.h"
 
 namespace game {

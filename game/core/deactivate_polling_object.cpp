@@ -1,8 +1,8 @@
 #include "game/core/deactivate_polling_object.h"
 
-#include "engine/field_visitor.h"
-#include "engine/game_object.h"
-#include "engine/method_table.h"
+#include "engine/core/field_visitor.h"
+#include "engine/core/game_object.h"
+#include "engine/core/method_table.h"
 
 namespace game {
 

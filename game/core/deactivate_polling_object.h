@@ -1,6 +1,6 @@
 #pragma once
 // Switches its own object off a fixed time after each time it is switched on; for pooled effects.
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace game {
 

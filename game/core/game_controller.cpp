@@ -1,6 +1,6 @@
 #include "game/core/game_controller.h"
 
-#include "engine/method_table.h"
+#include "engine/core/method_table.h"
 #include "game/ads/fire_base_controller.h"
 #include "game/ads/interstitial_counter_ad.h"
 #include "game/core/application_controller.h"

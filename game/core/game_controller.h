@@ -2,9 +2,9 @@
 // The one play status and its events, the end screens, and the ways out of a level.
 #include <string>
 
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/scene_singleton.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/scene_singleton.h"
 #include "game/core/game_status.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #pragma once
 // The fail screen.
-#include "engine/canvas.h"
-#include "engine/component.h"
-#include "engine/scene_singleton.h"
-#include "engine/text.h"
+#include "engine/ui/canvas.h"
+#include "engine/core/component.h"
+#include "engine/core/scene_singleton.h"
+#include "engine/ui/text.h"
 
 namespace game {
 

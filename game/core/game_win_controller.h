@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/component.h"
-#include "engine/routine.h"
-#include "engine/scene_singleton.h"
-#include "engine/text.h"
+#include "engine/ui/canvas.h"
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_singleton.h"
+#include "engine/ui/text.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/core/gameplay_sound_controller.h"
 
-#include "engine/field_visitor.h"
+#include "engine/core/field_visitor.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Music and the random battlefield ambience of the gameplay scene.
-#include "engine/component.h"
-#include "engine/scene_singleton.h"
+#include "engine/core/component.h"
+#include "engine/core/scene_singleton.h"
 
 namespace game {
 

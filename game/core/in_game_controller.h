@@ -1,9 +1,9 @@
 #pragma once
 // Holder of the in-level heads-up display elements other components use.
-#include "engine/component.h"
-#include "engine/image.h"
-#include "engine/scene_singleton.h"
-#include "engine/text.h"
+#include "engine/core/component.h"
+#include "engine/ui/image.h"
+#include "engine/core/scene_singleton.h"
+#include "engine/ui/text.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/asset.h"
-#include "engine/field_visitor.h"
+#include "engine/content/asset.h"
+#include "engine/core/field_visitor.h"
 #include "game/core/ai_enums.h"
 #include "game/core/modes.h"
 

@@ -3,8 +3,8 @@
 // and places the level's enemies and friendlies on request.
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "game/core/level_records.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 // Components that level scenes carry but that hold and do nothing; registered so scenes can
 // name them.
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // The level controller's list of optional systems; authored, read by nothing.
 #include <cstdint>
 
-#include "engine/field_visitor.h"
+#include "engine/core/field_visitor.h"
 
 namespace game {
 

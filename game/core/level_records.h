@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/field_visitor.h"
-#include "engine/game_object.h"
+#include "engine/core/field_visitor.h"
+#include "engine/core/game_object.h"
 #include "game/core/modes.h"
 
 namespace game {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/field_visitor.h"
-#include "engine/log.h"
-#include "engine/time.h"
+#include "engine/core/field_visitor.h"
+#include "engine/base/log.h"
+#include "engine/core/time.h"
 #include "game/core/scene_mngmt_controller.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/field_visitor.h"
+#include "engine/core/field_visitor.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/base/log.h"
+#include "engine/core/world.h"
 
 namespace game {
 

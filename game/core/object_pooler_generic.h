@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/field_visitor.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/field_visitor.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
 
 namespace game {
 

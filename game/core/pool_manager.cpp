@@ -1,8 +1,8 @@
 #include "game/core/pool_manager.h"
 
-#include "engine/field_visitor.h"
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/core/field_visitor.h"
+#include "engine/base/log.h"
+#include "engine/core/world.h"
 
 namespace game {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/field_visitor.h"
-#include "engine/log.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/core/field_visitor.h"
+#include "engine/base/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
 
 namespace game {
 namespace {

@@ -4,9 +4,9 @@
 // real time. Copies are children of the pool's object and are never destroyed by the pool.
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/ref.h"
+#include "engine/core/component.h"
+#include "engine/base/math.h"
+#include "engine/core/ref.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/core/scene_mngmt_controller.h"
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 namespace game {
 

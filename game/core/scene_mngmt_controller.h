@@ -1,7 +1,7 @@
 #pragma once
 // Replaces all loaded scenes by one of the build order; its object survives scene changes.
-#include "engine/component.h"
-#include "engine/scene_singleton.h"
+#include "engine/core/component.h"
+#include "engine/core/scene_singleton.h"
 #include "game/core/modes.h"
 
 namespace game {

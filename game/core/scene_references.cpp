@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/field_visitor.h"
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/core/field_visitor.h"
+#include "engine/base/log.h"
+#include "engine/core/world.h"
 #include "game/core/application_controller.h"
 #include "game/core/data_controller.h"
 #include "game/core/level_manager.h"

@@ -4,9 +4,9 @@
 // the level table place the enemies and friendlies.
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/image.h"
-#include "engine/ref.h"
+#include "engine/core/component.h"
+#include "engine/ui/image.h"
+#include "engine/core/ref.h"
 
 namespace game {
 

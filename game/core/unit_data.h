@@ -2,8 +2,8 @@
 // Asset records naming the model of a player unit per control type; nothing reads them yet.
 #include <string>
 
-#include "engine/asset.h"
-#include "engine/field_visitor.h"
+#include "engine/content/asset.h"
+#include "engine/core/field_visitor.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // A soldier's current state; stored by number in scenes and templates, so the numbers are fixed.
 #include <cstdint>
 
-#include "engine/field_visitor.h"
+#include "engine/core/field_visitor.h"
 
 namespace game {
 

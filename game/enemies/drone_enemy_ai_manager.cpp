@@ -1,7 +1,7 @@
 #include "game/enemies/drone_enemy_ai_manager.h"
 
-#include "engine/method_table.h"
-#include "engine/world.h"
+#include "engine/core/method_table.h"
+#include "engine/core/world.h"
 
 namespace game {
 namespace {

@@ -3,8 +3,8 @@
 // list, enemy chasers in the friendly one. One per scene.
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 namespace game {
 

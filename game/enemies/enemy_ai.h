@@ -7,8 +7,8 @@
 // it; the set-up that reads them runs in Start.
 #include <string>
 
-#include "engine/component.h"
-#include "engine/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "game/core/ai_enums.h"
 #include "game/enemies/ai_behavior.h"
 #include "game/enemies/enemy_chase.h"

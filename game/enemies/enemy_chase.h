@@ -1,7 +1,7 @@
 #pragma once
 // The soldier's state ChaseEnemy: hunting the first live opponent of the registry, shooting once
 // the sensor finds one.
-#include "engine/ref.h"
+#include "engine/core/ref.h"
 #include "game/enemies/soldier_links.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "game/enemies/enemy_damage_script.h"
 
-#include "engine/game_object.h"
+#include "engine/core/game_object.h"
 #include "game/enemies/enemy_ai.h"
 
 namespace game {

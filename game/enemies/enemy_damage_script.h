@@ -3,9 +3,9 @@
 // damageable, and linked to the soldier that owns it.
 #include <cstdint>
 
-#include "engine/component.h"
-#include "engine/field_visitor.h"
-#include "engine/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/field_visitor.h"
+#include "engine/core/ref.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The soldier's state Salute: one salute, then back to Idle a frame later.
-#include "engine/routine.h"
+#include "engine/core/routine.h"
 #include "game/enemies/soldier_links.h"
 
 namespace engine {

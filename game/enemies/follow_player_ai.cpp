@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "engine/animator.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/nav_mesh_agent.h"
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/base/log.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "game/enemies/drone_enemy_ai_manager.h"
 #include "game/enemies/enemy_ai.h"
 #include "game/enemies/soldier_motion.h"

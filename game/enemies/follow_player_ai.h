@@ -1,7 +1,7 @@
 #pragma once
 // The soldier's state FollowPlayer: keeping within 8 m of the player, and looking for opponents
 // only when that close.
-#include "engine/ref.h"
+#include "engine/core/ref.h"
 #include "game/enemies/soldier_links.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "game/enemies/health_behavior.h"
 
-#include "engine/animator.h"
-#include "engine/rigidbody.h"
+#include "engine/anim/animator.h"
+#include "engine/physics/rigidbody.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 // The soldier's health and ragdoll bodies.
 #include <vector>
 
-#include "engine/field_visitor.h"
-#include "engine/ref.h"
+#include "engine/core/field_visitor.h"
+#include "engine/core/ref.h"
 #include "game/enemies/soldier_links.h"
 
 namespace engine {

@@ -3,9 +3,9 @@
 // each, and breaking off to shoot when the sensor finds an opponent.
 #include <vector>
 
-#include "engine/field_visitor.h"
-#include "engine/math.h"
-#include "engine/ref.h"
+#include "engine/core/field_visitor.h"
+#include "engine/base/math.h"
+#include "engine/core/ref.h"
 #include "game/enemies/soldier_links.h"
 
 namespace engine {

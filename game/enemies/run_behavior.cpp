@@ -1,10 +1,10 @@
 #include "game/enemies/run_behavior.h"
 
-#include "engine/animator.h"
-#include "engine/game_object.h"
-#include "engine/nav_mesh_agent.h"
-#include "engine/random.h"
-#include "engine/time.h"
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/base/random.h"
+#include "engine/core/time.h"
 #include "game/enemies/enemy_ai.h"
 #include "game/enemies/soldier_motion.h"
 

@@ -1,7 +1,7 @@
 #include "game/enemies/scarred_behaviour.h"
 
-#include "engine/animator.h"
-#include "engine/nav_mesh_agent.h"
+#include "engine/anim/animator.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "game/enemies/enemy_ai.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #pragma once
 // The soldier's state Scared: cowering after a hit, then on by the soldier's customAfterHitState.
-#include "engine/routine.h"
+#include "engine/core/routine.h"
 #include "game/enemies/soldier_links.h"
 
 namespace engine {

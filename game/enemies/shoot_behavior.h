@@ -1,9 +1,9 @@
 #pragma once
 // The soldier's state Shoot: facing the target and aiming at it, reloading when the magazine is
 // empty, and leaving the state when the target is gone or dead.
-#include "engine/field_visitor.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
+#include "engine/core/field_visitor.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
 #include "game/enemies/soldier_links.h"
 
 namespace engine {

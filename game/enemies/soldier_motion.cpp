@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/animator.h"
-#include "engine/nav_mesh_agent.h"
-#include "engine/nav_mesh_query.h"
-#include "engine/random.h"
+#include "engine/anim/animator.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_query.h"
+#include "engine/base/random.h"
 #include "game/enemies/enemy_ai.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 // locomotion blend, the travel test and random destinations.
 #include <optional>
 
-#include "engine/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 class Animator;

@@ -3,10 +3,10 @@
 // top of the animation, each frame while the rifle is up.
 #include <vector>
 
-#include "engine/animator.h"
-#include "engine/field_visitor.h"
-#include "engine/math.h"
-#include "engine/ref.h"
+#include "engine/anim/animator.h"
+#include "engine/core/field_visitor.h"
+#include "engine/base/math.h"
+#include "engine/core/ref.h"
 
 namespace engine {
 class GameObject;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <bit>
 
-#include "engine/collider.h"
-#include "engine/field_visitor.h"
-#include "engine/game_object.h"
-#include "engine/physics.h"
+#include "engine/physics/collider.h"
+#include "engine/core/field_visitor.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/physics.h"
 
 namespace platform {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/type_info.h"
+#include "engine/core/component.h"
+#include "engine/core/type_info.h"
 
 namespace engine {
 class Collider;

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/time.h"
+#include "engine/core/time.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

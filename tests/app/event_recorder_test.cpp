@@ -5,7 +5,7 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "game/core/data_controller.h"
 #include "game/core/game_controller.h"
 #include "game/game_types.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // and the game's process-wide statics back at their start values.
 #include <functional>
 
-#include "engine/event.h"
+#include "engine/core/event.h"
 #include "platform/analytics/analytics.h"
 #include "tests/support/world_fixture.h"
 

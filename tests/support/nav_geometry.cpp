@@ -1,6 +1,6 @@
 #include "tests/support/nav_geometry.h"
 
-#include "engine/random.h"
+#include "engine/base/random.h"
 
 namespace testing_support {
 

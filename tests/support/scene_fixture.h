@@ -1,9 +1,9 @@
 #pragma once
 // A world fixture with the scene-level systems a level runs on: physics, navigation and
 // animation, created after the world and gone before it.
-#include "engine/animation_system.h"
-#include "engine/navigation_system.h"
-#include "engine/physics_system.h"
+#include "engine/anim/animation_system.h"
+#include "engine/nav/navigation_system.h"
+#include "engine/physics/physics_system.h"
 #include "tests/support/world_fixture.h"
 
 namespace testing_support {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/random.h"
+#include "engine/base/random.h"
 
 namespace testing_support {
 

@@ -3,10 +3,10 @@
 // log lines, and frames stepped with a fixed frame time.
 #include <gtest/gtest.h>
 
-#include "engine/code_scene_source.h"
-#include "engine/log.h"
-#include "engine/memory_preference_store.h"
-#include "engine/world.h"
+#include "engine/core/code_scene_source.h"
+#include "engine/base/log.h"
+#include "engine/prefs/memory_preference_store.h"
+#include "engine/core/world.h"
 
 namespace testing_support {
 

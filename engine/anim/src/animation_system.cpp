@@ -1,4 +1,4 @@
-#include "engine/animation_system.h"
+#include "engine/anim/animation_system.h"
 
 #include <algorithm>
 #include <array>
@@ -6,10 +6,10 @@
 #include <utility>
 #include <variant>
 
-#include "engine/animator.h"
-#include "engine/game_object.h"
-#include "engine/world.h"
-#include "engine/world_systems.h"
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/core/world_systems.h"
 
 namespace engine {
 namespace {

@@ -1,11 +1,11 @@
-#include "engine/animator.h"
+#include "engine/anim/animator.h"
 
-#include "engine/animation_system.h"
-#include "engine/asset.h"
-#include "engine/field_visitor.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/anim/animation_system.h"
+#include "engine/content/asset.h"
+#include "engine/core/field_visitor.h"
+#include "engine/core/game_object.h"
+#include "engine/base/log.h"
+#include "engine/core/world.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "engine/animator_controller_asset.h"
+#include "engine/anim/animator_controller_asset.h"
 
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "engine/animator_player.h"
-#include "engine/field_visitor.h"
+#include "engine/anim/animator_player.h"
+#include "engine/core/field_visitor.h"
 
 namespace engine {
 

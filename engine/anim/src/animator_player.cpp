@@ -1,11 +1,11 @@
-#include "engine/animator_player.h"
+#include "engine/anim/animator_player.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "compiled_controller.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/animator_player.h"
+#include "engine/anim/animator_player.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/animator_controller.h"
+#include "engine/anim/animator_controller.h"
 
 namespace engine {
 

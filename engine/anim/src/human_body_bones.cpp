@@ -1,4 +1,4 @@
-#include "engine/human_body_bones.h"
+#include "engine/anim/human_body_bones.h"
 
 #include <array>
 

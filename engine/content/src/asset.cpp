@@ -1,4 +1,4 @@
-#include "engine/asset.h"
+#include "engine/content/asset.h"
 
 namespace engine {
 

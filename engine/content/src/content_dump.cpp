@@ -1,9 +1,9 @@
-#include "engine/content_dump.h"
+#include "engine/content/content_dump.h"
 
 #include "content_records.h"
-#include "engine/asset.h"
-#include "engine/content_library.h"
-#include "engine/world.h"
+#include "engine/content/asset.h"
+#include "engine/content/content_library.h"
+#include "engine/core/world.h"
 #include "json_field_writer.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/content_error.h"
+#include "engine/content/content_error.h"
 
 namespace engine {
 

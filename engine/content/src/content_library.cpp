@@ -1,9 +1,9 @@
-#include "engine/content_library.h"
+#include "engine/content/content_library.h"
 
 #include <algorithm>
 #include <system_error>
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "json_field_reader.h"
 #include "library_targets.h"
 #include "tree_loader.h"

@@ -3,8 +3,8 @@
 // visitor so that loading and dumping share them.
 #include <string>
 
-#include "engine/field_visitor.h"
-#include "engine/game_object.h"
+#include "engine/core/field_visitor.h"
+#include "engine/core/game_object.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
-#include "engine/content_scene_source.h"
+#include "engine/content/content_scene_source.h"
 
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/base/log.h"
+#include "engine/core/world.h"
 
 namespace engine {
 

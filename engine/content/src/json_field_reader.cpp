@@ -4,8 +4,8 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/asset.h"
-#include "engine/game_object.h"
+#include "engine/content/asset.h"
+#include "engine/core/game_object.h"
 
 namespace engine {
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/field_visitor.h"
+#include "engine/core/field_visitor.h"
 #include "json_text.h"
 
 namespace engine {

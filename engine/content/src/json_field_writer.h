@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/field_visitor.h"
+#include "engine/core/field_visitor.h"
 #include "json_text.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #pragma once
 // Reference targets any content file may name: templates and assets, by id, from the library.
-#include "engine/content_library.h"
+#include "engine/content/content_library.h"
 #include "json_field_reader.h"
 
 namespace engine {

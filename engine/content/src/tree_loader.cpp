@@ -1,7 +1,7 @@
 #include "tree_loader.h"
 
 #include "content_records.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 namespace engine {
 namespace {

@@ -1,9 +1,9 @@
-#include "engine/validate_content.h"
+#include "engine/content/validate_content.h"
 
 #include <system_error>
 
-#include "engine/content_library.h"
-#include "engine/world.h"
+#include "engine/content/content_library.h"
+#include "engine/core/world.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "engine/callback_guard.h"
+#include "engine/core/callback_guard.h"
 
 #include <exception>
 #include <string>
 
-#include "engine/game_object.h"
-#include "engine/log.h"
+#include "engine/core/game_object.h"
+#include "engine/base/log.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "engine/game_object.h"
+#include "engine/core/game_object.h"
 
 #include <string>
 
-#include "engine/callback_guard.h"
-#include "engine/log.h"
-#include "engine/method_table.h"
-#include "engine/world.h"
+#include "engine/core/callback_guard.h"
+#include "engine/base/log.h"
+#include "engine/core/method_table.h"
+#include "engine/core/world.h"
 
 namespace engine {
 

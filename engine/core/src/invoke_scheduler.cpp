@@ -1,9 +1,9 @@
-#include "engine/invoke_scheduler.h"
+#include "engine/core/invoke_scheduler.h"
 
 #include <algorithm>
 
-#include "engine/due_time.h"
-#include "engine/log.h"
+#include "engine/core/due_time.h"
+#include "engine/base/log.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/message_arg.h"
+#include "engine/core/message_arg.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "engine/method_table.h"
+#include "engine/core/method_table.h"
 
 #include <string>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 

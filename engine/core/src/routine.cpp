@@ -1,10 +1,10 @@
-#include "engine/routine.h"
+#include "engine/core/routine.h"
 
 #include <exception>
 #include <string>
 
-#include "engine/log.h"
-#include "engine/routine_scheduler.h"
+#include "engine/base/log.h"
+#include "engine/core/routine_scheduler.h"
 
 namespace engine {
 

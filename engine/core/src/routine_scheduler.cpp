@@ -1,10 +1,10 @@
-#include "engine/routine_scheduler.h"
+#include "engine/core/routine_scheduler.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "engine/due_time.h"
-#include "engine/log.h"
+#include "engine/core/due_time.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
-#include "engine/time.h"
+#include "engine/core/time.h"
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "engine/transform.h"
+#include "engine/core/transform.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/game_object.h"
+#include "engine/core/game_object.h"
 
 namespace engine {
 namespace {

@@ -1,12 +1,12 @@
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 #include <algorithm>
 #include <exception>
 
-#include "engine/callback_guard.h"
-#include "engine/field_visitor.h"
-#include "engine/log.h"
-#include "engine/preference_store.h"
+#include "engine/core/callback_guard.h"
+#include "engine/core/field_visitor.h"
+#include "engine/base/log.h"
+#include "engine/prefs/preference_store.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/nav_agents.h"
+#include "engine/nav/nav_agents.h"
 
 #include <recastnavigation/DetourNode.h>
 #include <recastnavigation/DetourPathCorridor.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/nav_mesh.h"
+#include "engine/base/log.h"
+#include "engine/nav/nav_mesh.h"
 #include "nav_detour.h"
 
 namespace engine {

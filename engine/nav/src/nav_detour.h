@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "engine/math.h"
-#include "engine/nav_mesh.h"
+#include "engine/base/math.h"
+#include "engine/nav/nav_mesh.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "engine/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_agent.h"
 
-#include "engine/field_visitor.h"
-#include "engine/game_object.h"
-#include "engine/navigation_system.h"
+#include "engine/core/field_visitor.h"
+#include "engine/core/game_object.h"
+#include "engine/nav/navigation_system.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/nav_mesh.h"
+#include "engine/nav/nav_mesh.h"
 #include "nav_detour.h"
 
 namespace engine {

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/nav_mesh.h"
+#include "engine/nav/nav_mesh.h"
 #include "nav_detour.h"
 
 namespace engine {

@@ -1,18 +1,18 @@
-#include "engine/navigation_system.h"
+#include "engine/nav/navigation_system.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 
-#include "engine/collider.h"
-#include "engine/log.h"
-#include "engine/nav_mesh_agent.h"
-#include "engine/nav_mesh_query.h"
-#include "engine/nav_mesh_surface.h"
-#include "engine/physics_system.h"
-#include "engine/rigidbody.h"
-#include "engine/world.h"
-#include "engine/world_systems.h"
+#include "engine/physics/collider.h"
+#include "engine/base/log.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_query.h"
+#include "engine/nav/nav_mesh_surface.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/core/world.h"
+#include "engine/core/world_systems.h"
 
 namespace engine {
 namespace {

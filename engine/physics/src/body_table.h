@@ -8,7 +8,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/physics_types.h"
+#include "engine/physics/physics_types.h"
 #include "shape_set.h"
 
 namespace engine::bullet {

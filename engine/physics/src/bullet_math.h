@@ -2,7 +2,7 @@
 // Conversions between the engine's math types and Bullet's.
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/math.h"
+#include "engine/base/math.h"
 
 namespace engine::bullet {
 

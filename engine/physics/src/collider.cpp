@@ -1,14 +1,14 @@
-#include "engine/collider.h"
+#include "engine/physics/collider.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/body_def.h"
-#include "engine/field_visitor.h"
-#include "engine/game_object.h"
-#include "engine/physics_system.h"
-#include "engine/rigidbody.h"
-#include "engine/world.h"
+#include "engine/physics/body_def.h"
+#include "engine/core/field_visitor.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/core/world.h"
 
 namespace engine {
 namespace {

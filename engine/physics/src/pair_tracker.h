@@ -9,7 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "body_table.h"
-#include "engine/physics_types.h"
+#include "engine/physics/physics_types.h"
 
 namespace engine::bullet {
 

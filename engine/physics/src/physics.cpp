@@ -1,14 +1,14 @@
-#include "engine/physics.h"
+#include "engine/physics/physics.h"
 
 #include <string>
 
-#include "engine/collider.h"
-#include "engine/collision.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/physics_system.h"
-#include "engine/rigidbody.h"
-#include "engine/type_info.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/core/game_object.h"
+#include "engine/base/log.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/core/type_info.h"
 #include "physics_system_impl.h"
 
 namespace engine {

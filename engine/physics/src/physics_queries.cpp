@@ -4,8 +4,8 @@
 #include <bit>
 
 #include "bullet_math.h"
-#include "engine/log.h"
-#include "engine/physics_world.h"
+#include "engine/base/log.h"
+#include "engine/physics/physics_world.h"
 #include "physics_world_impl.h"
 
 namespace engine {

@@ -1,17 +1,17 @@
-#include "engine/physics_system.h"
+#include "engine/physics/physics_system.h"
 
 #include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <utility>
 
-#include "engine/callback_guard.h"
-#include "engine/collider.h"
-#include "engine/collision.h"
-#include "engine/raycast_hit.h"
-#include "engine/rigidbody.h"
-#include "engine/world.h"
-#include "engine/world_systems.h"
+#include "engine/core/callback_guard.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/core/world.h"
+#include "engine/core/world_systems.h"
 #include "physics_system_impl.h"
 
 namespace engine {

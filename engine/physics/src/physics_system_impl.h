@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/body_def.h"
-#include "engine/collider.h"
-#include "engine/physics_system.h"
+#include "engine/physics/body_def.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_system.h"
 
 namespace engine {
 

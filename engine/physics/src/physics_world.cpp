@@ -1,4 +1,4 @@
-#include "engine/physics_world.h"
+#include "engine/physics/physics_world.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,7 +8,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "bullet_math.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "physics_world_impl.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "body_table.h"
-#include "engine/physics_world.h"
+#include "engine/physics/physics_world.h"
 #include "pair_tracker.h"
 
 namespace engine {

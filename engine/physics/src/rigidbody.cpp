@@ -1,10 +1,10 @@
-#include "engine/rigidbody.h"
+#include "engine/physics/rigidbody.h"
 
 #include <algorithm>
 
-#include "engine/field_visitor.h"
-#include "engine/game_object.h"
-#include "engine/physics_system.h"
+#include "engine/core/field_visitor.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/physics_system.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/body_def.h"
+#include "engine/physics/body_def.h"
 
 namespace engine::bullet {
 

@@ -1,10 +1,10 @@
-#include "engine/data_directory.h"
+#include "engine/prefs/data_directory.h"
 
 #include <cstdlib>
 #include <string>
 #include <system_error>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {

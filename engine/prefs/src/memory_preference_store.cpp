@@ -1,4 +1,4 @@
-#include "engine/memory_preference_store.h"
+#include "engine/prefs/memory_preference_store.h"
 
 namespace engine {
 

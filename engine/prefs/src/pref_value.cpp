@@ -1,4 +1,4 @@
-#include "engine/pref_value.h"
+#include "engine/prefs/pref_value.h"
 
 namespace engine {
 

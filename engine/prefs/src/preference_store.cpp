@@ -1,8 +1,8 @@
-#include "engine/preference_store.h"
+#include "engine/prefs/preference_store.h"
 
 #include <utility>
 
-#include "engine/memory_preference_store.h"
+#include "engine/prefs/memory_preference_store.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/sqlite_preference_store.h"
+#include "engine/prefs/sqlite_preference_store.h"
 
 #include <sqlite3.h>
 
@@ -9,7 +9,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {

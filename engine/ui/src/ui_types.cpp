@@ -1,8 +1,8 @@
-#include "engine/ui_types.h"
+#include "engine/ui/ui_types.h"
 
-#include "engine/canvas.h"
-#include "engine/image.h"
-#include "engine/text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 

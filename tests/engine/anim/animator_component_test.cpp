@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/animator.h"
-#include "engine/content_library.h"
-#include "engine/method_table.h"
+#include "engine/anim/animator.h"
+#include "engine/content/content_library.h"
+#include "engine/core/method_table.h"
 #include "tests/support/scene_fixture.h"
 #include "tests/support/temp_dir.h"
 

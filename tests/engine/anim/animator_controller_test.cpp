@@ -1,4 +1,4 @@
-#include "engine/animator_controller.h"
+#include "engine/anim/animator_controller.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/animator_player.h"
-#include "engine/log.h"
+#include "engine/anim/animator_player.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {

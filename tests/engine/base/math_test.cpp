@@ -1,6 +1,6 @@
 // The math helpers' conventions: left-handed Euler angles in z, x, y order, angles between
 // vectors, vector slerp that keeps direction and length apart, and the scalar helpers.
-#include "engine/math.h"
+#include "engine/base/math.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Random ranges: floats include both ends, integers exclude the top, a seed repeats its stream.
-#include "engine/random.h"
+#include "engine/base/random.h"
 
 #include <gtest/gtest.h>
 

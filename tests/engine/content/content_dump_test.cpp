@@ -4,9 +4,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/content_dump.h"
-#include "engine/content_library.h"
-#include "engine/content_scene_source.h"
+#include "engine/content/content_dump.h"
+#include "engine/content/content_library.h"
+#include "engine/content/content_scene_source.h"
 #include "tests/engine/content/content_files.h"
 #include "tests/engine/content/content_test_types.h"
 #include "tests/support/temp_dir.h"

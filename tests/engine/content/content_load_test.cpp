@@ -1,8 +1,8 @@
 // Loading scenes, templates and assets from the fixture content, through the world's scene source.
 #include <gtest/gtest.h>
 
-#include "engine/content_library.h"
-#include "engine/content_scene_source.h"
+#include "engine/content/content_library.h"
+#include "engine/content/content_scene_source.h"
 #include "tests/engine/content/content_files.h"
 #include "tests/engine/content/content_test_types.h"
 #include "tests/support/world_fixture.h"

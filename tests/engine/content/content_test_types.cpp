@@ -1,6 +1,6 @@
 #include "tests/engine/content/content_test_types.h"
 
-#include "engine/type_info.h"
+#include "engine/core/type_info.h"
 
 namespace content_test {
 

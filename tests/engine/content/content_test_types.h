@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/asset.h"
-#include "engine/field_visitor.h"
-#include "engine/game_object.h"
+#include "engine/content/asset.h"
+#include "engine/core/field_visitor.h"
+#include "engine/core/game_object.h"
 
 namespace content_test {
 

@@ -1,11 +1,11 @@
-#include "engine/invoke_scheduler.h"
+#include "engine/core/invoke_scheduler.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/method_table.h"
+#include "engine/core/method_table.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/log.h"
+#include "engine/core/component.h"
+#include "engine/base/log.h"
 
 namespace {
 

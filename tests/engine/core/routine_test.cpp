@@ -1,4 +1,4 @@
-#include "engine/routine_scheduler.h"
+#include "engine/core/routine_scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "tests/support/alive.h"
 
 namespace {

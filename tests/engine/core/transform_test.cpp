@@ -1,5 +1,5 @@
 // Transforms: poses through parents, re-parenting, turning, and the Euler convention.
-#include "engine/transform.h"
+#include "engine/core/transform.h"
 
 #include <gtest/gtest.h>
 

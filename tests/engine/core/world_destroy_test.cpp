@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/ref.h"
+#include "engine/core/ref.h"
 #include "tests/engine/core/world_probe.h"
 
 namespace core_test {

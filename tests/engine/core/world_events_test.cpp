@@ -2,7 +2,7 @@
 // same callback subscribed more than once.
 #include <gtest/gtest.h>
 
-#include "engine/event.h"
+#include "engine/core/event.h"
 #include "tests/support/world_fixture.h"
 
 namespace core_test {

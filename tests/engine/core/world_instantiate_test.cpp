@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/field_visitor.h"
-#include "engine/ref.h"
+#include "engine/core/field_visitor.h"
+#include "engine/core/ref.h"
 #include "tests/engine/core/world_probe.h"
 
 namespace core_test {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/scene_singleton.h"
+#include "engine/core/scene_singleton.h"
 #include "tests/support/world_fixture.h"
 
 namespace core_test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/method_table.h"
+#include "engine/core/method_table.h"
 #include "tests/support/world_fixture.h"
 
 namespace core_test {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "tests/support/world_fixture.h"
 
 namespace core_test {

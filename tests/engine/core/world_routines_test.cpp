@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/method_table.h"
-#include "engine/routine.h"
+#include "engine/core/method_table.h"
+#include "engine/core/routine.h"
 #include "tests/support/world_fixture.h"
 #include "tests/support/alive.h"
 

@@ -1,12 +1,12 @@
-#include "engine/nav_agents.h"
+#include "engine/nav/nav_agents.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/nav_mesh.h"
+#include "engine/base/log.h"
+#include "engine/nav/nav_mesh.h"
 #include "tests/support/nav_geometry.h"
 
 namespace {

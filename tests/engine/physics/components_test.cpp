@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/collider.h"
-#include "engine/collision.h"
-#include "engine/physics.h"
-#include "engine/raycast_hit.h"
-#include "engine/rigidbody.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/physics/rigidbody.h"
 #include "tests/support/scene_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics_world.h"
+#include "engine/physics/physics_world.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace engine::physics_test {

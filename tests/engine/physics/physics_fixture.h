@@ -4,8 +4,8 @@
 
 #include <ostream>
 
-#include "engine/log.h"
-#include "engine/physics_world.h"
+#include "engine/base/log.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 

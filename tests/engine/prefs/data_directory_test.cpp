@@ -1,4 +1,4 @@
-#include "engine/data_directory.h"
+#include "engine/prefs/data_directory.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "tests/support/temp_dir.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/preference_store.h"
+#include "engine/prefs/preference_store.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/memory_preference_store.h"
-#include "engine/sqlite_preference_store.h"
+#include "engine/prefs/memory_preference_store.h"
+#include "engine/prefs/sqlite_preference_store.h"
 #include "tests/support/temp_dir.h"
 
 namespace engine {

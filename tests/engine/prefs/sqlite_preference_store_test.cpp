@@ -1,4 +1,4 @@
-#include "engine/sqlite_preference_store.h"
+#include "engine/prefs/sqlite_preference_store.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/random.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "tests/support/temp_dir.h"
 
 namespace engine {

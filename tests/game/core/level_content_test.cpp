@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/content_library.h"
-#include "engine/content_scene_source.h"
-#include "engine/validate_content.h"
+#include "engine/content/content_library.h"
+#include "engine/content/content_scene_source.h"
+#include "engine/content/validate_content.h"
 #include "game/core/application_controller.h"
 #include "game/core/data_controller.h"
 #include "game/core/level_data.h"

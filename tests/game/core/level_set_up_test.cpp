@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/time.h"
+#include "engine/core/time.h"
 #include "game/core/application_controller.h"
 #include "game/core/data_controller.h"
 #include "game/core/level_manager.h"

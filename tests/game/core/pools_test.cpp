@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/time.h"
+#include "engine/core/time.h"
 #include "game/core/deactivate_polling_object.h"
 #include "game/core/object_pooler_generic.h"
 #include "game/core/pool_manager.h"

@@ -2,9 +2,9 @@
 // alert rules, the physics-step guard, the aim, pause and resume, and the side a soldier takes.
 #include <gtest/gtest.h>
 
-#include "engine/collider.h"
-#include "engine/rigidbody.h"
-#include "engine/time.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/core/time.h"
 #include "game/core/game_controller.h"
 #include "game/core/level_data.h"
 #include "game/enemies/drone_enemy_ai_manager.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/time.h"
+#include "engine/core/time.h"
 #include "tests/game/enemies/soldier_fixture.h"
 
 namespace {

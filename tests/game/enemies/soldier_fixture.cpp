@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/collider.h"
-#include "engine/nav_mesh_surface.h"
+#include "engine/physics/collider.h"
+#include "engine/nav/nav_mesh_surface.h"
 
 namespace testing_support {
 namespace {

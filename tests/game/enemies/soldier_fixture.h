@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/animation_system.h"
-#include "engine/animator.h"
-#include "engine/navigation_system.h"
-#include "engine/nav_mesh_agent.h"
-#include "engine/physics_system.h"
+#include "engine/anim/animation_system.h"
+#include "engine/anim/animator.h"
+#include "engine/nav/navigation_system.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/physics_system.h"
 #include "game/core/ai_enums.h"
 #include "game/core/application_controller.h"
 #include "game/core/modes.h"

@@ -1,7 +1,7 @@
 // Standing, sitting, saluting and cowering.
 #include <gtest/gtest.h>
 
-#include "engine/math.h"
+#include "engine/base/math.h"
 #include "tests/game/enemies/soldier_fixture.h"
 
 namespace {

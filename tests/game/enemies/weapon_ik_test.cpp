@@ -1,7 +1,7 @@
 // The aiming pass: where it aims, how it bends the bones, and when the soldier runs it.
 #include <gtest/gtest.h>
 
-#include "engine/math.h"
+#include "engine/base/math.h"
 #include "tests/game/enemies/soldier_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/collider.h"
+#include "engine/physics/collider.h"
 #include "tests/support/scene_fixture.h"
 
 namespace {

@@ -1,0 +1,51 @@
+#pragma once
+// Asset records: data loaded from content/assets/<id>.json (level settings, ad ids, configs),
+// owned by the content library and shared by every scene. Asset types register by name like
+// components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+
+#include "engine/core/object.h"
+#include "engine/core/type_info.h"
+
+namespace engine {
+
+class FieldVisitor;
+
+class Asset : public Object {
+public:
+  ~Asset() override = default;
+  // Serialised fields by name, as for components.
+  virtual void VisitFields(FieldVisitor&) {}
+
+  std::string id;  // the file's path below content/assets/ without ".json", e.g. "Story1"
+};
+
+struct AssetTypeInfo {
+  std::string_view name;  // unqualified class name, e.g. "LevelData"
+  std::unique_ptr<Asset> (*create)();
+};
+
+// Asset types by name, for content files. Each layer registers its types once at start-up.
+class AssetTypeRegistry {
+public:
+  template <class T>
+  void Register() {
+    static_assert(std::is_base_of_v<Asset, T> && std::is_default_constructible_v<T>,
+                  "AssetTypeRegistry::Register<T>: T must derive from engine::Asset and be default constructible");
+    static const AssetTypeInfo info{detail::TypeName<T>(), []() -> std::unique_ptr<Asset> { return std::make_unique<T>(); }};
+    byName[std::string(info.name)] = &info;
+  }
+  // The type registered under `name`, or nullptr.
+  const AssetTypeInfo* Find(std::string_view name) const;
+
+  static AssetTypeRegistry& Global();
+
+private:
+  std::unordered_map<std::string, const AssetTypeInfo*> byName;
+};
+
+}  // namespace engine

@@ -1,9 +1,0 @@
-#pragma once
-// Registers the interface widget components for content files.
-#include "engine/type_info.h"
-
-namespace engine {
-
-void RegisterUiTypes(TypeRegistry& registry);
-
-}  // namespace engine
