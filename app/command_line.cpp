@@ -46,7 +46,8 @@ std::optional<DumpRequest> ParseDumpRequest(std::string_view text, std::string& 
   double time = -1.0;
   if (colon == std::string_view::npos || colon + 1 == text.size() || !ParseWhole(text.substr(0, colon), time) ||
       !std::isfinite(time) || time < 0.0) {
-    error = "--dump-at " + std::string(text) + ": expected T:FILE with T a game time in seconds >= 0 (e.g. 2.5:state.json)";
+    error =
+        "--dump-at " + std::string(text) + ": expected T:FILE with T a game time in seconds >= 0 (e.g. 2.5:state.json)";
     return std::nullopt;
   }
   return DumpRequest{time, std::filesystem::path(text.substr(colon + 1))};
@@ -73,10 +74,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   CLI::App* sim = cli.add_subcommand("sim", "Run the game headless, deterministically for a seed and a script");
   CLI::Option* levelOption =
       sim->add_option("--level", level, "Start level INDEX (from 0) of MODE in Gameplay, e.g. Drone:0")
-                                ->type_name("MODE:INDEX");
-  CLI::Option* startOption = sim->add_option("--start", c.sim.startScene, "Start in this scene")
-                                 ->type_name("SCENE")
-                                 ->capture_default_str();
+          ->type_name("MODE:INDEX");
+  CLI::Option* startOption =
+      sim->add_option("--start", c.sim.startScene, "Start in this scene")->type_name("SCENE")->capture_default_str();
   levelOption->excludes(startOption);
   sim->add_option("--seconds", c.sim.seconds, "Game time to run [s]")
       ->type_name("S")

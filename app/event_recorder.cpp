@@ -1,8 +1,8 @@
 #include "app/event_recorder.h"
 
 #include "engine/base/log.h"
-#include "engine/prefs/preference_store.h"
 #include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
 #include "game/core/game_controller.h"
 
 namespace app {
@@ -42,10 +42,12 @@ EventRecorder::EventRecorder(EventLog& eventLog, engine::World& w, engine::Prefe
     log.Write("scene_loaded",
               {{"name", scene.name}, {"mode", mode == engine::LoadSceneMode::Single ? "single" : "additive"}});
   });
-  sceneUnloaded = world.sceneUnloaded.Subscribe(
-      [this](std::string_view name) { log.Write("scene_unloaded", {{"name", name}}); });
-  statusChanged = GameController::statusChanged.Subscribe(
-      [this](game::GameStatus status) { log.Write("status", {{"status", game::ToString(status)}}); });
+  sceneUnloaded = world.sceneUnloaded.Subscribe([this](std::string_view name) {
+    log.Write("scene_unloaded", {{"name", name}});
+  });
+  statusChanged = GameController::statusChanged.Subscribe([this](game::GameStatus status) {
+    log.Write("status", {{"status", game::ToString(status)}});
+  });
   for (size_t i = 0; i < kFlowEvents.size(); ++i) {
     const char* type = kFlowEvents[i].type;
     flowEvents[i] = kFlowEvents[i].event->Subscribe([this, type] { log.Write(type); });

@@ -16,8 +16,7 @@ int RunValidate(const std::filesystem::path& root, std::ostream& out) {
     out << "content at " << root.string() << " is sound\n";
     return 0;
   }
-  out << errors.size() << (errors.size() == 1 ? " error" : " errors") << " in the content at " << root.string()
-      << '\n';
+  out << errors.size() << (errors.size() == 1 ? " error" : " errors") << " in the content at " << root.string() << '\n';
   return 1;
 }
 
@@ -29,9 +28,10 @@ int RunKestrel(int argc, const char* const* argv, std::ostream& out, std::ostrea
   const CommandLine& c = *parsed.commandLine;
 
   // validate's DIR names the root outright, like --content.
-  const std::string& contentDir = c.command == Command::Validate && !c.validateDir.empty() ? c.validateDir : c.contentDir;
-  ContentRoot root = FindContentRoot(contentDir, ExecutableDir(argc > 0 ? argv[0] : nullptr),
-                                     std::filesystem::current_path());
+  const std::string& contentDir =
+      c.command == Command::Validate && !c.validateDir.empty() ? c.validateDir : c.contentDir;
+  ContentRoot root =
+      FindContentRoot(contentDir, ExecutableDir(argc > 0 ? argv[0] : nullptr), std::filesystem::current_path());
   if (!root.error.empty()) {
     err << "kestrel: " << root.error << '\n';
     return contentDir.empty() ? 1 : 2;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/due_time.h"
 #include "engine/base/log.h"
+#include "engine/core/due_time.h"
 #include "engine/core/method_table.h"
 #include "engine/core/world.h"
 
@@ -63,9 +63,8 @@ void ScriptPlayer::Apply(const ScriptStep& step) {
       engine::GameObject* object = target();
       if (object == nullptr) break;
       auto& components = object->Components();
-      auto it = std::find_if(components.begin(), components.end(), [&](const auto& c) {
-        return !c->IsDestroying() && c->Type().name == step.component;
-      });
+      auto it = std::find_if(components.begin(), components.end(),
+                             [&](const auto& c) { return !c->IsDestroying() && c->Type().name == step.component; });
       if (it == components.end()) {
         Fault(step, "\"" + step.path + "\" has no " + step.component);
         break;

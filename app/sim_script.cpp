@@ -168,14 +168,10 @@ std::string ReadStep(const json& object, ScriptStep& step) {
   switch (spec->action) {
     case ScriptAction::Click:
     case ScriptAction::Press:
-    case ScriptAction::Release:
-      ok = ok && r.Text("path", step.path);
-      break;
+    case ScriptAction::Release: ok = ok && r.Text("path", step.path); break;
     case ScriptAction::PointerDown:
     case ScriptAction::PointerMove:
-    case ScriptAction::PointerUp:
-      ok = ok && r.Float("x", step.to.x) && r.Float("y", step.to.y);
-      break;
+    case ScriptAction::PointerUp: ok = ok && r.Float("x", step.to.x) && r.Float("y", step.to.y); break;
     case ScriptAction::Drag:
       ok = ok && r.Point("from", step.from) && r.Point("to", step.to) && r.Number("seconds", step.seconds, 0.0);
       break;
@@ -186,15 +182,9 @@ std::string ReadStep(const json& object, ScriptStep& step) {
     case ScriptAction::Message:
       ok = ok && r.Text("path", step.path) && r.Text("name", step.name) && (!r.Has("arg") || r.Arg("arg", step.arg));
       break;
-    case ScriptAction::Reachability:
-      ok = ok && r.Reachability("value", step.reachability);
-      break;
-    case ScriptAction::AdvanceClock:
-      ok = ok && r.Number("seconds", step.seconds);
-      break;
-    case ScriptAction::TimeScale:
-      ok = ok && r.Float("value", step.value, 0.0);
-      break;
+    case ScriptAction::Reachability: ok = ok && r.Reachability("value", step.reachability); break;
+    case ScriptAction::AdvanceClock: ok = ok && r.Number("seconds", step.seconds); break;
+    case ScriptAction::TimeScale: ok = ok && r.Float("value", step.value, 0.0); break;
   }
   return ok ? std::string() : r.error;
 }

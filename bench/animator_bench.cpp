@@ -9,7 +9,6 @@
 #include "bench/support/allocation_counter.h"
 #include "engine/anim/animator_player.h"
 
-
 namespace engine {
 namespace {
 
@@ -23,7 +22,9 @@ constexpr float kFrame = 0.02f;
 // and reactions by triggers, and a shooting clip whose events raise and lower the aim.
 AnimatorController SoldierController() {
   auto trigger = [](const char* name) { return AnimatorCondition{.parameter = name}; };
-  auto blendAbove = [](float v) { return AnimatorCondition{.parameter = "Blend", .mode = Mode::Greater, .threshold = v}; };
+  auto blendAbove = [](float v) {
+    return AnimatorCondition{.parameter = "Blend", .mode = Mode::Greater, .threshold = v};
+  };
   auto blendBelow = [](float v) { return AnimatorCondition{.parameter = "Blend", .mode = Mode::Less, .threshold = v}; };
   return {
       .name = "Rifleman",
@@ -52,7 +53,10 @@ AnimatorController SoldierController() {
           .transitions =
               {{.from = kAnyState, .to = "Death", .conditions = {trigger("Death")}, .duration = 0.1f},
                {.from = kAnyState, .to = "Hit Reaction", .conditions = {trigger("HitReaction")}, .duration = 0.1f},
-               {.from = "Idle", .to = "Walk", .conditions = {trigger("Locomotion"), blendAbove(0.1f)}, .duration = 0.2f},
+               {.from = "Idle",
+                .to = "Walk",
+                .conditions = {trigger("Locomotion"), blendAbove(0.1f)},
+                .duration = 0.2f},
                {.from = "Idle", .to = "Sit", .conditions = {trigger("Sit")}, .duration = 0.3f},
                {.from = "Idle", .to = "Salute", .conditions = {trigger("Salute")}, .duration = 0.2f},
                {.from = "Idle", .to = "Scared", .conditions = {{.parameter = "Scared"}}, .duration = 0.2f},
@@ -64,7 +68,9 @@ AnimatorController SoldierController() {
                {.from = "Run", .to = "Shoot", .conditions = {trigger("Shoot")}, .duration = 0.1f},
                {.from = "Sit", .to = "Idle", .conditions = {trigger("Locomotion")}, .duration = 0.3f},
                {.from = "Salute", .to = "Idle", .exitTime = 0.9f, .duration = 0.2f},
-               {.from = "Scared", .to = "Idle", .conditions = {{.parameter = "Scared", .mode = Mode::IsFalse}},
+               {.from = "Scared",
+                .to = "Idle",
+                .conditions = {{.parameter = "Scared", .mode = Mode::IsFalse}},
                 .duration = 0.2f},
                {.from = "Shoot", .to = "Reload", .conditions = {trigger("Reload")}, .duration = 0.1f},
                {.from = "Shoot", .to = "Idle", .conditions = {trigger("Locomotion")}, .duration = 0.2f},
@@ -123,7 +129,8 @@ void Behave(AnimatorPlayer& soldier, int soldierIndex, long frame) {
 
 void Report(benchmark::State& state, long allocated, long events) {
   const double updates = static_cast<double>(state.iterations()) * kSoldiers;
-  state.counters["per_animator"] = benchmark::Counter(updates, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_animator"] =
+      benchmark::Counter(updates, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_frame"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
   state.counters["events_per_frame"] = static_cast<double>(events) / static_cast<double>(state.iterations());
 }

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "bench/support/allocation_counter.h"
-#include "engine/physics/collider.h"
 #include "engine/base/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/core/world.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/log.h"
 #include "engine/content/content_library.h"
 #include "engine/content/content_scene_source.h"
 #include "engine/core/field_visitor.h"
-#include "engine/base/log.h"
-#include "engine/prefs/memory_preference_store.h"
 #include "engine/core/world.h"
+#include "engine/prefs/memory_preference_store.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -108,7 +108,8 @@ std::string SoldierObject(const Bone& bone, const std::string& path, const std::
   std::string components =
       R"([{"type": "BodyPart", "fields": {"damageScale": 1.5, "bone": )" + std::to_string(index) +
       R"(, "owner": "Soldier"}}, {"type": "BoxShape", "fields": {"centre": [0, 0.1, 0], "size": [0.2, 0.3, 0.2]}},)"
-      R"( {"type": "MeshView", "fields": {"mesh": ")" + std::string(bone.name) +
+      R"( {"type": "MeshView", "fields": {"mesh": ")" +
+      std::string(bone.name) +
       R"(", "colour": [0.4, 0.5, 0.3, 1]}}, {"type": "BoneFollower", "fields": {"parentPart": )" +
       (parentPath.empty() ? std::string("null") : "\"" + parentPath + "\"") +
       R"(, "weight": 0.5, "offset": [0, 15, 0]}}, {"type": "Labels", "fields": {"label": "part", "values": [1, 2, 3]}}])";
@@ -116,8 +117,10 @@ std::string SoldierObject(const Bone& bone, const std::string& path, const std::
   for (const Bone& child : bone.children) {
     children += (children.empty() ? "" : ", ") + SoldierObject(child, path + "/" + child.name, path, ++index);
   }
-  return R"({"name": ")" + std::string(bone.name) + R"(", "tag": "HitBox", "layer": 15, "transform": {"position": [0, 0.2, 0]},)"
-         R"( "components": )" + components + R"(, "children": [)" + children + "]}";
+  return R"({"name": ")" + std::string(bone.name) +
+         R"(", "tag": "HitBox", "layer": 15, "transform": {"position": [0, 0.2, 0]},)"
+         R"( "components": )" +
+         components + R"(, "children": [)" + children + "]}";
 }
 
 // A plain object with a renderer and a hit box whose owner is the next block's first cell
@@ -126,7 +129,8 @@ std::string CellObject(int block, int cell, int blocks) {
   const std::string owner = "Block " + std::to_string((block + 1) % blocks) + "/Cell 0";
   return R"({"name": "Cell )" + std::to_string(cell) + R"(", "transform": {"position": [)" + std::to_string(cell) +
          R"(, 0, 0], "rotation": [0, 30, 0]}, "components": [{"type": "MeshView", "fields": {"mesh": "crate"}},)"
-         R"( {"type": "BodyPart", "fields": {"bone": )" + std::to_string(cell) + R"(, "owner": ")" + owner + R"("}}]})";
+         R"( {"type": "BodyPart", "fields": {"bone": )" +
+         std::to_string(cell) + R"(, "owner": ")" + owner + R"("}}]})";
 }
 
 // build.json, a main scene of 100 objects in 10 blocks and a squad of 10 soldiers (301 objects),
@@ -148,10 +152,11 @@ void WriteContent(const std::filesystem::path& root) {
   }
   std::string squad;
   for (int i = 0; i < 10; ++i) {
-    squad += std::string(i == 0 ? "" : ", ") + R"({"template": "Soldier", "name": "Soldier )" + std::to_string(i) +
-             R"(", "transform": {"position": [)" + std::to_string(i * 2) +
-             R"(, 0, 10]}, "overrides": [{"path": "Hips/Spine/Chest/RightArm/RightForearm/RightHand/Rifle", "type": "MeshView",)"
-             R"( "fields": {"mesh": "rifle"}}]})";
+    squad +=
+        std::string(i == 0 ? "" : ", ") + R"({"template": "Soldier", "name": "Soldier )" + std::to_string(i) +
+        R"(", "transform": {"position": [)" + std::to_string(i * 2) +
+        R"(, 0, 10]}, "overrides": [{"path": "Hips/Spine/Chest/RightArm/RightForearm/RightHand/Rifle", "type": "MeshView",)"
+        R"( "fields": {"mesh": "rifle"}}]})";
   }
   write("scenes/Battle.json", R"({"objects": [)" + objects + R"({"name": "Squad", "children": [)" + squad + "]}]}");
 
@@ -270,7 +275,8 @@ BENCHMARK(BM_InstantiateSoldierTemplate)->Unit(benchmark::kMicrosecond);
 GameObject& MakeEmptyTree(engine::World& world, const GameObject& from, engine::Transform* parent) {
   GameObject& to = parent != nullptr ? parent->Owner().CreateChild(from.name) : world.CreateObject(from.name);
   for (const auto& c : from.Components()) to.Attach(c->Type().create(), c->Type());
-  for (const engine::Transform* child : from.transform().Children()) MakeEmptyTree(world, child->Owner(), &to.transform());
+  for (const engine::Transform* child : from.transform().Children())
+    MakeEmptyTree(world, child->Owner(), &to.transform());
   return to;
 }
 

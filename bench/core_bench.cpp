@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/event.h"
+#include "bench/support/allocation_counter.h"
 #include "engine/base/log.h"
-#include "engine/prefs/memory_preference_store.h"
+#include "engine/core/event.h"
 #include "engine/core/method_table.h"
 #include "engine/core/routine.h"
 #include "engine/core/world.h"
-#include "bench/support/allocation_counter.h"
+#include "engine/prefs/memory_preference_store.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 
 #include <vector>
 
+#include "bench/support/allocation_counter.h"
+#include "engine/base/log.h"
 #include "engine/content/content_library.h"
 #include "engine/content/content_scene_source.h"
-#include "engine/base/log.h"
-#include "engine/prefs/memory_preference_store.h"
 #include "engine/core/world.h"
+#include "engine/prefs/memory_preference_store.h"
 #include "game/core/pool_object.h"
 #include "game/game_types.h"
 #include "tests/game/core/game_content.h"
-#include "bench/support/allocation_counter.h"
 
 namespace {
 
@@ -98,7 +98,8 @@ struct PoolWorld {
   }
   // One frame of 20 ms in which the soldier fires (when it has a pool).
   void Frame() {
-    if (pool != nullptr) benchmark::DoNotOptimize(pool->GetPooledObject(engine::Vec3(0.0f, 1.5f, 0.5f), engine::kIdentity));
+    if (pool != nullptr)
+      benchmark::DoNotOptimize(pool->GetPooledObject(engine::Vec3(0.0f, 1.5f, 0.5f), engine::kIdentity));
     world.Frame(0.02);
   }
 

@@ -13,11 +13,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/nav/src/nav_detour.h"  // the baseline drives the same Detour mesh directly
+#include "bench/support/allocation_counter.h"
+#include "engine/base/random.h"
 #include "engine/nav/nav_agents.h"
 #include "engine/nav/nav_mesh.h"
-#include "engine/base/random.h"
-#include "bench/support/allocation_counter.h"
+#include "engine/nav/src/nav_detour.h"  // the baseline drives the same Detour mesh directly
 #include "tests/support/nav_geometry.h"
 
 namespace {
@@ -193,8 +193,8 @@ void BM_DetourDirectStep(benchmark::State& state) {
         const engine::NavPoint goal = nearest(course.goals[static_cast<size_t>(a.nextGoal)]);
         a.nextGoal = (a.nextGoal + 1) % kGoals;
         int count = 0;
-        query->findPath(c.getFirstPoly(), goal.polygon, c.getPos(), engine::Floats(goal.position), &filter,
-                        path.data(), &count, kMaxPath);
+        query->findPath(c.getFirstPoly(), goal.polygon, c.getPos(), engine::Floats(goal.position), &filter, path.data(),
+                        &count, kMaxPath);
         if (count == 0) continue;
         Vec3 end = goal.position;
         if (path[static_cast<size_t>(count - 1)] != goal.polygon) {

@@ -14,8 +14,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "bench/support/allocation_counter.h"
-#include "engine/physics/physics_world.h"
 #include "engine/base/random.h"
+#include "engine/physics/physics_world.h"
 
 namespace {
 
@@ -79,7 +79,8 @@ struct Scene {
     }
     for (int i = 0; i < kDynamicBodies; ++i)
       balls.push_back({{random.Range(2.0f, 76.0f), random.Range(4.0f, 14.0f), random.Range(2.0f, 46.0f)},
-                       random.Range(0.3f, 0.6f), i % 2 == 0});
+                       random.Range(0.3f, 0.6f),
+                       i % 2 == 0});
     for (int i = 0; i < kQueries; ++i) {
       origins.push_back({random.Range(0.0f, 78.0f), 20.0f, random.Range(0.0f, 48.0f)});
       directions.push_back(engine::Normalized({random.Range(-0.5f, 0.5f), -1.0f, random.Range(-0.5f, 0.5f)}));
@@ -119,7 +120,8 @@ struct BulletWorld {
   BulletWorld() {
     world.setForceUpdateAllAabbs(false);
     world.setGravity(btVector3(0, -9.81f, 0));
-    for (const BlockDef& block : TheScene().blocks) Add(std::make_unique<btBoxShape>(Bt(block.halfExtents)), block.position, 0);
+    for (const BlockDef& block : TheScene().blocks)
+      Add(std::make_unique<btBoxShape>(Bt(block.halfExtents)), block.position, 0);
     for (const BallDef& ball : TheScene().balls) {
       std::unique_ptr<btCollisionShape> shape;
       if (ball.box)
@@ -176,7 +178,8 @@ void BM_Raycast_Ours(benchmark::State& state) {
   const Scene& scene = TheScene();
   engine::PhysicsWorld& world = QueryOurs();
   RunQueries(state, [&](int i) {
-    const std::optional<engine::RayHit> hit = world.Raycast(scene.origins[i], scene.directions[i], 100, engine::kAllLayers);
+    const std::optional<engine::RayHit> hit =
+        world.Raycast(scene.origins[i], scene.directions[i], 100, engine::kAllLayers);
     benchmark::DoNotOptimize(hit);
     return hit ? 1 : 0;
   });
@@ -199,8 +202,8 @@ void BM_BoxCast_Ours(benchmark::State& state) {
   const Scene& scene = TheScene();
   engine::PhysicsWorld& world = QueryOurs();
   RunQueries(state, [&](int i) {
-    const std::optional<engine::RayHit> hit = world.BoxCast(scene.origins[i], kCastHalfExtents, scene.turns[i],
-                                                            scene.directions[i], 100, engine::kAllLayers);
+    const std::optional<engine::RayHit> hit =
+        world.BoxCast(scene.origins[i], kCastHalfExtents, scene.turns[i], scene.directions[i], 100, engine::kAllLayers);
     benchmark::DoNotOptimize(hit);
     return hit ? 1 : 0;
   });
@@ -237,7 +240,8 @@ struct CollectTouched : btCollisionWorld::ContactResultCallback {
   btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
     if (point.getDistance() > 0) return 0;
-    const btCollisionObject* object = a->getCollisionObject() == &probe ? b->getCollisionObject() : a->getCollisionObject();
+    const btCollisionObject* object =
+        a->getCollisionObject() == &probe ? b->getCollisionObject() : a->getCollisionObject();
     for (std::size_t i = 0; i < count; ++i)
       if (found[i] == object) return 0;
     if (count < found.size()) found[count++] = object;
@@ -269,7 +273,8 @@ constexpr int kSteps = 500;
 
 // Allocations per step: Bullet's own, as pairs and manifolds appear, plus any of ours.
 void CountStepAllocations(benchmark::State& state, std::size_t before) {
-  state.counters["allocs"] = static_cast<double>(bench_support::HeapAllocations() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs"] =
+      static_cast<double>(bench_support::HeapAllocations() - before) / static_cast<double>(state.iterations());
 }
 
 void BM_Step_Ours(benchmark::State& state) {

@@ -13,13 +13,13 @@
 
 #include "bench/support/allocation_counter.h"
 #include "engine/anim/animation_system.h"
-#include "engine/physics/collider.h"
-#include "engine/content/content_library.h"
 #include "engine/base/log.h"
+#include "engine/content/content_library.h"
+#include "engine/core/world.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/nav/navigation_system.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
-#include "engine/core/world.h"
 #include "game/core/application_controller.h"
 #include "game/enemies/enemy_ai.h"
 #include "game/game_types.h"
@@ -96,8 +96,8 @@ double PeakResidentMegabytes() {
 void Measure(benchmark::State& state, Battlefield& field) {
   const size_t before = bench_support::HeapAllocations();
   for (auto _ : state) field.Frame();
-  state.counters["allocs"] = static_cast<double>(bench_support::HeapAllocations() - before) /
-                             static_cast<double>(state.iterations());
+  state.counters["allocs"] =
+      static_cast<double>(bench_support::HeapAllocations() - before) / static_cast<double>(state.iterations());
   state.counters["peak_MB"] = PeakResidentMegabytes();
 }
 

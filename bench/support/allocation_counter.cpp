@@ -26,8 +26,12 @@ void* CountedAligned(size_t size, std::align_val_t alignment) {
 // Out of line, all of them: inlined into callers, GCC takes malloc/free for a mismatch with new.
 [[gnu::noinline]] void* operator new(size_t size) { return Counted(size); }
 [[gnu::noinline]] void* operator new[](size_t size) { return Counted(size); }
-[[gnu::noinline]] void* operator new(size_t size, std::align_val_t alignment) { return CountedAligned(size, alignment); }
-[[gnu::noinline]] void* operator new[](size_t size, std::align_val_t alignment) { return CountedAligned(size, alignment); }
+[[gnu::noinline]] void* operator new(size_t size, std::align_val_t alignment) {
+  return CountedAligned(size, alignment);
+}
+[[gnu::noinline]] void* operator new[](size_t size, std::align_val_t alignment) {
+  return CountedAligned(size, alignment);
+}
 [[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }

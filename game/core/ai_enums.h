@@ -49,8 +49,9 @@ struct engine::EnumNames<game::EnemySoldierType> {
 
 template <>
 struct engine::EnumNames<game::CustomStartState> {
-  static constexpr std::string_view names[] = {"Idle",      "Patrolling",   "RunAndIdle", "RunAndShoot", "RunAndRun",
-                                               "RunAndSalute", "Sit",       "Shoot",      "ChaseEnemy",  "FollowPlayer"};
+  static constexpr std::string_view names[] = {"Idle",       "Patrolling",   "RunAndIdle", "RunAndShoot",
+                                               "RunAndRun",  "RunAndSalute", "Sit",        "Shoot",
+                                               "ChaseEnemy", "FollowPlayer"};
   static constexpr int values[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 };
 

@@ -89,7 +89,9 @@ void DataController::SetUnlockLevel(std::string_view levelID) {
 int DataController::lastSelectedGameMode() { return Store().GetInt(PrefKeys::lastSelectedGameMode, 0); }
 void DataController::lastSelectedGameMode(int mode) { Store().SetInt(PrefKeys::lastSelectedGameMode, mode); }
 
-int DataController::lastSelectedLevel() { return Store().GetInt(PrefKeys::LastSelectedLevel(lastSelectedGameMode()), 0); }
+int DataController::lastSelectedLevel() {
+  return Store().GetInt(PrefKeys::LastSelectedLevel(lastSelectedGameMode()), 0);
+}
 void DataController::lastSelectedLevel(int level) {
   Store().SetInt(PrefKeys::LastSelectedLevel(lastSelectedGameMode()), level);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The fail screen.
-#include "engine/ui/canvas.h"
 #include "engine/core/component.h"
 #include "engine/core/scene_singleton.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game/core/game_win_controller.h"
 
-#include "engine/core/field_visitor.h"
 #include "engine/base/random.h"
+#include "engine/core/field_visitor.h"
 #include "game/core/data_controller.h"
 #include "game/core/game_controller.h"
 

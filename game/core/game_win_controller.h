@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/canvas.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_singleton.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 
 namespace game {

@@ -4,6 +4,8 @@
 
 namespace game {
 
-void GameplaySoundController::VisitFields(engine::FieldVisitor& v) { engine::Visit(v, "playRandomSounds", playRandomSounds); }
+void GameplaySoundController::VisitFields(engine::FieldVisitor& v) {
+  engine::Visit(v, "playRandomSounds", playRandomSounds);
+}
 
 }  // namespace game

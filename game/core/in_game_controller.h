@@ -1,8 +1,8 @@
 #pragma once
 // Holder of the in-level heads-up display elements other components use.
 #include "engine/core/component.h"
-#include "engine/ui/image.h"
 #include "engine/core/scene_singleton.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
 namespace game {

@@ -20,14 +20,14 @@ public:
   CustomHitState HitState = CustomHitState::Scared;
   CustomAfterHitState AfterHitState = CustomAfterHitState::Shoot;
   game::WeaponType WeaponType = game::WeaponType::Assault;
-  bool isFriendlyAI = false;  // a unit of the player's side
+  bool isFriendlyAI = false;    // a unit of the player's side
   float RpgAttackDelay = 0.0f;  // [s] between rocket attacks
   int Health = 0;               // maximum health
   bool Countable = false;       // reported with the enemy's death
   bool ActionCam = false;
-  int EnemyID = 0;              // reported when the enemy dies
-  float aiSensorRange = 0.0f;   // [m] detection range
-  float killPower = 0.0f;       // damage of one shot
+  int EnemyID = 0;             // reported when the enemy dies
+  float aiSensorRange = 0.0f;  // [m] detection range
+  float killPower = 0.0f;      // damage of one shot
   bool isTankPatrolling = false;
 
   void VisitFields(engine::FieldVisitor& v) override;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/field_visitor.h"
 #include "engine/base/log.h"
+#include "engine/core/field_visitor.h"
 #include "engine/core/world.h"
 #include "game/core/application_controller.h"
 #include "game/core/data_controller.h"

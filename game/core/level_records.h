@@ -11,7 +11,7 @@
 namespace game {
 
 struct Levels {
-  Scenes levelScene = Scenes::Splash;  // the control-type scene added for this level
+  Scenes levelScene = Scenes::Splash;              // the control-type scene added for this level
   engine::Ref<engine::GameObject> playerPosition;  // scene object: the player's start pose
   bool enemiesInLevel = false;
   // Templates; the count is also the number of kills that wins the level.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/field_visitor.h"
 #include "engine/base/log.h"
+#include "engine/core/field_visitor.h"
 #include "engine/core/time.h"
 #include "game/core/scene_mngmt_controller.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 // The loading screen: a bar that fills before a scene change.
-#include "engine/ui/canvas.h"
 #include "engine/core/component.h"
-#include "engine/ui/image.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_singleton.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "game/core/modes.h"
 
 namespace game {

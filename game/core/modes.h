@@ -46,8 +46,7 @@ struct engine::EnumNames<game::ControlType> {
 
 template <>
 struct engine::EnumNames<game::Scenes> {
-  static constexpr std::string_view names[] = {"Splash",         "Mainmenu",            "Gameplay",
-                                               "TankController", "ArtilleryController", "DroneController",
-                                               "TruckController"};
+  static constexpr std::string_view names[] = {
+      "Splash", "Mainmenu", "Gameplay", "TankController", "ArtilleryController", "DroneController", "TruckController"};
   static constexpr int values[] = {0, 1, 2, 3, 4, 5, 6};
 };

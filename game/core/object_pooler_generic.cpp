@@ -27,7 +27,8 @@ void ObjectPoolerGeneric::Start() {
     pool.m_pooledObjects = {};
     if (!pool.m_pooledObject) {
       engine::Log::Error("ObjectPoolerGeneric on " + gameObject().name + ": the pool of type " +
-                         std::to_string(static_cast<int>(pool.m_pooledObjectType)) + " has no template; it stays empty");
+                         std::to_string(static_cast<int>(pool.m_pooledObjectType)) +
+                         " has no template; it stays empty");
       continue;
     }
     // Room for growth too, so a pool that grows a little does not reallocate at once.

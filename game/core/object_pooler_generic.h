@@ -39,10 +39,10 @@ namespace game {
 
 struct ObjectPool {
   ObjectPoolType m_pooledObjectType = ObjectPoolType::DroneTruckExplosion;  // the key
-  engine::Ref<engine::GameObject> m_pooledObject;  // the template
-  int m_pooledAmount = 0;                          // copies made at start
-  float m_deactivateTime = 0.0f;                   // [s] game time a copy made on demand stays on
-  bool m_willGrow = false;                         // may make more copies when all are in use
+  engine::Ref<engine::GameObject> m_pooledObject;                           // the template
+  int m_pooledAmount = 0;                                                   // copies made at start
+  float m_deactivateTime = 0.0f;  // [s] game time a copy made on demand stays on
+  bool m_willGrow = false;        // may make more copies when all are in use
   // Visibility flags for the copies; authored and kept, the engine has no such flags to apply.
   int m_hideFlags = 0;
   std::vector<engine::Ref<engine::GameObject>> m_pooledObjects;  // the copies

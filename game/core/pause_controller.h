@@ -1,8 +1,8 @@
 #pragma once
 // The pause screen; it follows the play status by the pause and resume events alone.
-#include "engine/ui/canvas.h"
 #include "engine/core/component.h"
 #include "engine/core/scene_singleton.h"
+#include "engine/ui/canvas.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/core/pool_manager.h"
 
-#include "engine/core/field_visitor.h"
 #include "engine/base/log.h"
+#include "engine/core/field_visitor.h"
 #include "engine/core/world.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 // effect objects switch themselves off (DeactivatePollingObject).
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/base/math.h"
+#include "engine/core/component.h"
 #include "engine/core/ref.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/field_visitor.h"
 #include "engine/base/log.h"
+#include "engine/core/field_visitor.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 
@@ -19,7 +19,8 @@ constexpr size_t kDeadlinesPerCopy = 4;
 void PoolObject::Start() {
   engine::GameObject* source = objectToPool.Get();
   if (source == nullptr) {
-    if (amountToPool > 0) engine::Log::Error("PoolObject on " + gameObject().name + ": no objectToPool; the pool stays empty");
+    if (amountToPool > 0)
+      engine::Log::Error("PoolObject on " + gameObject().name + ": no objectToPool; the pool stays empty");
     return;
   }
   const size_t amount = static_cast<size_t>(std::max(amountToPool, 0));

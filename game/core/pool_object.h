@@ -4,8 +4,8 @@
 // real time. Copies are children of the pool's object and are never destroyed by the pool.
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/base/math.h"
+#include "engine/core/component.h"
 #include "engine/core/ref.h"
 
 namespace game {
@@ -29,9 +29,9 @@ public:
   void VisitFields(engine::FieldVisitor& v) override;
 
   std::vector<engine::Ref<engine::GameObject>> _pooledObjects;  // the copies, in creation order
-  engine::Ref<engine::GameObject> objectToPool;                  // the template
-  int amountToPool = 5;                                          // copies made at start
-  float DeactiveTime = 1.0f;  // [s] of real time a handed-out copy stays on
+  engine::Ref<engine::GameObject> objectToPool;                 // the template
+  int amountToPool = 5;                                         // copies made at start
+  float DeactiveTime = 1.0f;                                    // [s] of real time a handed-out copy stays on
 
 private:
   // One pending switch-off. Deadlines replace a routine per shot, so firing allocates nothing.

@@ -5,6 +5,8 @@
 
 namespace game {
 
-bool PreferenceManager::GetAdsStatus() { return engine::PreferenceStore::Current().GetInt(PrefKeys::RemoveAds, 0) == 0; }
+bool PreferenceManager::GetAdsStatus() {
+  return engine::PreferenceStore::Current().GetInt(PrefKeys::RemoveAds, 0) == 0;
+}
 
 }  // namespace game

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/field_visitor.h"
 #include "engine/base/log.h"
+#include "engine/core/field_visitor.h"
 #include "engine/core/world.h"
 #include "game/core/application_controller.h"
 #include "game/core/data_controller.h"
@@ -20,8 +20,8 @@ void SceneReferences::Start() {
   if (const Levels* level = manager->FindLevel(mode, levelIndex)) {
     playerMain = ChoosePlayer(*level);
   } else {
-    engine::Log::Error("SceneReferences: the level table has no level " + std::to_string(levelIndex) +
-                       " in mode " + std::to_string(mode) + "; the scene's player is kept");
+    engine::Log::Error("SceneReferences: the level table has no level " + std::to_string(levelIndex) + " in mode " +
+                       std::to_string(mode) + "; the scene's player is kept");
   }
   SetPlayerPosition(manager->playerPosition());
   manager->InitializeEnemies();

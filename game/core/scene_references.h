@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/ui/image.h"
 #include "engine/core/ref.h"
+#include "engine/ui/image.h"
 
 namespace game {
 

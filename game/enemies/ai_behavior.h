@@ -26,7 +26,7 @@ const char* ToString(AiBehavior behavior);
 
 template <>
 struct engine::EnumNames<game::AiBehavior> {
-  static constexpr std::string_view names[] = {"Idle",  "Patrolling", "Run", "Scared",     "Aim",
+  static constexpr std::string_view names[] = {"Idle",  "Patrolling", "Run",    "Scared",     "Aim",
                                                "Shoot", "Sit",        "Salute", "ChaseEnemy", "FollowPlayer"};
   static constexpr int values[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 };

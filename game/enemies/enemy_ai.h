@@ -96,17 +96,17 @@ public:
   CustomHitState customHitState = CustomHitState::Scared;
   CustomAfterHitState customAfterHitState = CustomAfterHitState::Shoot;
   game::WeaponType WeaponType = game::WeaponType::Assault;
-  engine::NavMeshAgent* _navMeshAgent = nullptr;  // the soldier's own, taken when it starts
-  engine::Ref<engine::GameObject> target;  // what the soldier aims at and shoots
-  engine::Ref<engine::Animator> Animator;  // the soldier's own when left empty
+  engine::NavMeshAgent* _navMeshAgent = nullptr;        // the soldier's own, taken when it starts
+  engine::Ref<engine::GameObject> target;               // what the soldier aims at and shoots
+  engine::Ref<engine::Animator> Animator;               // the soldier's own when left empty
   engine::Ref<engine::SphereCollider> _sphereCollider;  // near-miss volume, Sniper mode only
-  float EnemyDetectRadius = 5.0f;  // [m] of that volume
+  float EnemyDetectRadius = 5.0f;                       // [m] of that volume
   engine::Ref<platform::RangeSensor> _detectionSensor;
   float sensorRange = 25.0f;  // [m] the level record's aiSensorRange
 
   // Ids of the animation parameters of the same names ("Aim" for AimAnim).
-  int Blend = 0, Locomotion = 0, Sit = 0, Salute = 0, Scared = 0, AimAnim = 0, Shoot = 0, Reload = 0,
-      HitReaction = 0, Death = 0, AlertMirror = 0;
+  int Blend = 0, Locomotion = 0, Sit = 0, Salute = 0, Scared = 0, AimAnim = 0, Shoot = 0, Reload = 0, HitReaction = 0,
+      Death = 0, AlertMirror = 0;
   // Animation states tested on layer 0.
   std::string HitAnimationName = "Hit Reaction";
   std::string ScaredAnimationName = "Scared";

@@ -1,8 +1,8 @@
 #include "game/enemies/enemy_idle_behaviour.h"
 
 #include "engine/anim/animator.h"
-#include "engine/nav/nav_mesh_agent.h"
 #include "engine/core/time.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "game/enemies/enemy_ai.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "engine/anim/animator.h"
-#include "engine/core/game_object.h"
 #include "engine/base/log.h"
+#include "engine/core/game_object.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "game/enemies/drone_enemy_ai_manager.h"
 #include "game/enemies/enemy_ai.h"

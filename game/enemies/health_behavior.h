@@ -25,9 +25,8 @@ public:
 
   void VisitFields(engine::FieldVisitor& v);
 
-
   std::vector<engine::Ref<engine::Rigidbody>> rb;  // the ragdoll bodies
-  float maxHealth = 100.0f;  // the level record's Health
+  float maxHealth = 100.0f;                        // the level record's Health
   float currentHealth = 0.0f;
 };
 

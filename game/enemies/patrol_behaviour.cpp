@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "engine/anim/animator.h"
-#include "engine/core/game_object.h"
 #include "engine/base/log.h"
-#include "engine/nav/nav_mesh_agent.h"
 #include "engine/base/random.h"
+#include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "game/enemies/enemy_ai.h"
 #include "game/enemies/soldier_motion.h"
 

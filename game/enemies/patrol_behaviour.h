@@ -3,8 +3,8 @@
 // each, and breaking off to shoot when the sensor finds an opponent.
 #include <vector>
 
-#include "engine/core/field_visitor.h"
 #include "engine/base/math.h"
+#include "engine/core/field_visitor.h"
 #include "engine/core/ref.h"
 #include "game/enemies/soldier_links.h"
 
@@ -34,17 +34,16 @@ public:
 
   void VisitFields(engine::FieldVisitor& v);
 
-
   std::vector<engine::Ref<engine::GameObject>> patrolPath;  // route points, walked in order and looped
-  float patrolDelay = 3.0f;     // [s] pause at each point
-  float blendSpeed = 0.0f;      // last value written to "Blend"
-  float patrolSpeed = 0.0f;     // [m/s] agent speed
-  bool resetPath = false;       // pick the next point at once; cleared when used
-  bool randomposition = false;  // random points instead of the route
-  float runRadiusMin = 20.0f;   // [m] range of a random point's distance
-  float runRadiusMax = 60.0f;   // [m]
-  engine::Vec3 waypointPos{0.0f};  // the current destination [m]
-  float _globalDelayTimer = 0.0f;  // [s] game time at which the pause ends
+  float patrolDelay = 3.0f;                                 // [s] pause at each point
+  float blendSpeed = 0.0f;                                  // last value written to "Blend"
+  float patrolSpeed = 0.0f;                                 // [m/s] agent speed
+  bool resetPath = false;                                   // pick the next point at once; cleared when used
+  bool randomposition = false;                              // random points instead of the route
+  float runRadiusMin = 20.0f;                               // [m] range of a random point's distance
+  float runRadiusMax = 60.0f;                               // [m]
+  engine::Vec3 waypointPos{0.0f};                           // the current destination [m]
+  float _globalDelayTimer = 0.0f;                           // [s] game time at which the pause ends
   int _currentWayPoint = 0;
   int _nextWayPoint = 0;
 

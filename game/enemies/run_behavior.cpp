@@ -1,10 +1,10 @@
 #include "game/enemies/run_behavior.h"
 
 #include "engine/anim/animator.h"
-#include "engine/core/game_object.h"
-#include "engine/nav/nav_mesh_agent.h"
 #include "engine/base/random.h"
+#include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "game/enemies/enemy_ai.h"
 #include "game/enemies/soldier_motion.h"
 
@@ -107,9 +107,7 @@ void RunBehavior::SetStateAfterRunOnHit() {
       soldier.aiBehavior(AiBehavior::Scared);
       break;
     case CustomHitState::Idle:
-    case CustomHitState::RunAndIdle:
-      soldier.aiBehavior(AiBehavior::Idle);
-      break;
+    case CustomHitState::RunAndIdle: soldier.aiBehavior(AiBehavior::Idle); break;
     case CustomHitState::RunAndRun:
       _nextWayPoint = 0;  // another lap
       break;
@@ -119,18 +117,10 @@ void RunBehavior::SetStateAfterRunOnHit() {
 void RunBehavior::SetStateAfterRunOnstart() {
   EnemyAI& soldier = *_stateManager;
   switch (soldier.customState) {
-    case CustomStartState::RunAndIdle:
-      soldier.aiBehavior(AiBehavior::Idle);
-      break;
-    case CustomStartState::RunAndShoot:
-      soldier.aiBehavior(AiBehavior::Scared);
-      break;
-    case CustomStartState::RunAndSalute:
-      soldier.aiBehavior(AiBehavior::Salute);
-      break;
-    case CustomStartState::Shoot:
-      soldier.aiBehavior(AiBehavior::Shoot);
-      break;
+    case CustomStartState::RunAndIdle: soldier.aiBehavior(AiBehavior::Idle); break;
+    case CustomStartState::RunAndShoot: soldier.aiBehavior(AiBehavior::Scared); break;
+    case CustomStartState::RunAndSalute: soldier.aiBehavior(AiBehavior::Salute); break;
+    case CustomStartState::Shoot: soldier.aiBehavior(AiBehavior::Shoot); break;
     default:
       _nextWayPoint = 0;  // another lap
       break;

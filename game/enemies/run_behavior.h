@@ -3,8 +3,8 @@
 // target), then on by customState, or by customHitState once the soldier has been hit.
 #include <vector>
 
-#include "engine/core/field_visitor.h"
 #include "engine/base/math.h"
+#include "engine/core/field_visitor.h"
 #include "engine/core/ref.h"
 #include "game/enemies/soldier_links.h"
 
@@ -36,15 +36,14 @@ public:
 
   void VisitFields(engine::FieldVisitor& v);
 
-
   std::vector<engine::Ref<engine::GameObject>> runPath;  // run points
-  float runSpeed = 0.0f;   // [m/s] agent speed; also that of chasing and following
-  float blendSpeed = 0.0f;  // last value written to "Blend"
-  float runDelay = 3.0f;    // [s] pause before the next point is taken
+  float runSpeed = 0.0f;                                 // [m/s] agent speed; also that of chasing and following
+  float blendSpeed = 0.0f;                               // last value written to "Blend"
+  float runDelay = 3.0f;                                 // [s] pause before the next point is taken
   bool resetPath = false;
   bool randomposition = false;
-  float runRadiusMin = 20.0f;  // [m]
-  float runRadiusMax = 60.0f;  // [m]
+  float runRadiusMin = 20.0f;      // [m]
+  float runRadiusMax = 60.0f;      // [m]
   float _globalDelayTimer = 0.0f;  // [s] game time at which the pause ends
   int _currentWayPoint = 0;
   int _nextWayPoint = 0;

@@ -1,9 +1,9 @@
 #include "game/enemies/shoot_behavior.h"
 
 #include "engine/anim/animator.h"
+#include "engine/base/random.h"
 #include "engine/core/game_object.h"
 #include "engine/nav/nav_mesh_agent.h"
-#include "engine/base/random.h"
 #include "game/enemies/enemy_ai.h"
 #include "game/enemies/enemy_damage_script.h"
 

@@ -29,13 +29,12 @@ public:
 
   void VisitFields(engine::FieldVisitor& v);
 
-
-  float FireCountdown = 0.0f;               // [s] game time before which the rifle does not fire
+  float FireCountdown = 0.0f;                 // [s] game time before which the rifle does not fire
   engine::Ref<engine::GameObject> firePoint;  // the muzzle; also what the weapon aim turns
-  float damage = 10.0f;                     // of one rifle shot; the level record's killPower
-  int maxAmmo = 10;                         // cartridges after a reload
-  int ammoInMag = 10;                       // centre of the opening cartridge count
-  int _currentAmmo = 0;                     // cartridges left
+  float damage = 10.0f;                       // of one rifle shot; the level record's killPower
+  int maxAmmo = 10;                           // cartridges after a reload
+  int ammoInMag = 10;                         // centre of the opening cartridge count
+  int _currentAmmo = 0;                       // cartridges left
   bool isReloading = false;
   float attckDelay = 5.0f;  // [s] between rockets; the level record's RpgAttackDelay
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/anim/animator.h"
+#include "engine/base/random.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_query.h"
-#include "engine/base/random.h"
 #include "game/enemies/enemy_ai.h"
 
 namespace game {

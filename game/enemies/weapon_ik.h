@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
-#include "engine/core/field_visitor.h"
 #include "engine/base/math.h"
+#include "engine/core/field_visitor.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -49,9 +49,9 @@ public:
   engine::Ref<engine::GameObject> aimTransform;     // the muzzle
   int iterations = 10;
   float weight = 1.0f;
-  float angleLimit = 90.0f;     // [deg] off the muzzle axis before the aim lets go
-  float distanceLimit = 1.5f;   // [m] closer than this the aim lets go
-  std::vector<HumanBone> humanBones;                        // the bones that bend, in order
+  float angleLimit = 90.0f;                                     // [deg] off the muzzle axis before the aim lets go
+  float distanceLimit = 1.5f;                                   // [m] closer than this the aim lets go
+  std::vector<HumanBone> humanBones;                            // the bones that bend, in order
   std::vector<engine::Ref<engine::GameObject>> boneTransforms;  // their objects, by SetBones
 };
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <bit>
 
-#include "engine/physics/collider.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 
 namespace platform {

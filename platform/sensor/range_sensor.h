@@ -20,7 +20,7 @@ public:
   RangeSensor();
   RangeSensor(const RangeSensor& other);
 
-  float SensorRange = 10.0f;              // [m]
+  float SensorRange = 10.0f;               // [m]
   uint32_t DetectsOnLayers = 0xffffffffu;  // layer mask
   bool IgnoreTriggerColliders = false;
 

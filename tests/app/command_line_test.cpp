@@ -35,9 +35,9 @@ TEST(CommandLineTest, NoSubcommandIsPlay) {
 }
 
 TEST(CommandLineTest, SimTakesEveryOptionAndGlobalOptionsOnEitherSide) {
-  Parsed p = Parse({"--content", "c", "sim", "--level", "Drone:2", "--seconds", "5.5", "--seed", "42", "--script",
-                    "s.jsonl", "--events", "e.jsonl", "--dump-at", "1:a.json", "--dump-at", "0.5:b.json",
-                    "--summary", "--data-dir", "d"});
+  Parsed p = Parse({"--content", "c",         "sim",        "--level",   "Drone:2",    "--seconds", "5.5",
+                    "--seed",    "42",        "--script",   "s.jsonl",   "--events",   "e.jsonl",   "--dump-at",
+                    "1:a.json",  "--dump-at", "0.5:b.json", "--summary", "--data-dir", "d"});
   ASSERT_TRUE(p.result.commandLine) << p.err;
   const app::CommandLine& c = *p.result.commandLine;
   EXPECT_EQ(c.command, Command::Sim);

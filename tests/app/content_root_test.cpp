@@ -31,8 +31,7 @@ TEST_F(ContentRootTest, FoundAboveTheExecutableThenAboveTheCurrentFolder) {
 
 TEST_F(ContentRootTest, AContentFolderWithoutBuildOrderIsPassedOver) {
   std::filesystem::create_directories(dir / "repo" / "build" / "content");
-  EXPECT_EQ(app::FindContentRoot("", dir / "repo" / "build" / "app", dir / "elsewhere").path,
-            dir / "repo" / "content");
+  EXPECT_EQ(app::FindContentRoot("", dir / "repo" / "build" / "app", dir / "elsewhere").path, dir / "repo" / "content");
 }
 
 TEST_F(ContentRootTest, TheOverrideWinsAndMustExist) {

@@ -80,12 +80,15 @@ TEST_F(KestrelMainTest, SetUpFaultsStopTheRunWithAClearLine) {
   };
   Write("bad.jsonl", R"({"t": 1, "do": "jump"})");
   const Case cases[] = {
-      {{"sim", "--content", Path("content"), "--script", Path("bad.jsonl"), "--events", Path("events.jsonl")}, 2,
+      {{"sim", "--content", Path("content"), "--script", Path("bad.jsonl"), "--events", Path("events.jsonl")},
+       2,
        "bad.jsonl:1: \"do\": unknown action \"jump\""},
-      {{"sim", "--content", Path("content"), "--start", "Nowhere", "--events", Path("events.jsonl")}, 2,
+      {{"sim", "--content", Path("content"), "--start", "Nowhere", "--events", Path("events.jsonl")},
+       2,
        "has no scene Nowhere"},
       {{"sim", "--content", Path("missing")}, 2, "missing does not exist"},
-      {{"sim", "--content", Path("content"), "--events", Path("no/such/folder/events.jsonl")}, 1,
+      {{"sim", "--content", Path("content"), "--events", Path("no/such/folder/events.jsonl")},
+       1,
        "cannot write the event log"},
   };
   for (const Case& c : cases) {

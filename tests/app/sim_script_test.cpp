@@ -39,7 +39,8 @@ TEST(SimScriptTest, ReadsEachAction) {
   EXPECT_EQ(drag.to, engine::Vec2(3.0f, 4.0f));
   EXPECT_DOUBLE_EQ(drag.seconds, 0.5);
 
-  ScriptStep call = One(R"({"t": 0, "do": "call", "path": "GC", "component": "GameController", "method": "GamePaused"})");
+  ScriptStep call =
+      One(R"({"t": 0, "do": "call", "path": "GC", "component": "GameController", "method": "GamePaused"})");
   EXPECT_EQ(call.action, ScriptAction::Call);
   EXPECT_EQ(call.component, "GameController");
   EXPECT_EQ(call.name, "GamePaused");
@@ -102,17 +103,22 @@ TEST(SimScriptTest, AFaultNamesFileLineAndWhatIsWrongAndKeepsNoSteps) {
       {R"({"t": 1, "do": "click", "pth": "A"})", "s.jsonl:2: unknown key \"pth\" for \"click\""},
       {R"({"t": 1, "do": "click", "path": "A", "arg": 1})", "unknown key \"arg\" for \"click\""},
       {R"({"t": 1, "do": "pointer_down", "x": 1})", "missing \"y\" for \"pointer_down\""},
-      {R"({"t": 1, "do": "drag", "from": {"x": 1}, "to": {"x": 1, "y": 1}, "seconds": 1})", "\"from\": expected a point"},
-      {R"({"t": 1, "do": "drag", "from": {"x": 1, "y": 1}, "to": {"x": 1, "y": 1}, "seconds": -1})", "\"seconds\": expected a number >= 0"},
-      {R"({"t": 1, "do": "message", "path": "A", "name": "Damage", "arg": [1]})", "\"arg\": expected a number, a string or a boolean"},
-      {R"({"t": 1, "do": "message", "path": "A", "name": "Damage", "arg": null})", "\"arg\": expected a number, a string or a boolean"},
+      {R"({"t": 1, "do": "drag", "from": {"x": 1}, "to": {"x": 1, "y": 1}, "seconds": 1})",
+       "\"from\": expected a point"},
+      {R"({"t": 1, "do": "drag", "from": {"x": 1, "y": 1}, "to": {"x": 1, "y": 1}, "seconds": -1})",
+       "\"seconds\": expected a number >= 0"},
+      {R"({"t": 1, "do": "message", "path": "A", "name": "Damage", "arg": [1]})",
+       "\"arg\": expected a number, a string or a boolean"},
+      {R"({"t": 1, "do": "message", "path": "A", "name": "Damage", "arg": null})",
+       "\"arg\": expected a number, a string or a boolean"},
       {R"({"t": 1, "do": "reachability", "value": "wifi"})", "\"value\": expected \"none\", \"carrier\" or \"lan\""},
       {R"({"t": 1, "do": "time_scale", "value": -0.5})", "\"value\": expected a number >= 0"},
       {R"({"t": 1, "do": "advance_clock"})", "missing \"seconds\" for \"advance_clock\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    ScriptParse p = app::ParseScriptText(std::string(R"({"t": 0, "do": "click", "path": "Ok"})") + "\n" + c.line, "s.jsonl");
+    ScriptParse p =
+        app::ParseScriptText(std::string(R"({"t": 0, "do": "click", "path": "Ok"})") + "\n" + c.line, "s.jsonl");
     EXPECT_NE(p.error.find(c.error), std::string::npos) << p.error;
     EXPECT_TRUE(p.steps.empty());
   }

@@ -3,10 +3,10 @@
 // log lines, and frames stepped with a fixed frame time.
 #include <gtest/gtest.h>
 
-#include "engine/core/code_scene_source.h"
 #include "engine/base/log.h"
-#include "engine/prefs/memory_preference_store.h"
+#include "engine/core/code_scene_source.h"
 #include "engine/core/world.h"
+#include "engine/prefs/memory_preference_store.h"
 
 namespace testing_support {
 

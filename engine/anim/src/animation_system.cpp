@@ -38,9 +38,8 @@ MessageArg ToMessage(const AnimationEventArg& argument) {
 AnimationSystem::AnimationSystem(World& world) : world_(&world) {
   WorldSystems<AnimationSystem>::Add(world, *this, "AnimationSystem");
   animators.reserve(256);
-  world.AddHook(LoopPhase::Animation, this, [](void* self, World& w) {
-    static_cast<AnimationSystem*>(self)->Update(w.time.deltaTime);
-  });
+  world.AddHook(LoopPhase::Animation, this,
+                [](void* self, World& w) { static_cast<AnimationSystem*>(self)->Update(w.time.deltaTime); });
 }
 
 AnimationSystem::~AnimationSystem() {

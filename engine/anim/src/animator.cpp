@@ -1,10 +1,10 @@
 #include "engine/anim/animator.h"
 
 #include "engine/anim/animation_system.h"
+#include "engine/base/log.h"
 #include "engine/content/asset.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/game_object.h"
-#include "engine/base/log.h"
 #include "engine/core/world.h"
 
 namespace engine {

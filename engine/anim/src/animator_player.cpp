@@ -251,7 +251,8 @@ bool AnimatorPlayer::Holds(const CompiledCondition& condition) const {
   return false;
 }
 
-bool AnimatorPlayer::CanTake(const CompiledTransition& transition, const CompiledState& from, const PlayedSpan& span) const {
+bool AnimatorPlayer::CanTake(const CompiledTransition& transition, const CompiledState& from,
+                             const PlayedSpan& span) const {
   if (transition.hasExitTime) {
     const bool reached = from.loop && transition.exitTime < 1.0f ? Crosses(from, span, transition.exitTime)
                                                                  : span.to >= transition.exitTime;

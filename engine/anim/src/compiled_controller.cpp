@@ -27,8 +27,7 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 // Compiles one layer of a controller whose parameters are already compiled.
 class LayerCompiler {
 public:
-  LayerCompiler(const CompiledController& owner, const AnimatorLayer& layer,
-                const ControllerProblemSink& sink)
+  LayerCompiler(const CompiledController& owner, const AnimatorLayer& layer, const ControllerProblemSink& sink)
       : controller(owner), source(layer), problem(sink) {}
 
   CompiledLayer Compile() {
@@ -59,8 +58,7 @@ public:
 
 private:
   void Report(const std::string& text) const {
-    problem("Animator controller '" + std::string(controller.name) + "', layer '" + source.name +
-            "': " + text);
+    problem("Animator controller '" + std::string(controller.name) + "', layer '" + source.name + "': " + text);
   }
 
   void AddState(CompiledLayer& layer, const AnimatorState& state) {
@@ -74,8 +72,8 @@ private:
       Report(what + " is declared twice (or its name's hash is taken); the later one is ignored");
       return;
     }
-    CompiledState compiled{.name = state.name, .nameHash = hash, .length = state.length,
-                           .loop = state.loop, .speed = state.speed};
+    CompiledState compiled{
+        .name = state.name, .nameHash = hash, .length = state.length, .loop = state.loop, .speed = state.speed};
     if (!(state.length > 0.0f) || !std::isfinite(state.length)) {
       Report(what + " has length " + std::to_string(state.length) + "; it plays as 1 s");
       compiled.length = 1.0f;
@@ -131,7 +129,9 @@ private:
                " parameter; transition dropped");
         return;
       }
-      compiled.conditions.push_back({.parameter = parameter, .kind = kind, .mode = condition.mode,
+      compiled.conditions.push_back({.parameter = parameter,
+                                     .kind = kind,
+                                     .mode = condition.mode,
                                      .threshold = condition.threshold,
                                      .integerThreshold = static_cast<int>(std::lround(condition.threshold))});
     }

@@ -11,7 +11,7 @@ namespace engine {
 
 // Kinds and times are copied out of the source so an update reads only these tables.
 struct CompiledCondition {
-  int parameter = 0;  // index into CompiledController::parameters
+  int parameter = 0;                                            // index into CompiledController::parameters
   AnimatorParameterKind kind = AnimatorParameterKind::Trigger;  // of the parameter
   AnimatorConditionMode mode = AnimatorConditionMode::IsTrue;
   float threshold = 0.0f;

@@ -7,10 +7,9 @@ namespace {
 
 // In enumerator order.
 constexpr std::array<std::string_view, kHumanBodyBoneCount> kNames = {
-    "Hips",          "Spine",         "Chest",         "UpperChest",    "Neck",
-    "Head",          "LeftShoulder",  "LeftUpperArm",  "LeftLowerArm",  "LeftHand",
-    "RightShoulder", "RightUpperArm", "RightLowerArm", "RightHand",     "LeftUpperLeg",
-    "LeftLowerLeg",  "LeftFoot",      "RightUpperLeg", "RightLowerLeg", "RightFoot",
+    "Hips",         "Spine",        "Chest",    "UpperChest",    "Neck",          "Head",          "LeftShoulder",
+    "LeftUpperArm", "LeftLowerArm", "LeftHand", "RightShoulder", "RightUpperArm", "RightLowerArm", "RightHand",
+    "LeftUpperLeg", "LeftLowerLeg", "LeftFoot", "RightUpperLeg", "RightLowerLeg", "RightFoot",
 };
 
 }  // namespace

@@ -63,9 +63,7 @@ void Log::SetStderr(bool enabled) {
 }
 
 LogCapture::LogCapture(bool silenceStderr) : silenced(silenceStderr) {
-  sinkId = Log::AddSink([this](LogLevel level, std::string_view text) {
-    lines.push_back({level, std::string(text)});
-  });
+  sinkId = Log::AddSink([this](LogLevel level, std::string_view text) { lines.push_back({level, std::string(text)}); });
   if (silenced) Log::SetStderr(false);
 }
 

@@ -114,8 +114,8 @@ Quat Slerp(Quat a, Quat b, float t) { return glm::normalize(glm::slerp(a, b, Cla
 Quat Lerp(Quat a, Quat b, float t) {
   t = Clamp01(t);
   if (glm::dot(a, b) < 0.0f) b = -b;
-  return glm::normalize(Quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
-                             a.z + (b.z - a.z) * t));
+  return glm::normalize(
+      Quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t));
 }
 
 Quat RotateTowards(Quat from, Quat to, float maxDegrees) {

@@ -13,12 +13,9 @@ namespace {
 
 std::string_view FolderOf(ContentKind kind) {
   switch (kind) {
-    case ContentKind::Scene:
-      return "scenes";
-    case ContentKind::Template:
-      return "templates";
-    case ContentKind::Asset:
-      break;
+    case ContentKind::Scene: return "scenes";
+    case ContentKind::Template: return "templates";
+    case ContentKind::Asset: break;
   }
   return "assets";
 }
@@ -75,14 +72,16 @@ void ContentLibrary::ReadBuildOrder() {
   if (!ReadJsonFile(file.path, document, errors)) return;
   BuildRecord record;
   ReadValues(record, document, "", errors);
-  if (document.is_object() && !document.contains("scenes")) errors.Add("/scenes", "missing: the scene names in build order");
+  if (document.is_object() && !document.contains("scenes"))
+    errors.Add("/scenes", "missing: the scene names in build order");
   for (size_t i = 0; i < record.scenes.size(); ++i) {
     const std::string& name = record.scenes[i];
     ContentPath scene = Locate(ContentKind::Scene, name);
     if (!scene.ok()) {
       errors.Add(PointerTo("/scenes", i), "scene name '" + name + "' is refused: " + scene.error);
     } else if (!IsFile(scene.path)) {
-      errors.Add(PointerTo("/scenes", i), "no scene '" + name + "' (" + DisplayPath(RelativePath(ContentKind::Scene, name)) + " does not exist)");
+      errors.Add(PointerTo("/scenes", i), "no scene '" + name + "' (" +
+                                              DisplayPath(RelativePath(ContentKind::Scene, name)) + " does not exist)");
     }
   }
   // Kept whole even with faults, so build indices stay those of the file.

@@ -29,7 +29,8 @@ struct ObjectRecord {
 
   static ObjectRecord Of(const GameObject& object) {
     const Transform& t = object.transform();
-    return {object.name, object.tag, object.layer, object.activeSelf(), {t.localPosition, t.localRotation, t.localScale}};
+    return {
+        object.name, object.tag, object.layer, object.activeSelf(), {t.localPosition, t.localRotation, t.localScale}};
   }
   void ApplyTo(GameObject& object) const {
     object.name = name;

@@ -12,12 +12,10 @@ namespace {
 
 std::string ReferenceExpectation(const RefKind& kind) {
   switch (kind.target) {
-    case RefKind::Target::Object:
-      return "an object path like \"Root/Child\", {\"template\": id} or null";
+    case RefKind::Target::Object: return "an object path like \"Root/Child\", {\"template\": id} or null";
     case RefKind::Target::Component:
       return "the path of an object with a " + std::string(kind.typeName) + ", {\"template\": id} or null";
-    case RefKind::Target::Asset:
-      break;
+    case RefKind::Target::Asset: break;
   }
   return "{\"asset\": id} of a " + std::string(kind.typeName) + " or null";
 }

@@ -71,8 +71,8 @@ private:
   bool ReadNumbers(const Json& value, const std::string& pointer, float* out, size_t count, std::string_view what);
   void ReportUnread(const Frame& frame);
   Object* Resolve(const Json& value, const std::string& pointer, const RefKind& kind);
-  Object* OnObject(GameObject* object, const std::string& problem, const std::string& label,
-                   const std::string& pointer, const RefKind& kind);
+  Object* OnObject(GameObject* object, const std::string& problem, const std::string& label, const std::string& pointer,
+                   const RefKind& kind);
 
   std::vector<Frame> frames;
   Pass pass;

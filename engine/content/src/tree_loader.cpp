@@ -38,7 +38,7 @@ void TreeLoader::ForEachIn(const Json& record, const char* key, const std::strin
 
 GameObject& TreeLoader::Create(GameObject* parent) {
   // A template's children are templates too, so CreateChild serves both kinds of tree.
-  GameObject* object = parent != nullptr   ? &parent->CreateChild("GameObject")
+  GameObject* object = parent != nullptr  ? &parent->CreateChild("GameObject")
                        : scene != nullptr ? &world.CreateObject("GameObject", scene)
                                           : &world.CreateTemplate("GameObject");
   if (parent == nullptr) roots.push_back(object);
@@ -144,13 +144,14 @@ void TreeLoader::ApplyOverride(const Json& entry, const std::string& pointer, Ga
   }
   Component* component = nullptr;
   if (const Json* type = Member(entry, "type")) {
-    if (!type->is_string()) return fileErrors.Expected(PointerTo(pointer, "type"), "the name of a component type", *type);
+    if (!type->is_string())
+      return fileErrors.Expected(PointerTo(pointer, "type"), "the name of a component type", *type);
     change.type = type->get<std::string>();
     change.hasType = true;
     component = FindByType(*target, change.type);
     if (component == nullptr) {
-      return fileErrors.Add(PointerTo(pointer, "type"),
-                            "'" + (change.path.empty() ? instance.name : change.path) + "' has no " + change.type + " component");
+      return fileErrors.Add(PointerTo(pointer, "type"), "'" + (change.path.empty() ? instance.name : change.path) +
+                                                            "' has no " + change.type + " component");
     }
   }
   auto* behaviour = dynamic_cast<Behaviour*>(component);
@@ -163,7 +164,8 @@ void TreeLoader::ApplyOverride(const Json& entry, const std::string& pointer, Ga
   if (behaviour != nullptr) behaviour->enabled(change.enabled);
 
   if (const Json* fields = Member(entry, "fields")) {
-    if (component == nullptr) return fileErrors.Add(PointerTo(pointer, "fields"), "fields need the component's \"type\"");
+    if (component == nullptr)
+      return fileErrors.Add(PointerTo(pointer, "fields"), "fields need the component's \"type\"");
     ReadFields(*component, *fields, PointerTo(pointer, "fields"));
   }
 }

@@ -3,8 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "engine/core/game_object.h"
 #include "engine/base/log.h"
+#include "engine/core/game_object.h"
 
 namespace engine {
 
@@ -14,8 +14,7 @@ void LogCallbackFailure(const Component& c, const char* what) {
     throw;
   } catch (const std::exception& e) {
     line += std::string(": ") + e.what();
-  } catch (...) {
-  }
+  } catch (...) {}
   Log::Error(line);
 }
 

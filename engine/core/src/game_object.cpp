@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/callback_guard.h"
 #include "engine/base/log.h"
+#include "engine/core/callback_guard.h"
 #include "engine/core/method_table.h"
 #include "engine/core/world.h"
 
@@ -62,7 +62,8 @@ uint32_t InvokableHash(const Behaviour& b, std::string_view methodName) {
 
 void Behaviour::Invoke(std::string_view methodName, float delay) {
   if (owner == nullptr || IsDestroying()) return;
-  if (uint32_t hash = InvokableHash(*this, methodName)) owner->world().invokes().Invoke(this, hash, &CallInvoked, delay);
+  if (uint32_t hash = InvokableHash(*this, methodName))
+    owner->world().invokes().Invoke(this, hash, &CallInvoked, delay);
 }
 
 void Behaviour::InvokeRepeating(std::string_view methodName, float delay, float repeatRate) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/due_time.h"
 #include "engine/base/log.h"
+#include "engine/core/due_time.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/core/due_time.h"
 #include "engine/base/log.h"
+#include "engine/core/due_time.h"
 
 namespace engine {
 namespace {
@@ -147,13 +147,10 @@ void RoutineScheduler::ResumeFixedStep() { Walk(fixedWaiters); }
 
 bool RoutineScheduler::IsDue(const Slot& s) const {
   switch (s.wait) {
-    case RoutineWait::GameTime:
-      return IsDueAt(gameNow, s.dueTime);
-    case RoutineWait::RealTime:
-      return IsDueAt(realNow, s.dueTime);
+    case RoutineWait::GameTime: return IsDueAt(gameNow, s.dueTime);
+    case RoutineWait::RealTime: return IsDueAt(realNow, s.dueTime);
     case RoutineWait::NextFrame:
-    case RoutineWait::NextFixedStep:
-      break;
+    case RoutineWait::NextFixedStep: break;
   }
   return true;
 }

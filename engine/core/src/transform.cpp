@@ -74,25 +74,19 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   gameObject->OnParentChanged();
 }
 
-Vec3 Transform::Position() const {
-  return parent == nullptr ? localPosition : parent->TransformPoint(localPosition);
-}
+Vec3 Transform::Position() const { return parent == nullptr ? localPosition : parent->TransformPoint(localPosition); }
 
 void Transform::SetPosition(Vec3 world) {
   localPosition = parent == nullptr ? world : parent->InverseTransformPoint(world);
 }
 
-Quat Transform::Rotation() const {
-  return parent == nullptr ? localRotation : parent->Rotation() * localRotation;
-}
+Quat Transform::Rotation() const { return parent == nullptr ? localRotation : parent->Rotation() * localRotation; }
 
 void Transform::SetRotation(Quat world) {
   localRotation = parent == nullptr ? world : glm::inverse(parent->Rotation()) * world;
 }
 
-Vec3 Transform::LossyScale() const {
-  return parent == nullptr ? localScale : parent->LossyScale() * localScale;
-}
+Vec3 Transform::LossyScale() const { return parent == nullptr ? localScale : parent->LossyScale() * localScale; }
 
 void Transform::SetPositionAndRotation(Vec3 world, Quat rotation) {
   SetPosition(world);
@@ -128,8 +122,8 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 }
 
 Mat4 Transform::LocalToWorld() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-               glm::scale(Mat4(1.0f), localScale);
+  Mat4 local =
+      glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) * glm::scale(Mat4(1.0f), localScale);
   return parent == nullptr ? local : parent->LocalToWorld() * local;
 }
 

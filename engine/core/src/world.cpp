@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/base/log.h"
 #include "engine/core/callback_guard.h"
 #include "engine/core/field_visitor.h"
-#include "engine/base/log.h"
 #include "engine/prefs/preference_store.h"
 
 namespace engine {
@@ -487,7 +487,8 @@ void World::RunDestroys() {
       DestroyComponentNow(c);
     }
   }
-  pendingDestroys.erase(pendingDestroys.begin() + static_cast<long>(kept), pendingDestroys.begin() + static_cast<long>(n));
+  pendingDestroys.erase(pendingDestroys.begin() + static_cast<long>(kept),
+                        pendingDestroys.begin() + static_cast<long>(n));
 }
 
 void World::TearDown(Behaviour& b) {
@@ -604,8 +605,8 @@ void World::LoadScene(std::string_view name, LoadSceneMode mode) {
 
 void World::LoadScene(int buildIndex, LoadSceneMode mode) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(buildOrder.size())) {
-    Log::Error("Scene with build index " + std::to_string(buildIndex) +
-               " couldn't be loaded: the build order has " + std::to_string(buildOrder.size()) + " scenes");
+    Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: the build order has " +
+               std::to_string(buildOrder.size()) + " scenes");
     return;
   }
   LoadScene(buildOrder[static_cast<size_t>(buildIndex)], mode);

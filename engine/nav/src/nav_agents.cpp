@@ -191,8 +191,8 @@ void NavAgents::Impl::Plan(Agent& agent) {
   dtPathCorridor& corridor = *agent.corridor;
   int count = 0;
   const dtStatus status =
-      query->findPath(corridor.getFirstPoly(), agent.destinationPolygon, corridor.getPos(),
-                      Floats(agent.destination), &filter, pathPolygons.data(), &count, settings.maxPathPolygons);
+      query->findPath(corridor.getFirstPoly(), agent.destinationPolygon, corridor.getPos(), Floats(agent.destination),
+                      &filter, pathPolygons.data(), &count, settings.maxPathPolygons);
   agent.pathPending = false;
   agent.cornerCount = 0;
   if (dtStatusFailed(status) || count == 0) {

@@ -25,7 +25,9 @@ constexpr int kMaxTileVertices = 0xffff;
 template <auto FreeFn>
 struct RecastFree {
   template <class T>
-  void operator()(T* object) const { FreeFn(object); }
+  void operator()(T* object) const {
+    FreeFn(object);
+  }
 };
 using HeightfieldPtr = std::unique_ptr<rcHeightfield, RecastFree<rcFreeHeightField>>;
 using CompactPtr = std::unique_ptr<rcCompactHeightfield, RecastFree<rcFreeCompactHeightfield>>;
@@ -53,15 +55,15 @@ protected:
 struct Level {
   const float* vertices = nullptr;
   int vertexCount = 0;
-  const int* triangles = nullptr;      // 3 indices each
-  std::vector<unsigned char> areas;    // per triangle: RC_WALKABLE_AREA or RC_NULL_AREA
+  const int* triangles = nullptr;               // 3 indices each
+  std::vector<unsigned char> areas;             // per triangle: RC_WALKABLE_AREA or RC_NULL_AREA
   std::vector<std::vector<int>> tileTriangles;  // per tile: triangle numbers overlapping it
   float boundsMin[3]{};
   float boundsMax[3]{};
-  int tileCells = 0;                   // tile side [cells]
+  int tileCells = 0;  // tile side [cells]
   int tilesX = 0;
   int tilesZ = 0;
-  rcConfig config{};                   // shared by every tile; bounds set per tile
+  rcConfig config{};  // shared by every tile; bounds set per tile
 };
 
 struct TileResult {
@@ -131,8 +133,8 @@ Level MakeLevel(std::span<const Vec3> vertices, std::span<const int> indices, co
   const int triangleCount = static_cast<int>(indices.size() / 3);
   level.areas.assign(static_cast<size_t>(triangleCount), RC_NULL_AREA);
   RecastErrors context;
-  rcMarkWalkableTriangles(&context, s.agentMaxSlope, level.vertices, level.vertexCount, level.triangles,
-                          triangleCount, level.areas.data());
+  rcMarkWalkableTriangles(&context, s.agentMaxSlope, level.vertices, level.vertexCount, level.triangles, triangleCount,
+                          level.areas.data());
 
   rcCalcBounds(level.vertices, level.vertexCount, level.boundsMin, level.boundsMax);
   int cellsX = 0;
@@ -197,8 +199,8 @@ TileResult BuildTile(const Level& level, int tileX, int tileZ) {
   };
 
   HeightfieldPtr solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax,
-                                     config.cs, config.ch)) {
+  if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax, config.cs,
+                                     config.ch)) {
     return fail("heightfield");
   }
   if (!rcRasterizeTriangles(&context, level.vertices, level.vertexCount, triangles.data(), areas.data(),

@@ -4,15 +4,15 @@
 #include <string>
 #include <utility>
 
-#include "engine/physics/collider.h"
 #include "engine/base/log.h"
+#include "engine/core/world.h"
+#include "engine/core/world_systems.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_query.h"
 #include "engine/nav/nav_mesh_surface.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/core/world.h"
-#include "engine/core/world_systems.h"
 
 namespace engine {
 namespace {
@@ -74,9 +74,8 @@ NavigationSystem::NavigationSystem(World& world, NavMeshBuildSettings buildSetti
     physics->AddPreStepHook(this, step);
     hookedToPhysics = true;
   } else {
-    world.AddHook(LoopPhase::Physics, this, [](void* self, World& w) {
-      static_cast<NavigationSystem*>(self)->Step(w.time.fixedDeltaTime);
-    });
+    world.AddHook(LoopPhase::Physics, this,
+                  [](void* self, World& w) { static_cast<NavigationSystem*>(self)->Step(w.time.fixedDeltaTime); });
   }
   world.sceneLoaded.Subscribe(this, &NavigationSystem::OnSceneLoaded);
 }

@@ -31,9 +31,7 @@ void BodyTable::Remove(BodyId id) {
   --count;
 }
 
-Body* BodyTable::Find(BodyId id) {
-  return const_cast<Body*>(std::as_const(*this).Find(id));
-}
+Body* BodyTable::Find(BodyId id) { return const_cast<Body*>(std::as_const(*this).Find(id)); }
 
 const Body* BodyTable::Find(BodyId id) const {
   if (id.index >= slots.size()) return nullptr;

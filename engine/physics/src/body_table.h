@@ -21,7 +21,7 @@ struct Body {
   int layer = 0;
   BodyKind kind = BodyKind::Static;
   bool useGravity = true;
-  bool enabled = true;  // whether it is in the Bullet world
+  bool enabled = true;         // whether it is in the Bullet world
   btDbvtNode* leaf = nullptr;  // its bounds in its layer's query tree while enabled
 };
 
@@ -49,8 +49,8 @@ public:
 
 private:
   struct Slot {
-    Body body;               // empty rigid pointer while the slot is free
-    uint32_t generation = 1; // 0 is never valid
+    Body body;                // empty rigid pointer while the slot is free
+    uint32_t generation = 1;  // 0 is never valid
   };
 
   std::vector<Slot> slots;

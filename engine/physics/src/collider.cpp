@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/body_def.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/body_def.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/core/world.h"
 
 namespace engine {
 namespace {
@@ -20,12 +20,9 @@ float MaxComponent(Vec3 v) { return std::max({v.x, v.y, v.z}); }
 // Half extents of the box that bounds `shape` in its own frame (before offset and rotation).
 Vec3 ShapeHalfExtents(const Shape& shape) {
   switch (shape.type) {
-    case ShapeType::Box:
-      return shape.halfExtents;
-    case ShapeType::Sphere:
-      return Vec3(shape.radius);
-    case ShapeType::Capsule:
-      return {shape.radius, std::max(shape.height * 0.5f, shape.radius), shape.radius};
+    case ShapeType::Box: return shape.halfExtents;
+    case ShapeType::Sphere: return Vec3(shape.radius);
+    case ShapeType::Capsule: return {shape.radius, std::max(shape.height * 0.5f, shape.radius), shape.radius};
     case ShapeType::Mesh: {
       Vec3 extent(0.0f);
       for (Vec3 p : shape.vertices) extent = glm::max(extent, Abs(p));
@@ -75,15 +72,13 @@ float Collider::DistanceToSurface(Vec3 position) const {
       const Vec3 q = Abs(p) - shape.halfExtents;
       return std::abs(glm::length(glm::max(q, Vec3(0.0f))) + std::min(MaxComponent(q), 0.0f));
     }
-    case ShapeType::Sphere:
-      return std::abs(glm::length(p) - shape.radius);
+    case ShapeType::Sphere: return std::abs(glm::length(p) - shape.radius);
     case ShapeType::Capsule: {
       const float half = std::max(shape.height * 0.5f - shape.radius, 0.0f);
       const Vec3 axis{0.0f, std::clamp(p.y, -half, half), 0.0f};
       return std::abs(glm::length(p - axis) - shape.radius);
     }
-    case ShapeType::Mesh:
-      return glm::length(position - ClosestPointOnBounds(position));
+    case ShapeType::Mesh: return glm::length(position - ClosestPointOnBounds(position));
   }
   return 0.0f;
 }

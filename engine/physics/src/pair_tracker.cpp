@@ -20,8 +20,7 @@ PairTracker::PairTracker() {
     step->pairs.reserve(kReservedPairs);
     step->events.reserve(kReservedPairs);
   }
-  for (auto* list : {&contactEnters, &contactExits, &triggerEnters, &triggerExits})
-    list->reserve(kReservedEvents);
+  for (auto* list : {&contactEnters, &contactExits, &triggerEnters, &triggerExits}) list->reserve(kReservedEvents);
 }
 
 void PairTracker::Record(const btPersistentManifold& manifold) {

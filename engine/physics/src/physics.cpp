@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "engine/base/log.h"
+#include "engine/core/game_object.h"
+#include "engine/core/type_info.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
-#include "engine/core/game_object.h"
-#include "engine/base/log.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/core/type_info.h"
 #include "physics_system_impl.h"
 
 namespace engine {

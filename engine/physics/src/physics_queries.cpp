@@ -106,8 +106,8 @@ float QueryLength(Vec3 direction, float maxDistance) {
 
 }  // namespace
 
-RayHit PhysicsWorld::Impl::MakeHit(const btCollisionObject& object, const btVector3& point,
-                                   const btVector3& normal, float distance) const {
+RayHit PhysicsWorld::Impl::MakeHit(const btCollisionObject& object, const btVector3& point, const btVector3& normal,
+                                   float distance) const {
   const BodyId id = bullet::BodyTable::IdOf(object);
   return {.body = id,
           .userData = bodies.Find(id)->userData,

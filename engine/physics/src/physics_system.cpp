@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "engine/core/callback_guard.h"
+#include "engine/core/world.h"
+#include "engine/core/world_systems.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/core/world.h"
-#include "engine/core/world_systems.h"
 #include "physics_system_impl.h"
 
 namespace engine {
@@ -61,9 +61,8 @@ PhysicsSystem::PhysicsSystem(World& world) : world_(&world), impl(std::make_uniq
   impl->rigids.reserve(64);
   impl->owners.reserve(256);
   impl->movedShapes.reserve(16);
-  world.AddHook(LoopPhase::Physics, this, [](void* self, World& w) {
-    static_cast<PhysicsSystem*>(self)->Step(w.time.fixedDeltaTime);
-  });
+  world.AddHook(LoopPhase::Physics, this,
+                [](void* self, World& w) { static_cast<PhysicsSystem*>(self)->Step(w.time.fixedDeltaTime); });
 }
 
 PhysicsSystem::~PhysicsSystem() {

@@ -39,7 +39,7 @@ struct PhysicsSystem::Impl {
     int parent = -1;      // the link above it; -1: the rigid body's object
     Vec3 position{0.0f};  // [m] in the rigid body's frame, before the rigid body's own scale
     Quat rotation = kIdentity;
-    Vec3 scale{1.0f};     // relative to the rigid body's object
+    Vec3 scale{1.0f};  // relative to the rigid body's object
   };
   struct RigidEntry {
     Rigidbody* rigidbody = nullptr;  // nullptr: a free slot

@@ -25,9 +25,7 @@ constexpr btScalar kLeafMargin = 0.25f;
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < kPhysicsLayerCount; }
 
-bool IsFixed(const btCollisionObject& object) {
-  return object.isStaticObject() && !object.isKinematicObject();
-}
+bool IsFixed(const btCollisionObject& object) { return object.isStaticObject() && !object.isKinematicObject(); }
 
 // Gives a dynamic body the inertia of its shapes for its mass.
 void SetDynamicMass(btRigidBody& rigid, float mass) {

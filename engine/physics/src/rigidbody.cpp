@@ -56,15 +56,11 @@ void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 point, ForceMode mode) {
   if (world == nullptr) return;
   const bool central = point == world->GetTransform(body).position;
   switch (mode) {
-    case ForceMode::Acceleration:
-      force *= mass;
-      [[fallthrough]];
+    case ForceMode::Acceleration: force *= mass; [[fallthrough]];
     case ForceMode::Force:
       central ? world->AddForce(body, force) : world->AddForceAtPosition(body, force, point);
       break;
-    case ForceMode::VelocityChange:
-      force *= mass;
-      [[fallthrough]];
+    case ForceMode::VelocityChange: force *= mass; [[fallthrough]];
     case ForceMode::Impulse:
       central ? world->AddImpulse(body, force) : world->AddImpulseAtPosition(body, force, point);
       break;

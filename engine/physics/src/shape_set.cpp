@@ -18,8 +18,7 @@ const char* ShapeSet::Check(const Shape& shape) {
         return "a box needs half extents above zero";
       return nullptr;
     case ShapeType::Sphere:
-    case ShapeType::Capsule:
-      return shape.radius > 0 ? nullptr : "a sphere or capsule needs a radius above zero";
+    case ShapeType::Capsule: return shape.radius > 0 ? nullptr : "a sphere or capsule needs a radius above zero";
     case ShapeType::Mesh: {
       if (shape.vertices.empty() || shape.indices.empty() || shape.indices.size() % 3 != 0)
         return "a mesh needs vertices and three indices per triangle";
@@ -43,12 +42,8 @@ ShapeSet::ShapeSet(std::span<const Shape> parts) {
 
 btCollisionShape* ShapeSet::Build(const Shape& shape) {
   switch (shape.type) {
-    case ShapeType::Box:
-      shapes.push_back(std::make_unique<btBoxShape>(ToBt(shape.halfExtents)));
-      break;
-    case ShapeType::Sphere:
-      shapes.push_back(std::make_unique<btSphereShape>(shape.radius));
-      break;
+    case ShapeType::Box: shapes.push_back(std::make_unique<btBoxShape>(ToBt(shape.halfExtents))); break;
+    case ShapeType::Sphere: shapes.push_back(std::make_unique<btSphereShape>(shape.radius)); break;
     case ShapeType::Capsule:
       // Bullet's height is the straight part between the two half spheres.
       shapes.push_back(

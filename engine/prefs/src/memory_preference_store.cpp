@@ -20,9 +20,7 @@ void MemoryPreferenceStore::SetInt(std::string_view key, int value) { Put(key, P
 
 void MemoryPreferenceStore::SetFloat(std::string_view key, float value) { Put(key, PrefValue(value)); }
 
-void MemoryPreferenceStore::SetString(std::string_view key, std::string_view value) {
-  Put(key, PrefValue(value));
-}
+void MemoryPreferenceStore::SetString(std::string_view key, std::string_view value) { Put(key, PrefValue(value)); }
 
 void MemoryPreferenceStore::DeleteKey(std::string_view key) { Put(key, PrefValue()); }
 

@@ -170,8 +170,7 @@ private:
       return CreateSchema();
     }
     if (version != kSchemaVersion) {
-      return BadFile("schema version " + std::to_string(version) + ", expected " +
-                     std::to_string(kSchemaVersion));
+      return BadFile("schema version " + std::to_string(version) + ", expected " + std::to_string(kSchemaVersion));
     }
     code = QueryText(handle, "PRAGMA quick_check(1)", &answer);
     if (code != SQLITE_OK) return SqliteFault(code, "quick check failed");
@@ -188,7 +187,9 @@ private:
     std::string sql =
         "BEGIN;"
         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
-        "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";"
+        "PRAGMA user_version = " +
+        std::to_string(kSchemaVersion) +
+        ";"
         "COMMIT;";
     int code = sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return SqliteFault(code, "cannot create the schema");
@@ -200,8 +201,9 @@ private:
         {&begin, "BEGIN IMMEDIATE"},
         {&commit, "COMMIT"},
         {&rollback, "ROLLBACK"},
-        {&upsert, "INSERT INTO prefs (key, value) VALUES (?1, ?2)"
-                  " ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+        {&upsert,
+         "INSERT INTO prefs (key, value) VALUES (?1, ?2)"
+         " ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
         {&erase, "DELETE FROM prefs WHERE key = ?1"},
     };
     for (const auto& [statement, sql] : statements) {
@@ -254,8 +256,8 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
     if (error) {
       fault = {Fault::Kind::Other, fault.what + "; cannot move it aside: " + error.message()};
     } else {
-      result.detail = "preferences " + path.string() + ": " + fault.what + "; moved aside to " +
-                      aside.string() + ", starting from defaults";
+      result.detail = "preferences " + path.string() + ": " + fault.what + "; moved aside to " + aside.string() +
+                      ", starting from defaults";
       Log::Error(result.detail);
       store.reset(new SqlitePreferenceStore(path));
       fault = store->db->Connect(path, *store);
@@ -274,8 +276,7 @@ PrefStatus SqlitePreferenceStore::Flush() {
   if (dirty.empty()) return {};
   if (int code = WriteDirty(); code != SQLITE_OK) {
     PrefStatus failed = PrefStatus::Failed("preferences " + path.string() + ": cannot write " +
-                                           std::to_string(dirty.size()) + " changes: " +
-                                           sqlite3_errmsg(db->handle));
+                                           std::to_string(dirty.size()) + " changes: " + sqlite3_errmsg(db->handle));
     if (sqlite3_get_autocommit(db->handle) == 0) Run(db->rollback);
     if (!flushFailing) Log::Error(failed.detail + "; will retry");
     flushFailing = true;

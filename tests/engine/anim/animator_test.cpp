@@ -38,14 +38,15 @@ AnimatorController SoldierController() {
                      {.name = "Hit Reaction", .length = 0.5f},
                      {.name = "Scared", .length = 1.0f, .loop = true}},
           .defaultState = "Idle",
-          .transitions = {{.from = "Idle", .to = "Shoot", .conditions = {{.parameter = "Shoot"}}},
-                          {.from = "Shoot", .to = "Reload", .conditions = {{.parameter = "Reload"}}},
-                          {.from = "Reload", .to = "Shoot", .exitTime = 0.75f},
-                          {.from = kAnyState, .to = "Hit Reaction", .conditions = {{.parameter = "HitReaction"}}},
-                          {.from = "Hit Reaction", .to = "Idle", .exitTime = 1.0f, .duration = 0.25f},
-                          {.from = "Idle", .to = "Scared", .conditions = {{.parameter = "Scared"}}},
-                          {.from = "Scared", .to = "Idle", .conditions = {{.parameter = "Scared", .mode = Mode::IsFalse}}},
-                          {.from = "Shoot", .to = "Idle", .conditions = {{.parameter = "Locomotion"}}}},
+          .transitions =
+              {{.from = "Idle", .to = "Shoot", .conditions = {{.parameter = "Shoot"}}},
+               {.from = "Shoot", .to = "Reload", .conditions = {{.parameter = "Reload"}}},
+               {.from = "Reload", .to = "Shoot", .exitTime = 0.75f},
+               {.from = kAnyState, .to = "Hit Reaction", .conditions = {{.parameter = "HitReaction"}}},
+               {.from = "Hit Reaction", .to = "Idle", .exitTime = 1.0f, .duration = 0.25f},
+               {.from = "Idle", .to = "Scared", .conditions = {{.parameter = "Scared"}}},
+               {.from = "Scared", .to = "Idle", .conditions = {{.parameter = "Scared", .mode = Mode::IsFalse}}},
+               {.from = "Shoot", .to = "Idle", .conditions = {{.parameter = "Locomotion"}}}},
           .events = {{.state = "Shoot", .time = 0.25f, .method = "WeaponIkEnable"},
                      {.state = "Shoot", .time = 0.75f, .method = "WeaponIkDisable"},
                      {.state = "Reload", .time = 0.5f, .method = "PlayReloadSfx", .argument = 2}},
@@ -146,7 +147,9 @@ TEST(AnimatorAnyState, CanRestartItsOwnTargetWhenAllowed) {
   AnimatorController controller{
       .parameters = {{.name = "Hit", .kind = Kind::Trigger}},
       .layers = {{.states = {{.name = "Hit Reaction", .length = 1.0f}},
-                  .transitions = {{.from = kAnyState, .to = "Hit Reaction", .conditions = {{.parameter = "Hit"}},
+                  .transitions = {{.from = kAnyState,
+                                   .to = "Hit Reaction",
+                                   .conditions = {{.parameter = "Hit"}},
                                    .canTransitionToSelf = true}}}},
   };
   AnimatorPlayer animator(controller);
@@ -200,9 +203,9 @@ TEST_F(AnimatorTest, ExitTimeTransitionBlendsIntoItsTarget) {
 TEST(AnimatorExitTime, OnALoopIsMetOnceInEveryLoop) {
   AnimatorController controller{
       .parameters = {{.name = "Done", .kind = Kind::Bool}},
-      .layers = {{.states = {{.name = "Walk", .length = 1.0f, .loop = true}, {.name = "Stop"}},
-                  .transitions = {{.from = "Walk", .to = "Stop", .conditions = {{.parameter = "Done"}},
-                                   .exitTime = 0.5f}}}},
+      .layers =
+          {{.states = {{.name = "Walk", .length = 1.0f, .loop = true}, {.name = "Stop"}},
+            .transitions = {{.from = "Walk", .to = "Stop", .conditions = {{.parameter = "Done"}}, .exitTime = 0.5f}}}},
   };
   AnimatorPlayer animator(controller);
   animator.Update(0.75f);  // crosses 0.5 with the condition false
@@ -238,9 +241,11 @@ TEST(AnimatorConditions, OnNumbers) {
     SCOPED_TRACE(c.name);
     AnimatorController numbers{
         .parameters = {{.name = "Value", .kind = c.kind}},
-        .layers = {{.states = {{.name = "From"}, {.name = "To"}},
-                    .transitions = {{.from = "From", .to = "To",
-                                     .conditions = {{.parameter = "Value", .mode = c.mode, .threshold = c.threshold}}}}}},
+        .layers =
+            {{.states = {{.name = "From"}, {.name = "To"}},
+              .transitions = {{.from = "From",
+                               .to = "To",
+                               .conditions = {{.parameter = "Value", .mode = c.mode, .threshold = c.threshold}}}}}},
     };
     AnimatorPlayer machine(numbers);
     if (c.kind == Kind::Float) {
@@ -257,8 +262,8 @@ TEST(AnimatorConditions, EveryOneMustHold) {
   AnimatorController both{
       .parameters = {{.name = "Armed", .kind = Kind::Bool}, {.name = "Go", .kind = Kind::Trigger}},
       .layers = {{.states = {{.name = "From"}, {.name = "To"}},
-                  .transitions = {{.from = "From", .to = "To",
-                                   .conditions = {{.parameter = "Go"}, {.parameter = "Armed"}}}}}},
+                  .transitions =
+                      {{.from = "From", .to = "To", .conditions = {{.parameter = "Go"}, {.parameter = "Armed"}}}}}},
   };
   AnimatorPlayer machine(both);
   machine.SetTrigger("Go");

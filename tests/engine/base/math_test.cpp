@@ -39,18 +39,17 @@ TEST_P(EulerTurnTest, TurnsTheAxesTheLeftHandedWay) {
   EXPECT_TRUE(Near(Euler(c.degrees) * c.from, c.to));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Axes, EulerTurnTest,
-    testing::Values(TurnCase{"YawRightTurnsForwardToRight", {0, 90, 0}, kForward, kRight},
-                    TurnCase{"YawRightTurnsRightToBack", {0, 90, 0}, kRight, -kForward},
-                    TurnCase{"PitchDownTurnsForwardToDown", {90, 0, 0}, kForward, -kUp},
-                    TurnCase{"RollTurnsUpToLeft", {0, 0, 90}, kUp, -kRight},
-                    // z, then x, then y: the roll leaves forward alone, the pitch tips it down,
-                    // the yaw leaves down alone (y, x, z would end at up).
-                    TurnCase{"RollPitchYawApplyZThenXThenY", {90, 90, 90}, kForward, -kUp},
-                    // The pitch leaves right alone, then the yaw turns it back (y first: up).
-                    TurnCase{"PitchThenYaw", {90, 90, 0}, kRight, -kForward}),
-    [](const testing::TestParamInfo<TurnCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Axes, EulerTurnTest,
+                         testing::Values(TurnCase{"YawRightTurnsForwardToRight", {0, 90, 0}, kForward, kRight},
+                                         TurnCase{"YawRightTurnsRightToBack", {0, 90, 0}, kRight, -kForward},
+                                         TurnCase{"PitchDownTurnsForwardToDown", {90, 0, 0}, kForward, -kUp},
+                                         TurnCase{"RollTurnsUpToLeft", {0, 0, 90}, kUp, -kRight},
+                                         // z, then x, then y: the roll leaves forward alone, the pitch tips it down,
+                                         // the yaw leaves down alone (y, x, z would end at up).
+                                         TurnCase{"RollPitchYawApplyZThenXThenY", {90, 90, 90}, kForward, -kUp},
+                                         // The pitch leaves right alone, then the yaw turns it back (y first: up).
+                                         TurnCase{"PitchThenYaw", {90, 90, 0}, kRight, -kForward}),
+                         [](const testing::TestParamInfo<TurnCase>& param) { return std::string(param.param.name); });
 
 TEST(MathTest, EulerIsYawTimesPitchTimesRoll) {
   const Vec3 degrees{30.0f, 45.0f, 60.0f};
@@ -63,8 +62,9 @@ TEST(MathTest, EulerAnglesReadBackTheAnglesInZeroTo360) {
   struct Case {
     Vec3 given, expected;
   };
-  for (const Case& c : {Case{{30, 45, 60}, {30, 45, 60}}, Case{{-10, 0, 0}, {350, 0, 0}}, Case{{0, 270, 0}, {0, 270, 0}},
-                        Case{{0, -90, 0}, {0, 270, 0}}, Case{{10, 720, -30}, {10, 0, 330}}, Case{{0, 0, 0}, {0, 0, 0}}}) {
+  for (const Case& c :
+       {Case{{30, 45, 60}, {30, 45, 60}}, Case{{-10, 0, 0}, {350, 0, 0}}, Case{{0, 270, 0}, {0, 270, 0}},
+        Case{{0, -90, 0}, {0, 270, 0}}, Case{{10, 720, -30}, {10, 0, 330}}, Case{{0, 0, 0}, {0, 0, 0}}}) {
     EXPECT_TRUE(Near(engine::EulerAngles(Euler(c.given)), c.expected, 0.01f)) << "from " << Show(c.given);
   }
   // Looking straight down the angles are not unique; the rotation must still come back.

@@ -52,8 +52,8 @@ TEST(RandomTest, IntegerRangesExcludeTheTop) {
     std::set<int> values;
   };
   Random random(11);
-  for (const Case& c : {Case{0, 3, {0, 1, 2}}, Case{-2, 2, {-2, -1, 0, 1}}, Case{7, 8, {7}}, Case{5, 5, {5}},
-                        Case{5, 1, {5}}}) {
+  for (const Case& c :
+       {Case{0, 3, {0, 1, 2}}, Case{-2, 2, {-2, -1, 0, 1}}, Case{7, 8, {7}}, Case{5, 5, {5}}, Case{5, 1, {5}}}) {
     std::set<int> seen;
     for (int i = 0; i < 2'000; ++i) seen.insert(random.Range(c.min, c.max));
     EXPECT_EQ(seen, c.values) << c.min << ".." << c.max;

@@ -17,7 +17,7 @@ namespace content_test {
 namespace {
 
 struct ExpectedError {
-  std::string file;     // below the content root
+  std::string file;  // below the content root
   std::string pointer;
   std::string message;  // a part of the message
 };
@@ -78,7 +78,8 @@ const FaultCase kFaultCases[] = {
      {{"scenes/S.json", "/objects/2/components/0/fields/target", "more than one object at 'B'"}}},
     {"ReferenceOfTheWrongForm",
      {{"scenes/S.json", SceneWith(R"({"type": "Mover", "fields": {"target": 5}})")}},
-     {{"scenes/S.json", kFields + "/target", "expected an object path like \"Root/Child\", {\"template\": id} or null, got 5"}}},
+     {{"scenes/S.json", kFields + "/target",
+       "expected an object path like \"Root/Child\", {\"template\": id} or null, got 5"}}},
     {"AssetOfAnotherType",
      {{"assets/Colours.json", R"({"type": "Palette", "fields": {"colours": []}})"},
       {"scenes/S.json", SceneWith(R"({"type": "Spawner", "fields": {"level": {"asset": "Colours"}}})")}},
@@ -140,7 +141,8 @@ protected:
 
 TEST_P(ContentFaultTest, ValidationReportsExactlyTheFaultWithFileAndPointer) {
   const FaultCase& c = GetParam();
-  std::map<std::string, std::string> files{{"build.json", R"({"scenes": ["S"]})"}, {"scenes/S.json", R"({"objects": []})"}};
+  std::map<std::string, std::string> files{{"build.json", R"({"scenes": ["S"]})"},
+                                           {"scenes/S.json", R"({"objects": []})"}};
   for (const auto& [path, text] : c.files) files[path] = text;
   for (const auto& [path, text] : files) WriteContent(dir.Path(), path, text);
 
@@ -236,8 +238,9 @@ TEST_F(ContentFaultLoadTest, AFaultySceneIsLoggedLineByLineAndLeavesNoObjects) {
   source.Install(world);
   Mover::awakeCount = 0;
   world.LoadSceneNow("S");
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, (dir.Path() / "scenes/S.json").generic_string() +
-                                                        ": /objects/1/components/0/fields/speed: expected a number, got \"fast\""));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                           (dir.Path() / "scenes/S.json").generic_string() +
+                               ": /objects/1/components/0/fields/speed: expected a number, got \"fast\""));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Scene 'S' was loaded with errors"));
   EXPECT_EQ(world.Find("Good"), nullptr);
   EXPECT_EQ(world.Find("Bad"), nullptr);

@@ -40,7 +40,8 @@ TEST_P(ContentPathTest, RefusesPathsThatLeaveTheRoot) {
 INSTANTIATE_TEST_SUITE_P(Content, ContentPathTest,
                          testing::Values(PathCase{"scenes/A.json", nullptr}, PathCase{"scenes/New.json", nullptr},
                                          PathCase{"alias/A.json", nullptr}, PathCase{"", "empty"},
-                                         PathCase{"/etc/hosts", "is absolute"}, PathCase{"../outside/Secret.json", "\"..\""},
+                                         PathCase{"/etc/hosts", "is absolute"},
+                                         PathCase{"../outside/Secret.json", "\"..\""},
                                          PathCase{"scenes/../../outside/Secret.json", "\"..\""},
                                          PathCase{"escape/Secret.json", "symbolic link"},
                                          PathCase{"escape/Missing.json", "symbolic link"}));

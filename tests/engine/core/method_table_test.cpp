@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/base/log.h"
+#include "engine/core/component.h"
 
 namespace {
 
@@ -104,7 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         DeliveryCase{"Collider", MessageArg(kCollider), {"ping", "", "", "", "", "", "", "collider", ""}},
         DeliveryCase{"RaycastHit", MessageArg(*kHit), {"ping", "", "", "", "", "", "", "", "hit"}},
         // A reference cannot be made from no hit: skipped, not a crash.
-        DeliveryCase{"NullRayHit", MessageArg(static_cast<const RaycastHit*>(nullptr)), {"ping", "", "", "", "", "", "", "", ""}}),
+        DeliveryCase{"NullRayHit",
+                     MessageArg(static_cast<const RaycastHit*>(nullptr)),
+                     {"ping", "", "", "", "", "", "", "", ""}}),
     [](const testing::TestParamInfo<DeliveryCase>& param) { return param.param.name; });
 
 TEST(MessageArgTest, IntAndFloatConvertIntoEachOtherSafely) {

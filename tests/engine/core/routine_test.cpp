@@ -89,19 +89,18 @@ TEST_P(RoutineWaitTest, ResumesOnTheFrameItsWaitEnds) {
   EXPECT_EQ(FramesUntil("r done", 0.02, c.timeScale), c.expectedFrame);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Waits, RoutineWaitTest,
-    testing::Values(WaitCase{"NextFrame", NextFrame(), 1.0, 1},
-                    WaitCase{"GameTimeZero", Wait(0.0), 1.0, 1},
-                    // Fifty 0.02 s frames sum to just under 1 s in doubles; still frame 50.
-                    WaitCase{"GameTime", Wait(1.0), 1.0, 50},
-                    WaitCase{"GameTimeBetweenFrames", Wait(0.05), 1.0, 3},
-                    WaitCase{"GameTimeHalfSpeed", Wait(1.0), 0.5, 100},
-                    WaitCase{"GameTimeStandsStillAtScaleZero", Wait(0.1), 0.0, -1},
-                    WaitCase{"RealTime", WaitRealtime(1.0), 1.0, 50},
-                    WaitCase{"RealTimeRunsAtScaleZero", WaitRealtime(1.0), 0.0, 50},
-                    WaitCase{"FixedStepIsNotAFrame", NextFixedStep(), 1.0, -1}),
-    [](const testing::TestParamInfo<WaitCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Waits, RoutineWaitTest,
+                         testing::Values(WaitCase{"NextFrame", NextFrame(), 1.0, 1},
+                                         WaitCase{"GameTimeZero", Wait(0.0), 1.0, 1},
+                                         // Fifty 0.02 s frames sum to just under 1 s in doubles; still frame 50.
+                                         WaitCase{"GameTime", Wait(1.0), 1.0, 50},
+                                         WaitCase{"GameTimeBetweenFrames", Wait(0.05), 1.0, 3},
+                                         WaitCase{"GameTimeHalfSpeed", Wait(1.0), 0.5, 100},
+                                         WaitCase{"GameTimeStandsStillAtScaleZero", Wait(0.1), 0.0, -1},
+                                         WaitCase{"RealTime", WaitRealtime(1.0), 1.0, 50},
+                                         WaitCase{"RealTimeRunsAtScaleZero", WaitRealtime(1.0), 0.0, 50},
+                                         WaitCase{"FixedStepIsNotAFrame", NextFixedStep(), 1.0, -1}),
+                         [](const testing::TestParamInfo<WaitCase>& param) { return param.param.name; });
 
 TEST_F(RoutineTest, FixedStepWaitsResumeOnTheFixedStepOnly) {
   scheduler.Start(WaitOnce(&log, "fixed", NextFixedStep()), &owner);
@@ -142,8 +141,8 @@ TEST_F(RoutineTest, AwaitedRoutineRunsAsAChildAndTheParentResumesWhenItEnds) {
   Frame();
   EXPECT_EQ(log.size(), 2u);
   Frame();
-  EXPECT_EQ(log, (Log{"parent in", "child in", "child out", "parent between", "instant in", "instant out",
-                      "parent out"}));
+  EXPECT_EQ(log,
+            (Log{"parent in", "child in", "child out", "parent between", "instant in", "instant out", "parent out"}));
   EXPECT_FALSE(scheduler.IsRunning(id));
 }
 

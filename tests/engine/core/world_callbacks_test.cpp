@@ -58,16 +58,17 @@ TEST_P(FixedStepTest, FixedUpdateRunsOncePerStepOfElapsedGameTime) {
   EXPECT_EQ(CountOf(journal, "a.Update"), c.frames);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, FixedStepTest,
-    testing::Values(FixedStepCase{"OneStepPerFrameOfTheStepLength", 0.02, 10, 1.0f, 10},
-                    FixedStepCase{"ShortFramesShareASteps", 0.01, 10, 1.0f, 5},
-                    FixedStepCase{"LongFramesRunSeveral", 0.05, 10, 1.0f, 25},
-                    FixedStepCase{"HalfTimeScaleHalvesThem", 0.02, 10, 0.5f, 5},
-                    FixedStepCase{"TimeScaleZeroStopsThem", 0.02, 10, 0.0f, 0},
-                    // Game time per frame is capped (1/3 s) and so are the steps per frame (8).
-                    FixedStepCase{"ASlowFrameIsCapped", 2.0, 1, 1.0f, 8}),
-    [](const testing::TestParamInfo<FixedStepCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frames, FixedStepTest,
+                         testing::Values(FixedStepCase{"OneStepPerFrameOfTheStepLength", 0.02, 10, 1.0f, 10},
+                                         FixedStepCase{"ShortFramesShareASteps", 0.01, 10, 1.0f, 5},
+                                         FixedStepCase{"LongFramesRunSeveral", 0.05, 10, 1.0f, 25},
+                                         FixedStepCase{"HalfTimeScaleHalvesThem", 0.02, 10, 0.5f, 5},
+                                         FixedStepCase{"TimeScaleZeroStopsThem", 0.02, 10, 0.0f, 0},
+                                         // Game time per frame is capped (1/3 s) and so are the steps per frame (8).
+                                         FixedStepCase{"ASlowFrameIsCapped", 2.0, 1, 1.0f, 8}),
+                         [](const testing::TestParamInfo<FixedStepCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(WorldCallbacksTest, ASlowFrameAdvancesGameTimeByTheCapAndOwesNothingAfter) {
   CreateProbe("a");
@@ -123,11 +124,11 @@ TEST_F(WorldCallbacksTest, AnObjectMadeInUpdateIsAwakeAtOnceAndUpdatesFromTheNex
   Step();
   Take();
   Step();
-  EXPECT_EQ(Take(), (Journal{"spawner.FixedUpdate", "spawner.Update", "made.Awake", "made.OnEnable",
-                             "spawner.LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (Journal{"spawner.FixedUpdate", "spawner.Update", "made.Awake", "made.OnEnable", "spawner.LateUpdate"}));
   Step();
-  EXPECT_EQ(Take(), (Journal{"made.Start", "spawner.FixedUpdate", "made.FixedUpdate", "spawner.Update",
-                             "made.Update", "spawner.LateUpdate", "made.LateUpdate"}));
+  EXPECT_EQ(Take(), (Journal{"made.Start", "spawner.FixedUpdate", "made.FixedUpdate", "spawner.Update", "made.Update",
+                             "spawner.LateUpdate", "made.LateUpdate"}));
 }
 
 TEST_F(WorldCallbacksTest, AnObjectMadeInFixedUpdateStartsBeforeItsFirstFixedUpdate) {
@@ -142,9 +143,9 @@ TEST_F(WorldCallbacksTest, AnObjectMadeInFixedUpdateStartsBeforeItsFirstFixedUpd
   };
   Take();
   Step(1, 0.04);  // two fixed steps
-  EXPECT_EQ(Take(), (Journal{"spawner.FixedUpdate", "made.Awake", "made.OnEnable", "made.Start",
-                             "spawner.FixedUpdate", "made.FixedUpdate", "spawner.Update", "made.Update",
-                             "spawner.LateUpdate", "made.LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (Journal{"spawner.FixedUpdate", "made.Awake", "made.OnEnable", "made.Start", "spawner.FixedUpdate",
+                     "made.FixedUpdate", "spawner.Update", "made.Update", "spawner.LateUpdate", "made.LateUpdate"}));
 }
 
 TEST_F(WorldCallbacksTest, AnObjectDestroyedMidFrameStopsAtOnceAndGoesAtTheEndOfTheFrame) {
@@ -230,8 +231,8 @@ TEST_F(WorldCallbacksTest, AComponentOnAnInactiveObjectAwakesWhenFirstActivated)
   parent.SetActive(true);
   EXPECT_EQ(Take(), (Journal{"parent.Awake", "parent.OnEnable", "child.Awake", "child.OnEnable"}));
   Step();
-  EXPECT_EQ(Take(), (Journal{"parent.Start", "child.Start", "parent.FixedUpdate", "child.FixedUpdate",
-                             "parent.Update", "child.Update", "parent.LateUpdate", "child.LateUpdate"}));
+  EXPECT_EQ(Take(), (Journal{"parent.Start", "child.Start", "parent.FixedUpdate", "child.FixedUpdate", "parent.Update",
+                             "child.Update", "parent.LateUpdate", "child.LateUpdate"}));
   parent.SetActive(false);
   parent.SetActive(true);
   EXPECT_EQ(CountOf(Take(), "parent.Awake"), 0);  // once only
@@ -260,8 +261,8 @@ TEST_F(WorldCallbacksTest, AThrowingUpdateIsLoggedAndTheFrameGoesOn) {
   Step();
   Take();
   Step();
-  EXPECT_EQ(Take(), (Journal{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate",
-                             "b.LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (Journal{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);  // one per frame
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Update of Probe on a failed: out of ammo"));
 }

@@ -117,8 +117,8 @@ TEST_F(WorldDestroyTest, DestroyingAComponentStopsItAtOnceAndRemovesItAtTheEndOf
   world.Destroy(doomed);
   EXPECT_EQ(object.GetComponent<Probe>(), &kept);  // a component being destroyed is not found
   Step();
-  EXPECT_EQ(Take(), (Journal{"kept.FixedUpdate", "kept.Update", "kept.LateUpdate", "doomed.OnDisable",
-                             "doomed.OnDestroy"}));
+  EXPECT_EQ(Take(),
+            (Journal{"kept.FixedUpdate", "kept.Update", "kept.LateUpdate", "doomed.OnDisable", "doomed.OnDestroy"}));
   EXPECT_FALSE(doomedRef);
   EXPECT_EQ(object.Components().size(), 1u);
   EXPECT_FALSE(object.IsDestroying());

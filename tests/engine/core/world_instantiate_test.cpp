@@ -23,9 +23,9 @@ struct Cannon : engine::Behaviour {
   int shells = 0;
   float reload = 0.0f;
   std::string shellName;
-  Ref<GameObject> muzzle;         // a child of the tank
-  Ref<Cannon> twin;               // another cannon of the same tank
-  Ref<GameObject> target;         // an object outside the tank
+  Ref<GameObject> muzzle;  // a child of the tank
+  Ref<Cannon> twin;        // another cannon of the same tank
+  Ref<GameObject> target;  // an object outside the tank
   std::vector<Ref<GameObject>> wheels;
 
   void VisitFields(engine::FieldVisitor& v) override {
@@ -134,8 +134,8 @@ TEST_F(WorldInstantiateTest, TemplatesGetNoCallbacksAndCopiesAreCreatedAtOnce) {
 
   world.Instantiate(tank);
   // Awake and OnEnable top-down, the whole tree, before Instantiate returns.
-  EXPECT_EQ(Take(), (Journal{"template.Awake", "template.OnEnable", "template-barrel.Awake",
-                             "template-barrel.OnEnable"}));
+  EXPECT_EQ(Take(),
+            (Journal{"template.Awake", "template.OnEnable", "template-barrel.Awake", "template-barrel.OnEnable"}));
   Step();
   EXPECT_EQ(Take(), (Journal{"template.Start", "template-barrel.Start", "template.FixedUpdate",
                              "template-barrel.FixedUpdate", "template.Update", "template-barrel.Update",

@@ -106,9 +106,9 @@ protected:
 
 TEST_F(ComponentSearchTest, InChildrenLooksAtItselfFirstThenDepthFirst) {
   EXPECT_EQ(root.GetComponentInChildren<Turret>(), &rootTurret);
-  EXPECT_EQ(root.GetComponentInChildren<Radar>(), &leafRadar);       // off is skipped
-  EXPECT_EQ(root.GetComponentInChildren<Radar>(true), &offRadar);    // off comes before on
-  EXPECT_EQ(off.GetComponentInChildren<Turret>(), nullptr);          // inactive itself
+  EXPECT_EQ(root.GetComponentInChildren<Radar>(), &leafRadar);     // off is skipped
+  EXPECT_EQ(root.GetComponentInChildren<Radar>(true), &offRadar);  // off comes before on
+  EXPECT_EQ(off.GetComponentInChildren<Turret>(), nullptr);        // inactive itself
   EXPECT_EQ(off.GetComponentInChildren<Turret>(true), &deepTurret);
 
   std::vector<Turret*> turrets;

@@ -21,8 +21,8 @@ struct Hull : engine::Behaviour {
   void Repair(int points) { got.push_back("Repair " + std::to_string(points)); }
   void Alarm() { got.push_back("Alarm"); }
   static const engine::MethodTable& Methods() {
-    static const engine::MethodTable table = engine::MethodTable::Of<Hull>(
-        {{"Damage", &Hull::Damage}, {"Repair", &Hull::Repair}, {"Alarm", &Hull::Alarm}});
+    static const engine::MethodTable table =
+        engine::MethodTable::Of<Hull>({{"Damage", &Hull::Damage}, {"Repair", &Hull::Repair}, {"Alarm", &Hull::Alarm}});
     return table;
   }
   const engine::MethodTable* GetMethods() const override { return &Methods(); }
@@ -58,8 +58,7 @@ struct MessageCase {
   std::vector<std::string> got;  // what the receiver notes; empty when it skips the argument
 };
 
-class MessageConversionTest : public testing_support::WorldFixture,
-                              public testing::WithParamInterface<MessageCase> {};
+class MessageConversionTest : public testing_support::WorldFixture, public testing::WithParamInterface<MessageCase> {};
 
 TEST_P(MessageConversionTest, TheReceiverTakesWhatItCanAndSkipsTheRest) {
   const MessageCase& c = GetParam();

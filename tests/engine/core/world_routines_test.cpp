@@ -7,8 +7,8 @@
 
 #include "engine/core/method_table.h"
 #include "engine/core/routine.h"
-#include "tests/support/world_fixture.h"
 #include "tests/support/alive.h"
+#include "tests/support/world_fixture.h"
 
 namespace core_test {
 namespace {

@@ -33,7 +33,8 @@ protected:
     }
     world.SetBuildOrder({"Menu", "Level1", "Hud"});
     world.sceneLoaded.Subscribe([this](Scene& s, LoadSceneMode) { journal.push_back("loaded " + s.name); });
-    world.sceneUnloaded.Subscribe([this](std::string_view name) { journal.push_back("unloaded " + std::string(name)); });
+    world.sceneUnloaded.Subscribe(
+        [this](std::string_view name) { journal.push_back("unloaded " + std::string(name)); });
     world.LoadSceneNow("Menu");
     Step();
     Take();
@@ -47,9 +48,8 @@ TEST_F(WorldScenesTest, AReplacingLoadHappensAtTheEndOfTheFrameAndDestroysTheOld
   world.LoadScene("Level1");
   EXPECT_EQ(world.GetActiveScene()->name, "Menu");  // nothing changes before the frame ends
   Step();
-  EXPECT_EQ(Take(), (Journal{"Menu.FixedUpdate", "Menu.Update", "Menu.LateUpdate", "Menu.OnDisable",
-                             "Menu.OnDestroy", "unloaded Menu", "Level1.Awake", "Level1.OnEnable",
-                             "loaded Level1"}));
+  EXPECT_EQ(Take(), (Journal{"Menu.FixedUpdate", "Menu.Update", "Menu.LateUpdate", "Menu.OnDisable", "Menu.OnDestroy",
+                             "unloaded Menu", "Level1.Awake", "Level1.OnEnable", "loaded Level1"}));
   EXPECT_FALSE(menu);
   EXPECT_EQ(Loaded(), std::vector<std::string>{"Level1"});
   EXPECT_EQ(world.GetActiveScene()->name, "Level1");

@@ -272,7 +272,7 @@ TEST_F(NavAgentsTest, PathsBeyondTheStepBudgetWaitForTheNextStep) {
 
 TEST_F(NavAgentsTest, TurnsTowardTheDirectionOfTravelAtTheAngularSpeed) {
   const AgentId id = agents.Add({-8, 0, -5}, engine::kIdentity, {.angularSpeed = 90.0f});  // facing +z
-  ASSERT_TRUE(agents.SetDestination(id, {8, 0, -5}));                                     // travel +x
+  ASSERT_TRUE(agents.SetDestination(id, {8, 0, -5}));                                      // travel +x
   agents.Step(kDt);
   agents.Step(kDt);
   const float turned = engine::Angle(engine::kIdentity, agents.State(id).rotation);

@@ -6,10 +6,10 @@
 #include <limits>
 #include <string>
 
-#include "engine/physics/collider.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_query.h"
 #include "engine/nav/nav_mesh_surface.h"
+#include "engine/physics/collider.h"
 #include "tests/support/scene_fixture.h"
 
 namespace {

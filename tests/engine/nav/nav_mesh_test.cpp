@@ -129,9 +129,7 @@ TEST(NavMeshBlob, SaveThenLoadGivesTheSameMesh) {
 
 TEST(NavMeshBlob, RejectsForeignOrDamagedBytes) {
   const std::vector<std::byte> good = BuildOrFail(SmallLevel(), {.tileSize = 16}).Save();
-  const auto flip = [](size_t offset) {
-    return [offset](std::vector<std::byte>& b) { b[offset] ^= std::byte{0x40}; };
-  };
+  const auto flip = [](size_t offset) { return [offset](std::vector<std::byte>& b) { b[offset] ^= std::byte{0x40}; }; };
   struct Case {
     const char* name;
     std::function<void(std::vector<std::byte>&)> damage;

@@ -155,12 +155,12 @@ TEST_F(PhysicsComponentsTest, HitsOnABodyOfSeveralCollidersNameThePartStruck) {
   Step();
 
   RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast({0, 1.7f, 0}, engine::kForward, hit, 100.0f, engine::kAllLayers,
-                               engine::QueryTriggers::Ignore));
+  ASSERT_TRUE(
+      Physics::Raycast({0, 1.7f, 0}, engine::kForward, hit, 100.0f, engine::kAllLayers, engine::QueryTriggers::Ignore));
   EXPECT_EQ(hit.collider->gameObject().name, "Head");
   EXPECT_EQ(hit.transform(), &soldier.transform());
-  ASSERT_TRUE(Physics::Raycast({0, 1.2f, 0}, engine::kForward, hit, 100.0f, engine::kAllLayers,
-                               engine::QueryTriggers::Ignore));
+  ASSERT_TRUE(
+      Physics::Raycast({0, 1.2f, 0}, engine::kForward, hit, 100.0f, engine::kAllLayers, engine::QueryTriggers::Ignore));
   EXPECT_EQ(hit.collider->gameObject().name, "Chest");
   ASSERT_TRUE(Physics::Raycast({0, 1.2f, 0}, engine::kForward, hit));
   EXPECT_EQ(hit.collider, &nearMiss);

@@ -45,10 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadDef{"NegativeCapsule", {.shape = Shape::Capsule(-1, 2)}, "radius"},
         BadDef{"MeshIndexPastTheEnd", {.shape = Shape::Mesh(kTriangle, kPastTheEnd)}, "past its last vertex"},
         BadDef{"MeshPartTriangle", {.shape = Shape::Mesh(kTriangle, kTwoIndices)}, "three indices"},
-        BadDef{"DynamicMesh", {.shape = Shape::Mesh(kTriangle, kTriangleIndices), .kind = BodyKind::Dynamic},
+        BadDef{"DynamicMesh",
+               {.shape = Shape::Mesh(kTriangle, kTriangleIndices), .kind = BodyKind::Dynamic},
                "cannot be dynamic"},
-        BadDef{"Layer32", {.layer = 32}, "layer"},
-        BadDef{"NegativeLayer", {.layer = -1}, "layer"},
+        BadDef{"Layer32", {.layer = 32}, "layer"}, BadDef{"NegativeLayer", {.layer = -1}, "layer"},
         BadDef{"ZeroMass", {.kind = BodyKind::Dynamic, .mass = 0}, "mass"}),
     [](const ::testing::TestParamInfo<BadDef>& param) { return param.param.name; });
 
@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct PushCase {
   const char* name;
   void (*push)(PhysicsWorld&, BodyId);
-  Vec3 velocity;         // [m/s]
-  bool spins;            // whether it turns as well
+  Vec3 velocity;  // [m/s]
+  bool spins;     // whether it turns as well
 };
 
 class PhysicsPushTest : public PhysicsBodiesTest, public ::testing::WithParamInterface<PushCase> {};
@@ -74,24 +74,47 @@ TEST_P(PhysicsPushTest, ChangesTheVelocityByMomentum) {
   EXPECT_EQ(Length(world.GetAngularVelocity(box)) > 1.0f, GetParam().spins);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PhysicsPushTest,
-    ::testing::Values(
-        // 10 N on 2 kg for 0.02 s: 0.1 m/s.
-        PushCase{"Force", [](PhysicsWorld& w, BodyId id) { w.AddForce(id, {10, 0, 0}); }, {0.1f, 0, 0}, false},
-        PushCase{"ForceAtPosition",
-                 [](PhysicsWorld& w, BodyId id) { w.AddForceAtPosition(id, {10, 0, 0}, {0, 0.5f, 0}); },
-                 {0.1f, 0, 0}, true},
-        // 4 N s on 2 kg: 2 m/s.
-        PushCase{"Impulse", [](PhysicsWorld& w, BodyId id) { w.AddImpulse(id, {0, 0, 4}); }, {0, 0, 2}, false},
-        PushCase{"ImpulseAtPosition",
-                 [](PhysicsWorld& w, BodyId id) { w.AddImpulseAtPosition(id, {0, 0, 4}, {0.5f, 0, 0}); },
-                 {0, 0, 2}, true},
-        PushCase{"Velocity", [](PhysicsWorld& w, BodyId id) { w.SetLinearVelocity(id, {0, 3, 0}); }, {0, 3, 0},
-                 false},
-        PushCase{"AngularVelocity", [](PhysicsWorld& w, BodyId id) { w.SetAngularVelocity(id, {0, 90, 0}); },
-                 {0, 0, 0}, true}),
-    [](const ::testing::TestParamInfo<PushCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, PhysicsPushTest,
+                         ::testing::Values(
+                             // 10 N on 2 kg for 0.02 s: 0.1 m/s.
+                             PushCase{"Force",
+                                      [](PhysicsWorld& w, BodyId id) {
+                                        w.AddForce(id, {10, 0, 0});
+                                      },
+                                      {0.1f, 0, 0},
+                                      false},
+                             PushCase{"ForceAtPosition",
+                                      [](PhysicsWorld& w, BodyId id) {
+                                        w.AddForceAtPosition(id, {10, 0, 0}, {0, 0.5f, 0});
+                                      },
+                                      {0.1f, 0, 0},
+                                      true},
+                             // 4 N s on 2 kg: 2 m/s.
+                             PushCase{"Impulse",
+                                      [](PhysicsWorld& w, BodyId id) {
+                                        w.AddImpulse(id, {0, 0, 4});
+                                      },
+                                      {0, 0, 2},
+                                      false},
+                             PushCase{"ImpulseAtPosition",
+                                      [](PhysicsWorld& w, BodyId id) {
+                                        w.AddImpulseAtPosition(id, {0, 0, 4}, {0.5f, 0, 0});
+                                      },
+                                      {0, 0, 2},
+                                      true},
+                             PushCase{"Velocity",
+                                      [](PhysicsWorld& w, BodyId id) {
+                                        w.SetLinearVelocity(id, {0, 3, 0});
+                                      },
+                                      {0, 3, 0},
+                                      false},
+                             PushCase{"AngularVelocity",
+                                      [](PhysicsWorld& w, BodyId id) {
+                                        w.SetAngularVelocity(id, {0, 90, 0});
+                                      },
+                                      {0, 0, 0},
+                                      true}),
+                         [](const ::testing::TestParamInfo<PushCase>& param) { return param.param.name; });
 
 TEST_F(PhysicsBodiesTest, ForcesLastOneStep) {
   world.SetGravity({0, 0, 0});
@@ -103,9 +126,8 @@ TEST_F(PhysicsBodiesTest, ForcesLastOneStep) {
 
 TEST_F(PhysicsBodiesTest, AngularVelocityIsInDegreesPerSecond) {
   world.SetGravity({0, 0, 0});
-  const BodyId box = world.CreateBody({.shape = Shape::Box(Vec3(0.5f)),
-                                       .kind = BodyKind::Dynamic,
-                                       .angularDamping = 0.0f});
+  const BodyId box =
+      world.CreateBody({.shape = Shape::Box(Vec3(0.5f)), .kind = BodyKind::Dynamic, .angularDamping = 0.0f});
   world.SetAngularVelocity(box, {0, 90, 0});
   EXPECT_NEAR(world.GetAngularVelocity(box).y, 90.0f, 1e-3f);
   Steps(50);  // 1 s
@@ -139,8 +161,8 @@ TEST_F(PhysicsBodiesTest, AKinematicMoverPushesADynamicBodyAside) {
 }
 
 TEST_F(PhysicsBodiesTest, AMeshBodyCannotBecomeDynamic) {
-  const BodyId ground = world.CreateBody(
-      {.shape = Shape::Mesh(kTriangle, kTriangleIndices), .kind = BodyKind::Kinematic});
+  const BodyId ground =
+      world.CreateBody({.shape = Shape::Mesh(kTriangle, kTriangleIndices), .kind = BodyKind::Kinematic});
   world.SetKinematic(ground, false);
   EXPECT_EQ(world.GetKind(ground), BodyKind::Kinematic);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be dynamic"));

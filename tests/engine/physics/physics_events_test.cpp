@@ -109,8 +109,8 @@ TEST_F(PhysicsEventsTest, TheLayerMatrixSwitchesContactsAndTriggers) {
 
 TEST_F(PhysicsEventsTest, ADynamicBodyFallsUnderGravityAndRestsOnTheGround) {
   Box({0, -0.5f, 0}, {10, 0.5f, 10});  // the ground, top at y = 0
-  const BodyId ball = world.CreateBody(
-      {.shape = Shape::Sphere(0.5f), .position = {0, 5, 0}, .kind = BodyKind::Dynamic, .mass = 2.0f});
+  const BodyId ball =
+      world.CreateBody({.shape = Shape::Sphere(0.5f), .position = {0, 5, 0}, .kind = BodyKind::Dynamic, .mass = 2.0f});
 
   int enters = 0;
   int exits = 0;
@@ -162,10 +162,10 @@ TEST_F(PhysicsEventsTest, APairEndedByDestroyingOrDisablingABodyReportsNoExit) {
 
 TEST_F(PhysicsEventsTest, TwoDynamicBodiesThatCollideReportOneContact) {
   world.SetGravity({0, 0, 0});
-  const BodyId left = world.CreateBody(
-      {.shape = Shape::Sphere(0.5f), .position = {-2, 0, 0}, .kind = BodyKind::Dynamic});
-  const BodyId right = world.CreateBody(
-      {.shape = Shape::Sphere(0.5f), .position = {2, 0, 0}, .kind = BodyKind::Dynamic});
+  const BodyId left =
+      world.CreateBody({.shape = Shape::Sphere(0.5f), .position = {-2, 0, 0}, .kind = BodyKind::Dynamic});
+  const BodyId right =
+      world.CreateBody({.shape = Shape::Sphere(0.5f), .position = {2, 0, 0}, .kind = BodyKind::Dynamic});
   world.SetLinearVelocity(left, {5, 0, 0});
   world.SetLinearVelocity(right, {-5, 0, 0});
   int enters = 0;

@@ -28,13 +28,9 @@ protected:
                              .isTrigger = isTrigger,
                              .userData = userData});
   }
-  BodyId Sphere(Vec3 position, float radius, BodyKind kind = BodyKind::Static, int layer = 0,
-                bool isTrigger = false) {
-    return world.CreateBody({.shape = Shape::Sphere(radius),
-                             .position = position,
-                             .kind = kind,
-                             .layer = layer,
-                             .isTrigger = isTrigger});
+  BodyId Sphere(Vec3 position, float radius, BodyKind kind = BodyKind::Static, int layer = 0, bool isTrigger = false) {
+    return world.CreateBody(
+        {.shape = Shape::Sphere(radius), .position = position, .kind = kind, .layer = layer, .isTrigger = isTrigger});
   }
   void Steps(int count) {
     for (int i = 0; i < count; ++i) world.Step(kStep);

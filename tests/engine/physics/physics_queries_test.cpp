@@ -144,8 +144,8 @@ TEST_F(PhysicsShapeRayTest, RaysMeetEachShapeAtItsSurface) {
     float normalY;
   };
   const std::vector<Probe> probes{
-      {{1, 10, 1}, {0, -1, 0}, ground, 0.0f, 1.0f},   {{1, -10, 1}, {0, 1, 0}, ground, 0.0f, -1.0f},
-      {{20, 10, 0}, {0, -1, 0}, capsule, 1.0f, 1.0f}, {{40, 10, 0}, {0, -1, 0}, ball, 1.5f, 1.0f},
+      {{1, 10, 1}, {0, -1, 0}, ground, 0.0f, 1.0f},    {{1, -10, 1}, {0, 1, 0}, ground, 0.0f, -1.0f},
+      {{20, 10, 0}, {0, -1, 0}, capsule, 1.0f, 1.0f},  {{40, 10, 0}, {0, -1, 0}, ball, 1.5f, 1.0f},
       {{60, 10, 0}, {0, -1, 0}, compound, 3.5f, 1.0f}, {{60, -10, 0}, {0, 1, 0}, compound, 2.5f, -1.0f},
   };
   for (const Probe& probe : probes) {
@@ -167,9 +167,9 @@ protected:
 
 TEST_F(PhysicsOverlapTest, FindsExactlyTheBodiesInsideOrTouching) {
   const BodyId inside = Box({0, 0, 0});
-  const BodyId overlapping = Box({0, 0, 2.4f});           // face at 1.9
+  const BodyId overlapping = Box({0, 0, 2.4f});            // face at 1.9
   const BodyId touchingBall = Sphere({3.0f, 0, 0}, 1.0f);  // surfaces meet at x = 2
-  Box({0, 0, -2.52f});                                    // face at 2.02: just outside
+  Box({0, 0, -2.52f});                                     // face at 2.02: just outside
   Box({2.0f, 2.0f, 0});  // nearest corner (1.5, 1.5) is 2.12 away: outside, though the bounds overlap
   const BodyId masked = Box({0, 1.5f, 0}, Vec3(0.5f), BodyKind::Static, 7);
   const BodyId trigger = Box({-1.5f, 0, 0}, Vec3(0.5f), BodyKind::Static, 0, true);

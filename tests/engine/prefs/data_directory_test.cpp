@@ -59,14 +59,13 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, DataDirectoryTest,
-    ::testing::Values(
-        DirectoryCase{"OverrideWins", "given/deeper", "@/xdg", "@/home", "given/deeper"},
-        DirectoryCase{"XdgDataHome", "", "@/xdg", "@/home", "xdg/kestrel"},
-        DirectoryCase{"RelativeXdgIsIgnored", "", "relative/xdg", "@/home", "home/.local/share/kestrel"},
-        DirectoryCase{"EmptyXdgIsIgnored", "", "", "@/home", "home/.local/share/kestrel"},
-        DirectoryCase{"HomeOnly", "", std::nullopt, "@/home", "home/.local/share/kestrel"},
-        DirectoryCase{"NeitherSet", "", std::nullopt, std::nullopt, ""},
-        DirectoryCase{"UnderARegularFile", "a-file/kestrel", std::nullopt, "@/home", ""}),
+    ::testing::Values(DirectoryCase{"OverrideWins", "given/deeper", "@/xdg", "@/home", "given/deeper"},
+                      DirectoryCase{"XdgDataHome", "", "@/xdg", "@/home", "xdg/kestrel"},
+                      DirectoryCase{"RelativeXdgIsIgnored", "", "relative/xdg", "@/home", "home/.local/share/kestrel"},
+                      DirectoryCase{"EmptyXdgIsIgnored", "", "", "@/home", "home/.local/share/kestrel"},
+                      DirectoryCase{"HomeOnly", "", std::nullopt, "@/home", "home/.local/share/kestrel"},
+                      DirectoryCase{"NeitherSet", "", std::nullopt, std::nullopt, ""},
+                      DirectoryCase{"UnderARegularFile", "a-file/kestrel", std::nullopt, "@/home", ""}),
     [](const ::testing::TestParamInfo<DirectoryCase>& param) { return std::string(param.param.name); });
 
 TEST_P(DataDirectoryTest, PicksTheFolderInOrderAndCreatesIt) {

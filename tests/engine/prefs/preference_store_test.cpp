@@ -51,22 +51,22 @@ const std::vector<ValueCase>& ValueCases() {
   static const std::vector<ValueCase> cases = {
       {"never written", "gold", [](Store, Key) {}, {}},
       {"int", "coins", [](Store s, Key k) { s.SetInt(k, 250); }, IntRead(250)},
-      {"int zero is present, not the default", "lastSelectedGameMode",
-       [](Store s, Key k) { s.SetInt(k, 0); }, IntRead(0)},
+      {"int zero is present, not the default", "lastSelectedGameMode", [](Store s, Key k) { s.SetInt(k, 0); },
+       IntRead(0)},
       {"negative int", "M1levelUnlocked5", [](Store s, Key k) { s.SetInt(k, -50); }, IntRead(-50)},
       {"int extremes", "M2levelUnlocked3", [](Store s, Key k) { s.SetInt(k, INT_MIN); }, IntRead(INT_MIN)},
       {"float", "sfx", [](Store s, Key k) { s.SetFloat(k, 0.35f); }, FloatRead(0.35f)},
       {"string", "nextEnergyTime", [](Store s, Key k) { s.SetString(k, "03/14/2024 09:26:53"); },
        StringRead("03/14/2024 09:26:53")},
-      {"empty string is present", "nextEnergyAddedTime", [](Store s, Key k) { s.SetString(k, ""); },
-       StringRead("")},
+      {"empty string is present", "nextEnergyAddedTime", [](Store s, Key k) { s.SetString(k, ""); }, StringRead("")},
       {"a later write of another type replaces the value", "music",
        [](Store s, Key k) {
          s.SetFloat(k, 0.5f);
          s.SetInt(k, 3);
        },
        IntRead(3)},
-      {"deleted", "totalEnergy",
+      {"deleted",
+       "totalEnergy",
        [](Store s, Key k) {
          s.SetInt(k, 6);
          s.DeleteKey(k);
@@ -126,15 +126,14 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, PreferenceStoreTest,
-    ::testing::Values(
-        StoreKind{"Memory",
-                  [](const std::filesystem::path&) -> std::unique_ptr<PreferenceStore> {
-                    return std::make_unique<MemoryPreferenceStore>();
-                  }},
-        StoreKind{"Sqlite",
-                  [](const std::filesystem::path& dir) -> std::unique_ptr<PreferenceStore> {
-                    return SqlitePreferenceStore::Open(dir / "prefs.db");
-                  }}),
+    ::testing::Values(StoreKind{"Memory",
+                                [](const std::filesystem::path&) -> std::unique_ptr<PreferenceStore> {
+                                  return std::make_unique<MemoryPreferenceStore>();
+                                }},
+                      StoreKind{"Sqlite",
+                                [](const std::filesystem::path& dir) -> std::unique_ptr<PreferenceStore> {
+                                  return SqlitePreferenceStore::Open(dir / "prefs.db");
+                                }}),
     [](const ::testing::TestParamInfo<StoreKind>& param) { return std::string(param.param.name); });
 
 TEST_P(PreferenceStoreTest, ReadsGiveTheStoredValueOfThatTypeOrTheDefault) {
@@ -163,8 +162,7 @@ TEST_P(PreferenceStoreTest, WriteListenerHearsEveryWriteWithItsNewValue) {
   auto store = Open();
   ASSERT_NE(store, nullptr);
   std::vector<std::pair<std::string, PrefValue>> heard;
-  store->SetWriteListener(
-      [&](std::string_view key, const PrefValue& value) { heard.emplace_back(key, value); });
+  store->SetWriteListener([&](std::string_view key, const PrefValue& value) { heard.emplace_back(key, value); });
 
   store->SetInt("coins", 5);
   store->SetInt("coins", 5);  // unchanged, still a write
@@ -177,14 +175,10 @@ TEST_P(PreferenceStoreTest, WriteListenerHearsEveryWriteWithItsNewValue) {
   store->SetInt("coins", 1);
 
   const std::vector<std::pair<std::string, PrefValue>> expected = {
-      {"coins", PrefValue(5)},
-      {"coins", PrefValue(5)},
-      {"sfx", PrefValue(0.5f)},
-      {"nextEnergyTime", PrefValue("soon")},
-      {"coins", PrefValue()},
-      {"gold", PrefValue()},
-      {"nextEnergyTime", PrefValue()},
-      {"sfx", PrefValue()},
+      {"coins", PrefValue(5)},         {"coins", PrefValue(5)},
+      {"sfx", PrefValue(0.5f)},        {"nextEnergyTime", PrefValue("soon")},
+      {"coins", PrefValue()},          {"gold", PrefValue()},
+      {"nextEnergyTime", PrefValue()}, {"sfx", PrefValue()},
   };
   EXPECT_EQ(heard, expected);
 }

@@ -80,8 +80,8 @@ TEST_F(SqlitePreferenceStoreFileTest, FlushWritesOneTransactionAndNothingWhenNot
   EXPECT_EQ(store->FlushedTransactions(), 1);
 
   EXPECT_TRUE(store->Flush().ok);
-  store->SetInt("coins", 90);     // the value it already holds
-  store->DeleteKey("music");      // never there
+  store->SetInt("coins", 90);  // the value it already holds
+  store->DeleteKey("music");   // never there
   EXPECT_TRUE(store->Flush().ok);
   EXPECT_EQ(store->FlushedTransactions(), 1);
 
@@ -181,37 +181,35 @@ Bytes WithSchemaVersion(Bytes bytes, uint8_t version) {
   return bytes;
 }
 
-class SqliteBadFileTest : public SqlitePreferenceStoreFileTest,
-                          public ::testing::WithParamInterface<BadFileCase> {};
+class SqliteBadFileTest : public SqlitePreferenceStoreFileTest, public ::testing::WithParamInterface<BadFileCase> {};
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SqliteBadFileTest,
-    ::testing::Values(
-        BadFileCase{"Garbage", [](Bytes) { return Garbage(5000, 7); }, "not a database"},
-        BadFileCase{"NewerSchemaVersion", [](Bytes good) { return WithSchemaVersion(good, 7); },
-                    "schema version 7, expected 1"},
-        BadFileCase{"AnotherProgramsDatabase", [](Bytes good) { return WithSchemaVersion(good, 0); },
-                    "other tables"},
-        BadFileCase{"TableOfAnotherShape",
-                    [](Bytes good) {
-                      // Renames the values table in the schema text on page 1, version kept.
-                      const std::string_view name = "prefs";
-                      auto end = good.begin() + 4096;
-                      auto it = std::search(good.begin(), end, name.begin(), name.end());
-                      for (; it != end; it = std::search(it, end, name.begin(), name.end())) {
-                        it[4] = 'z';
-                      }
-                      return good;
-                    },
-                    "wrong schema"},
-        BadFileCase{"DamagedTablePage",
-                    [](Bytes good) {
-                      // Page 2 (bytes 4096..8191) is the root of the values table.
-                      Bytes noise = Garbage(4096, 11);
-                      std::copy(noise.begin(), noise.end(), good.begin() + 4096);
-                      return good;
-                    },
-                    "quick check failed"}),
+    ::testing::Values(BadFileCase{"Garbage", [](Bytes) { return Garbage(5000, 7); }, "not a database"},
+                      BadFileCase{"NewerSchemaVersion", [](Bytes good) { return WithSchemaVersion(good, 7); },
+                                  "schema version 7, expected 1"},
+                      BadFileCase{"AnotherProgramsDatabase", [](Bytes good) { return WithSchemaVersion(good, 0); },
+                                  "other tables"},
+                      BadFileCase{"TableOfAnotherShape",
+                                  [](Bytes good) {
+                                    // Renames the values table in the schema text on page 1, version kept.
+                                    const std::string_view name = "prefs";
+                                    auto end = good.begin() + 4096;
+                                    auto it = std::search(good.begin(), end, name.begin(), name.end());
+                                    for (; it != end; it = std::search(it, end, name.begin(), name.end())) {
+                                      it[4] = 'z';
+                                    }
+                                    return good;
+                                  },
+                                  "wrong schema"},
+                      BadFileCase{"DamagedTablePage",
+                                  [](Bytes good) {
+                                    // Page 2 (bytes 4096..8191) is the root of the values table.
+                                    Bytes noise = Garbage(4096, 11);
+                                    std::copy(noise.begin(), noise.end(), good.begin() + 4096);
+                                    return good;
+                                  },
+                                  "quick check failed"}),
     [](const ::testing::TestParamInfo<BadFileCase>& param) { return std::string(param.param.name); });
 
 TEST_P(SqliteBadFileTest, IsMovedAsideWithOneErrorAndTheStoreStartsFromDefaults) {

@@ -53,7 +53,8 @@ TEST_F(DataControllerTest, UnlockKeysArePerMode) {
     int wonLevel;
     const char* key;
   };
-  for (const Case& c : {Case{1, 4, "M1levelUnlocked5"}, Case{2, 3, "M2levelUnlocked4"}, Case{0, 0, "M0levelUnlocked1"}}) {
+  for (const Case& c :
+       {Case{1, 4, "M1levelUnlocked5"}, Case{2, 3, "M2levelUnlocked4"}, Case{0, 0, "M0levelUnlocked1"}}) {
     DataController::lastSelectedGameMode(c.mode);
     DataController::SetUnlockLevel(c.wonLevel);
     EXPECT_EQ(prefs.GetInt(c.key), 1) << c.key;

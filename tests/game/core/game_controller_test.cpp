@@ -207,8 +207,8 @@ TEST(GameStatusTest, HaltedTestRunsOnlyInGameAndMenu) {
   using game::IsHalted;
   EXPECT_FALSE(IsHalted(GameStatus::INGAME));
   EXPECT_FALSE(IsHalted(GameStatus::MENU));
-  for (GameStatus s : {GameStatus::PAUSED, GameStatus::GAMEOVER, GameStatus::GAMEWIN, GameStatus::STARTING,
-                       GameStatus::CINEMATICS}) {
+  for (GameStatus s :
+       {GameStatus::PAUSED, GameStatus::GAMEOVER, GameStatus::GAMEWIN, GameStatus::STARTING, GameStatus::CINEMATICS}) {
     EXPECT_TRUE(IsHalted(s)) << game::ToString(s);
   }
 }

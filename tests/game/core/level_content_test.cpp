@@ -51,8 +51,9 @@ TEST_F(LevelContentTest, EveryFileValidates) {
   for (const engine::ContentError& e : engine::ValidateContent(testing_support::GameContentRoot())) {
     ADD_FAILURE() << e.ToString();
   }
-  EXPECT_EQ(library.BuildOrder(), (std::vector<std::string>{"Splash", "Mainmenu", "Gameplay", "TankController",
-                                                            "ArtilleryController", "DroneController", "TruckController"}));
+  EXPECT_EQ(library.BuildOrder(),
+            (std::vector<std::string>{"Splash", "Mainmenu", "Gameplay", "TankController", "ArtilleryController",
+                                      "DroneController", "TruckController"}));
 }
 
 TEST_F(LevelContentTest, DroneLevelZeroFlysTheSceneDroneOverFiveSoldiers) {
@@ -70,8 +71,8 @@ TEST_F(LevelContentTest, DroneLevelZeroFlysTheSceneDroneOverFiveSoldiers) {
   for (size_t i = 0; i < soldiers.size(); ++i) {
     EXPECT_EQ(soldiers[i]->layer, 15);
     EXPECT_GE(CountTree(*soldiers[i]), 20);
-    EXPECT_NEAR(glm::distance(soldiers[i]->transform().Position(), level->enemyPositions[i]->transform().Position()), 0.0f,
-                1e-4f);
+    EXPECT_NEAR(glm::distance(soldiers[i]->transform().Position(), level->enemyPositions[i]->transform().Position()),
+                0.0f, 1e-4f);
   }
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }

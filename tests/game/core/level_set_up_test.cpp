@@ -177,7 +177,8 @@ TEST_F(LevelSetUpTest, UnequalListsLogAndCreateNothingOfThatKind) {
     size_t friendlies;
     const char* error;
   };
-  for (const Case& c : {Case{"enemies", 2, 2, 0, 2, kEnemyMismatch}, Case{"friendlies", 3, 1, 3, 0, kFriendlyMismatch}}) {
+  for (const Case& c :
+       {Case{"enemies", 2, 2, 0, 2, kEnemyMismatch}, Case{"friendlies", 3, 1, 3, 0, kFriendlyMismatch}}) {
     SCOPED_TRACE(c.name);
     log.Clear();
     shape.enemyPositions = c.enemyPositions;

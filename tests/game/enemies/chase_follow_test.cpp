@@ -2,8 +2,8 @@
 // follower's 8 m rule, and the registry itself.
 #include <gtest/gtest.h>
 
-#include "engine/physics/collider.h"
 #include "engine/base/log.h"
+#include "engine/physics/collider.h"
 #include "game/enemies/drone_enemy_ai_manager.h"
 #include "tests/game/enemies/soldier_fixture.h"
 

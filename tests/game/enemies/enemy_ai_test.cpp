@@ -2,9 +2,9 @@
 // alert rules, the physics-step guard, the aim, pause and resume, and the side a soldier takes.
 #include <gtest/gtest.h>
 
+#include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/core/time.h"
 #include "game/core/game_controller.h"
 #include "game/core/level_data.h"
 #include "game/enemies/drone_enemy_ai_manager.h"
@@ -109,28 +109,27 @@ TEST_P(FindPlayerTest, PlayerAndTargetFollowModeAndSoldierType) {
   EXPECT_EQ(soldier.aiBehavior(), c.settled);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ByModeAndType, FindPlayerTest,
-    testing::Values(
-        FindPlayerCase{"SniperRifleman", ControlType::Sniper, false, false, CustomStartState::Idle, true, true,
-                       AiBehavior::Idle},
-        // A follower keeps no target but knows the player.
-        FindPlayerCase{"SniperFollower", ControlType::Sniper, false, true, CustomStartState::FollowPlayer, true,
-                       false, AiBehavior::FollowPlayer},
-        FindPlayerCase{"AntiAircraftRifleman", ControlType::AntiAircraft, false, false, CustomStartState::Shoot, true,
-                       true, AiBehavior::Shoot},
-        // Neither player nor target: Shoot finds no target and falls to Idle.
-        FindPlayerCase{"TankRiflemanShoot", ControlType::Tank, false, false, CustomStartState::Shoot, false, false,
-                       AiBehavior::Idle},
-        FindPlayerCase{"TankRocketSoldier", ControlType::Tank, true, false, CustomStartState::Shoot, true, true,
-                       AiBehavior::Shoot},
-        FindPlayerCase{"DroneEnemyShoot", ControlType::Drone, false, false, CustomStartState::Shoot, false, true,
-                       AiBehavior::Shoot},
-        FindPlayerCase{"DroneFriendlyShoot", ControlType::Drone, false, true, CustomStartState::Shoot, false, false,
-                       AiBehavior::Idle},
-        FindPlayerCase{"DroneEnemyIdle", ControlType::Drone, false, false, CustomStartState::Idle, false, false,
-                       AiBehavior::Idle}),
-    [](const testing::TestParamInfo<FindPlayerCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(ByModeAndType, FindPlayerTest,
+                         testing::Values(FindPlayerCase{"SniperRifleman", ControlType::Sniper, false, false,
+                                                        CustomStartState::Idle, true, true, AiBehavior::Idle},
+                                         // A follower keeps no target but knows the player.
+                                         FindPlayerCase{"SniperFollower", ControlType::Sniper, false, true,
+                                                        CustomStartState::FollowPlayer, true, false,
+                                                        AiBehavior::FollowPlayer},
+                                         FindPlayerCase{"AntiAircraftRifleman", ControlType::AntiAircraft, false, false,
+                                                        CustomStartState::Shoot, true, true, AiBehavior::Shoot},
+                                         // Neither player nor target: Shoot finds no target and falls to Idle.
+                                         FindPlayerCase{"TankRiflemanShoot", ControlType::Tank, false, false,
+                                                        CustomStartState::Shoot, false, false, AiBehavior::Idle},
+                                         FindPlayerCase{"TankRocketSoldier", ControlType::Tank, true, false,
+                                                        CustomStartState::Shoot, true, true, AiBehavior::Shoot},
+                                         FindPlayerCase{"DroneEnemyShoot", ControlType::Drone, false, false,
+                                                        CustomStartState::Shoot, false, true, AiBehavior::Shoot},
+                                         FindPlayerCase{"DroneFriendlyShoot", ControlType::Drone, false, true,
+                                                        CustomStartState::Shoot, false, false, AiBehavior::Idle},
+                                         FindPlayerCase{"DroneEnemyIdle", ControlType::Drone, false, false,
+                                                        CustomStartState::Idle, false, false, AiBehavior::Idle}),
+                         [](const testing::TestParamInfo<FindPlayerCase>& p) { return std::string(p.param.name); });
 
 TEST_F(EnemyAITest, FindPlayerDrawsTheAnimationSpeedOnce) {
   EnemyAI& soldier = MakeSoldier("Soldier", {0.0f, 0.0f, 0.0f});
@@ -162,25 +161,26 @@ TEST_P(AlertTest, AnAlertActsByCustomHitStateUnlessShooting) {
   EXPECT_EQ(soldier.IsHit, c.isHit);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OnRayCastAlertReceived, AlertTest,
-    testing::Values(
-        AlertCase{"IdleScared", AiBehavior::Idle, CustomHitState::Scared, GameStatus::INGAME, AiBehavior::Scared, true},
-        AlertCase{"IdleStaysIdle", AiBehavior::Idle, CustomHitState::Idle, GameStatus::INGAME, AiBehavior::Idle, true},
-        AlertCase{"PatrolRunAndIdle", AiBehavior::Patrolling, CustomHitState::RunAndIdle, GameStatus::INGAME,
-                  AiBehavior::Run, true},
-        AlertCase{"SitRunAndShoot", AiBehavior::Sit, CustomHitState::RunAndShoot, GameStatus::MENU, AiBehavior::Run,
-                  true},
-        AlertCase{"IdleRunAndRun", AiBehavior::Idle, CustomHitState::RunAndRun, GameStatus::INGAME, AiBehavior::Run,
-                  true},
-        // Shooting ignores alerts altogether, IsHit included.
-        AlertCase{"ShootIgnores", AiBehavior::Shoot, CustomHitState::Scared, GameStatus::INGAME, AiBehavior::Shoot,
-                  false},
-        AlertCase{"PausedIgnores", AiBehavior::Idle, CustomHitState::Scared, GameStatus::PAUSED, AiBehavior::Idle,
-                  false},
-        AlertCase{"GameOverIgnores", AiBehavior::Idle, CustomHitState::Scared, GameStatus::GAMEOVER, AiBehavior::Idle,
-                  false}),
-    [](const testing::TestParamInfo<AlertCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(OnRayCastAlertReceived, AlertTest,
+                         testing::Values(AlertCase{"IdleScared", AiBehavior::Idle, CustomHitState::Scared,
+                                                   GameStatus::INGAME, AiBehavior::Scared, true},
+                                         AlertCase{"IdleStaysIdle", AiBehavior::Idle, CustomHitState::Idle,
+                                                   GameStatus::INGAME, AiBehavior::Idle, true},
+                                         AlertCase{"PatrolRunAndIdle", AiBehavior::Patrolling,
+                                                   CustomHitState::RunAndIdle, GameStatus::INGAME, AiBehavior::Run,
+                                                   true},
+                                         AlertCase{"SitRunAndShoot", AiBehavior::Sit, CustomHitState::RunAndShoot,
+                                                   GameStatus::MENU, AiBehavior::Run, true},
+                                         AlertCase{"IdleRunAndRun", AiBehavior::Idle, CustomHitState::RunAndRun,
+                                                   GameStatus::INGAME, AiBehavior::Run, true},
+                                         // Shooting ignores alerts altogether, IsHit included.
+                                         AlertCase{"ShootIgnores", AiBehavior::Shoot, CustomHitState::Scared,
+                                                   GameStatus::INGAME, AiBehavior::Shoot, false},
+                                         AlertCase{"PausedIgnores", AiBehavior::Idle, CustomHitState::Scared,
+                                                   GameStatus::PAUSED, AiBehavior::Idle, false},
+                                         AlertCase{"GameOverIgnores", AiBehavior::Idle, CustomHitState::Scared,
+                                                   GameStatus::GAMEOVER, AiBehavior::Idle, false}),
+                         [](const testing::TestParamInfo<AlertCase>& p) { return std::string(p.param.name); });
 
 TEST_F(EnemyAITest, AHitSoldierWithCustomHitStateIdleStandsStillAndStaysHit) {
   EnemyAI& soldier = MakeSoldier("Soldier", {0.0f, 0.0f, 0.0f});

@@ -106,7 +106,7 @@ TEST_F(PatrolTest, RandomDestinationsLieOnTheMeshOrKeepTheCurrentOne) {
   Step();
   for (int i = 0; i < 20; ++i) {
     const Vec3 point = soldier.patrolBehaviour.SetNewRandomDestination();
-    EXPECT_NEAR(point.y, 0.0f, 0.2f);  // on the floor
+    EXPECT_NEAR(point.y, 0.0f, 0.2f);                       // on the floor
     EXPECT_LE(engine::Distance(point, Vec3(0.0f)), 20.0f);  // within r of a point within r
   }
   // Far above the floor no mesh point lies within reach: the destination stays.

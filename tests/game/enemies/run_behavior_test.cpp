@@ -65,19 +65,18 @@ constexpr auto kAnyStart = CustomStartState::Idle;
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, RunEndingTest,
-    testing::Values(
-        EndingCase{"StartRunAndIdle", false, CustomStartState::RunAndIdle, kAny, AiBehavior::Idle, 2},
-        EndingCase{"StartRunAndShoot", false, CustomStartState::RunAndShoot, kAny, AiBehavior::Scared, 2},
-        EndingCase{"StartRunAndSalute", false, CustomStartState::RunAndSalute, kAny, AiBehavior::Salute, 2},
-        EndingCase{"StartShoot", false, CustomStartState::Shoot, kAny, AiBehavior::Shoot, 2},
-        EndingCase{"StartRunAndRun", false, CustomStartState::RunAndRun, kAny, AiBehavior::Run, 0},
-        EndingCase{"StartOther", false, CustomStartState::Patrolling, kAny, AiBehavior::Run, 0},
-        EndingCase{"HitScared", true, kAnyStart, CustomHitState::Scared, AiBehavior::Scared, 2},
-        EndingCase{"HitIdle", true, kAnyStart, CustomHitState::Idle, AiBehavior::Idle, 2},
-        EndingCase{"HitRunAndIdle", true, kAnyStart, CustomHitState::RunAndIdle, AiBehavior::Idle, 2},
-        EndingCase{"HitRunAndShoot", true, kAnyStart, CustomHitState::RunAndShoot, AiBehavior::Scared, 2},
-        EndingCase{"HitRunAndRun", true, CustomStartState::RunAndSalute, CustomHitState::RunAndRun, AiBehavior::Run,
-                   0}),
+    testing::Values(EndingCase{"StartRunAndIdle", false, CustomStartState::RunAndIdle, kAny, AiBehavior::Idle, 2},
+                    EndingCase{"StartRunAndShoot", false, CustomStartState::RunAndShoot, kAny, AiBehavior::Scared, 2},
+                    EndingCase{"StartRunAndSalute", false, CustomStartState::RunAndSalute, kAny, AiBehavior::Salute, 2},
+                    EndingCase{"StartShoot", false, CustomStartState::Shoot, kAny, AiBehavior::Shoot, 2},
+                    EndingCase{"StartRunAndRun", false, CustomStartState::RunAndRun, kAny, AiBehavior::Run, 0},
+                    EndingCase{"StartOther", false, CustomStartState::Patrolling, kAny, AiBehavior::Run, 0},
+                    EndingCase{"HitScared", true, kAnyStart, CustomHitState::Scared, AiBehavior::Scared, 2},
+                    EndingCase{"HitIdle", true, kAnyStart, CustomHitState::Idle, AiBehavior::Idle, 2},
+                    EndingCase{"HitRunAndIdle", true, kAnyStart, CustomHitState::RunAndIdle, AiBehavior::Idle, 2},
+                    EndingCase{"HitRunAndShoot", true, kAnyStart, CustomHitState::RunAndShoot, AiBehavior::Scared, 2},
+                    EndingCase{"HitRunAndRun", true, CustomStartState::RunAndSalute, CustomHitState::RunAndRun,
+                               AiBehavior::Run, 0}),
     [](const testing::TestParamInfo<EndingCase>& p) { return std::string(p.param.name); });
 
 TEST_F(RunTest, ASaluteRunEndsWithin1Point2MetresAndTurnsIdleAFrameLater) {
@@ -90,7 +89,7 @@ TEST_F(RunTest, ASaluteRunEndsWithin1Point2MetresAndTurnsIdleAFrameLater) {
   const float distance = engine::Distance(soldier.transform().Position(), point);
   EXPECT_LT(distance, 1.2f);
   EXPECT_GT(distance, 0.9f);  // it ended on coming near, not on arriving
-  Step(2);  // the salute, then a frame
+  Step(2);                    // the salute, then a frame
   EXPECT_EQ(soldier.aiBehavior(), AiBehavior::Idle);
   EXPECT_TRUE(AgentOf(soldier).isStopped());
 }
@@ -106,8 +105,8 @@ TEST_F(RunTest, AnAgentHaltingBeyond1Point2MetresNeitherEndsNorAdvances) {
 }
 
 TEST_F(RunTest, RunAndRunShuttlesBetweenTheFirstTwoPoints) {
-  EnemyAI& soldier = MakeRunner(CustomStartState::RunAndRun,
-                                {{6.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 6.0f}, {0.0f, 0.0f, 6.0f}});
+  EnemyAI& soldier =
+      MakeRunner(CustomStartState::RunAndRun, {{6.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 6.0f}, {0.0f, 0.0f, 6.0f}});
   StepPastFindPlayer();
   std::vector<int> visited;
   for (int i = 0; i < 2000 && visited.size() < 4; ++i) {

@@ -76,14 +76,12 @@ TEST_P(DeadTargetTest, ADeadTargetIsDroppedAndTheSoldierGoesBackByCustomState) {
   EXPECT_EQ(soldier.aiBehavior(), GetParam().settled);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fire, DeadTargetTest,
-                         testing::Values(DeadTargetCase{CustomStartState::ChaseEnemy, AiBehavior::ChaseEnemy,
-                                                        AiBehavior::ChaseEnemy},
-                                         DeadTargetCase{CustomStartState::FollowPlayer, AiBehavior::FollowPlayer,
-                                                        AiBehavior::FollowPlayer},
-                                         DeadTargetCase{CustomStartState::Patrolling, AiBehavior::Patrolling,
-                                                        AiBehavior::Patrolling},
-                                         DeadTargetCase{CustomStartState::Sit, AiBehavior::Shoot, AiBehavior::Idle}));
+INSTANTIATE_TEST_SUITE_P(
+    Fire, DeadTargetTest,
+    testing::Values(DeadTargetCase{CustomStartState::ChaseEnemy, AiBehavior::ChaseEnemy, AiBehavior::ChaseEnemy},
+                    DeadTargetCase{CustomStartState::FollowPlayer, AiBehavior::FollowPlayer, AiBehavior::FollowPlayer},
+                    DeadTargetCase{CustomStartState::Patrolling, AiBehavior::Patrolling, AiBehavior::Patrolling},
+                    DeadTargetCase{CustomStartState::Sit, AiBehavior::Shoot, AiBehavior::Idle}));
 
 TEST_F(ShootTest, ALiveTargetIsAimedAtFromAHalt) {
   GameObject& head = MakeHitBox(50.0f);

@@ -8,13 +8,13 @@
 
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
-#include "engine/physics/collider.h"
+#include "engine/base/random.h"
 #include "engine/content/content_library.h"
 #include "engine/content/content_scene_source.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/navigation_system.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
-#include "engine/base/random.h"
 #include "game/enemies/enemy_ai.h"
 #include "game/enemies/enemy_damage_script.h"
 #include "platform/sensor/range_sensor.h"
@@ -136,8 +136,8 @@ TEST_F(SoldierContentTest, TheSentryWalksItsRouteOnceRoundThenShootsTheScout) {
     }
   }
   EXPECT_EQ(trace, (std::vector<std::string>{"ai_state Sentry: Idle -> Patrolling", "ai_patrol Sentry: point 0",
-                                              "ai_patrol Sentry: point 1", "ai_patrol Sentry: point 2",
-                                              "ai_patrol Sentry: point 0", "ai_state Sentry: Patrolling -> Shoot"}));
+                                             "ai_patrol Sentry: point 1", "ai_patrol Sentry: point 2",
+                                             "ai_patrol Sentry: point 0", "ai_state Sentry: Patrolling -> Shoot"}));
   ASSERT_TRUE(sentry->target);
   EXPECT_EQ(sentry->target->transform().Root().Owner().name, "Scout");
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);

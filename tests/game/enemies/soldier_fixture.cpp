@@ -2,22 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/physics/collider.h"
 #include "engine/nav/nav_mesh_surface.h"
+#include "engine/physics/collider.h"
 
 namespace testing_support {
 namespace {
 
 using engine::AnimatorConditionMode;
-using engine::kAnyState;
 using engine::AnimatorParameterKind;
+using engine::kAnyState;
 
 // The states and parameters the soldier's code names, with the few transitions the tests use:
 // a hit reaction that plays once, cowering while "Scared" is set, a reload that plays once.
 engine::AnimatorController SoldierController() {
   engine::AnimatorController c{.name = "TestSoldier"};
-  for (const char* trigger : {"Locomotion", "Sit", "Salute", "Aim", "Shoot", "Reload", "HitReaction", "Death",
-                              "AlertMirror"}) {
+  for (const char* trigger :
+       {"Locomotion", "Sit", "Salute", "Aim", "Shoot", "Reload", "HitReaction", "Death", "AlertMirror"}) {
     c.parameters.push_back({.name = trigger, .kind = AnimatorParameterKind::Trigger});
   }
   c.parameters.push_back({.name = "Blend", .kind = AnimatorParameterKind::Float});
@@ -29,11 +29,17 @@ engine::AnimatorController SoldierController() {
                   {.name = "Reload", .length = 1.5f},
                   {.name = "Aim", .length = 1.0f, .loop = true}};
   layer.transitions = {
-      {.from = kAnyState, .to = "Reload", .conditions = {{.parameter = "Reload", .mode = AnimatorConditionMode::IsTrue}}},
+      {.from = kAnyState,
+       .to = "Reload",
+       .conditions = {{.parameter = "Reload", .mode = AnimatorConditionMode::IsTrue}}},
       {.from = "Hit Reaction", .to = "Locomotion", .exitTime = 1.0f},
       {.from = "Reload", .to = "Aim", .exitTime = 1.0f},
-      {.from = "Locomotion", .to = "Scared", .conditions = {{.parameter = "Scared", .mode = AnimatorConditionMode::IsTrue}}},
-      {.from = "Scared", .to = "Locomotion", .conditions = {{.parameter = "Scared", .mode = AnimatorConditionMode::IsFalse}}},
+      {.from = "Locomotion",
+       .to = "Scared",
+       .conditions = {{.parameter = "Scared", .mode = AnimatorConditionMode::IsTrue}}},
+      {.from = "Scared",
+       .to = "Locomotion",
+       .conditions = {{.parameter = "Scared", .mode = AnimatorConditionMode::IsFalse}}},
   };
   c.layers.push_back(std::move(layer));
   return c;

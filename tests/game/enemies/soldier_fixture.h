@@ -6,8 +6,8 @@
 
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
-#include "engine/nav/navigation_system.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/navigation_system.h"
 #include "engine/physics/physics_system.h"
 #include "game/core/ai_enums.h"
 #include "game/core/application_controller.h"

@@ -135,7 +135,8 @@ bool Check(const json& scenario, const std::vector<json>& events) {
   for (const json& pattern : scenario.value("forbid", json::array())) {
     for (size_t i = 0; i < events.size(); ++i) {
       if (Matches(events[i], pattern)) {
-        std::cerr << "FAIL: event " << i + 1 << " " << events[i].dump() << " matches forbidden " << pattern.dump() << '\n';
+        std::cerr << "FAIL: event " << i + 1 << " " << events[i].dump() << " matches forbidden " << pattern.dump()
+                  << '\n';
         ok = false;
       }
     }
@@ -162,7 +163,8 @@ int main(int argc, char** argv) {
   ScratchFolder tmp;
   const std::string eventsFile = (tmp.path / "events.jsonl").string();
   std::vector<std::string> command{kestrel, "sim"};
-  for (const json& a : scenario["args"]) command.push_back(Substitute(a.is_string() ? a.get<std::string>() : a.dump(), tmp.path.string()));
+  for (const json& a : scenario["args"])
+    command.push_back(Substitute(a.is_string() ? a.get<std::string>() : a.dump(), tmp.path.string()));
   command.insert(command.end(), {"--events", eventsFile});
 
   auto runOnce = [&](std::string& log) {
@@ -196,7 +198,8 @@ int main(int argc, char** argv) {
   }
   ok = Check(scenario, events) && ok;
   std::vector<std::string> files;
-  for (const json& f : scenario.value("files", json::array())) files.push_back(Substitute(f.get<std::string>(), tmp.path.string()));
+  for (const json& f : scenario.value("files", json::array()))
+    files.push_back(Substitute(f.get<std::string>(), tmp.path.string()));
   std::vector<std::string> contents;
   for (const std::string& file : files) {
     std::optional<std::string> content = ReadFile(file);

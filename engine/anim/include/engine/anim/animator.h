@@ -11,9 +11,9 @@
 
 #include "engine/anim/animator_controller_asset.h"
 #include "engine/anim/animator_player.h"
+#include "engine/anim/human_body_bones.h"
 #include "engine/core/component.h"
 #include "engine/core/field_visitor.h"
-#include "engine/anim/human_body_bones.h"
 #include "engine/core/ref.h"
 
 namespace engine {

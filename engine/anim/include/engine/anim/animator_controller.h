@@ -38,7 +38,7 @@ struct AnimatorState {
   std::string name{};
   float length = 1.0f;  // seconds of the clip at speed 1; must be above 0
   bool loop = false;
-  float speed = 1.0f;          // playback rate; negative rates play nothing
+  float speed = 1.0f;            // playback rate; negative rates play nothing
   std::string speedParameter{};  // Float parameter multiplying speed; empty: none
 };
 
@@ -54,7 +54,7 @@ struct AnimatorTransition {
   // Normalised time of `from` at which the transition may leave. Below 1 on a looping state it is
   // met once in every loop, in the update that crosses it; otherwise once the time is reached.
   std::optional<float> exitTime{};
-  float duration = 0.0f;  // seconds of the blend into `to`; 0 switches at once
+  float duration = 0.0f;             // seconds of the blend into `to`; 0 switches at once
   bool canTransitionToSelf = false;  // lets an any-state transition restart its own target
 };
 
@@ -64,7 +64,7 @@ using AnimationEventArg = std::variant<std::monostate, float, int, std::string>;
 // A call made when playback of `state` crosses `time`.
 struct AnimationEvent {
   std::string state{};
-  float time = 0.0f;  // normalised, 0..1
+  float time = 0.0f;     // normalised, 0..1
   std::string method{};  // name of the method to call, for example "WeaponIkEnable"
   AnimationEventArg argument{};
 };
@@ -72,7 +72,7 @@ struct AnimationEvent {
 struct AnimatorLayer {
   std::string name{};
   std::vector<AnimatorState> states{};
-  std::string defaultState{};  // empty: the first state
+  std::string defaultState{};                     // empty: the first state
   std::vector<AnimatorTransition> transitions{};  // tried in this order, any-state ones first
   std::vector<AnimationEvent> events{};
 };

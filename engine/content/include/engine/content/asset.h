@@ -36,7 +36,8 @@ public:
   void Register() {
     static_assert(std::is_base_of_v<Asset, T> && std::is_default_constructible_v<T>,
                   "AssetTypeRegistry::Register<T>: T must derive from engine::Asset and be default constructible");
-    static const AssetTypeInfo info{detail::TypeName<T>(), []() -> std::unique_ptr<Asset> { return std::make_unique<T>(); }};
+    static const AssetTypeInfo info{detail::TypeName<T>(),
+                                    []() -> std::unique_ptr<Asset> { return std::make_unique<T>(); }};
     byName[std::string(info.name)] = &info;
   }
   // The type registered under `name`, or nullptr.

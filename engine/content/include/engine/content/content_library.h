@@ -49,8 +49,8 @@ public:
   bool HasScene(std::string_view name) const;
 
   // Creates the objects of scene `name` in `scene`, which must be the world's active scene (as it
-  // is while the world builds one, inside World::BeginBuild/EndBuild). On any fault the objects made are destroyed and false is returned; every
-  // fault, those of the templates and assets it uses included, is added to `errors`.
+  // is while the world builds one, inside World::BeginBuild/EndBuild). On any fault the objects made are destroyed and
+  // false is returned; every fault, those of the templates and assets it uses included, is added to `errors`.
   bool BuildScene(std::string_view name, Scene& scene, World& world, ContentErrors& errors);
   // The template root of `id` in `world`, loaded on first use. Faults inside the template's
   // file go to `errors` (once: a broken template stays broken).

@@ -90,7 +90,7 @@ private:
     void* object;  // the subscriber, or the Function for a lambda
     Thunk thunk;   // nullptr once removed during a raise
     MemberFunction member;
-    uint64_t id;                        // lambda subscriptions only
+    uint64_t id;                         // lambda subscriptions only
     std::unique_ptr<Function> function;  // lambda subscriptions only; stays put when the list grows
   };
 
@@ -111,8 +111,8 @@ private:
   void Remove(void* object, Thunk thunk, MemberFunction member, uint64_t id) {
     for (size_t i = entries.size(); i-- > 0;) {
       Entry& e = entries[i];
-      const bool match = id != 0 ? e.id == id && e.thunk != nullptr
-                                 : e.object == object && e.thunk == thunk && e.member == member;
+      const bool match =
+          id != 0 ? e.id == id && e.thunk != nullptr : e.object == object && e.thunk == thunk && e.member == member;
       if (!match) continue;
       --live;
       if (raising > 0) {

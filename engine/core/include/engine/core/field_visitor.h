@@ -24,9 +24,9 @@ class Asset;
 struct RefKind {
   enum class Target { Object, Component, Asset };
   Target target = Target::Object;
-  std::string_view typeName;                      // component or asset class; empty for objects
-  Object* (*fromObject)(GameObject&) = nullptr;   // component refs: find the T on an object
-  bool (*accepts)(const Object&) = nullptr;       // asset refs: is this asset a T
+  std::string_view typeName;                     // component or asset class; empty for objects
+  Object* (*fromObject)(GameObject&) = nullptr;  // component refs: find the T on an object
+  bool (*accepts)(const Object&) = nullptr;      // asset refs: is this asset a T
 };
 
 // Overridden by loaders, dumpers and validators; every hook defaults to doing nothing.
@@ -63,10 +63,14 @@ template <class E>
 struct EnumNames;
 
 template <class T>
-concept HasVisitFields = requires(T& t, FieldVisitor& v) { t.VisitFields(v); };
+concept HasVisitFields = requires(T& t, FieldVisitor& v) {
+  t.VisitFields(v);
+};
 
 template <class T>
-concept NamedEnum = std::is_enum_v<T> && requires { EnumNames<T>::names; };
+concept NamedEnum = std::is_enum_v<T> && requires {
+  EnumNames<T>::names;
+};
 
 template <class T>
 void Visit(FieldVisitor& v, std::string_view name, T& value);

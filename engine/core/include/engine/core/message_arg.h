@@ -45,7 +45,8 @@ public:
   float AsFloat() const;
 
 private:
-  std::variant<std::monostate, int, float, bool, Vec3, std::string_view, GameObject*, Collider*, const RaycastHit*> value;
+  std::variant<std::monostate, int, float, bool, Vec3, std::string_view, GameObject*, Collider*, const RaycastHit*>
+      value;
 };
 
 }  // namespace engine

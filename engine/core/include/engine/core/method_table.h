@@ -31,8 +31,8 @@ public:
   using Thunk = void (*)(const Method& method, Component& self, const MessageArg& arg);
 
   struct Method {
-    std::string_view name;  // as listed (a literal, so it lives for the program)
-    uint32_t hash;          // Hash(name)
+    std::string_view name;       // as listed (a literal, so it lives for the program)
+    uint32_t hash;               // Hash(name)
     MessageArg::Kind parameter;  // None: takes no argument
     Thunk thunk;
     MemberFunction member;
@@ -96,16 +96,26 @@ private:
   static constexpr MessageArg::Kind ParameterKind() {
     using K = MessageArg::Kind;
     using V = std::remove_cvref_t<P>;
-    if constexpr (std::is_same_v<P, const RaycastHit&>) return K::RaycastHit;
-    else if constexpr (std::is_same_v<V, int>) return K::Int;
-    else if constexpr (std::is_same_v<V, float>) return K::Float;
-    else if constexpr (std::is_same_v<V, bool>) return K::Bool;
-    else if constexpr (std::is_same_v<V, Vec3>) return K::Vector;
-    else if constexpr (std::is_same_v<V, std::string_view>) return K::String;
-    else if constexpr (std::is_same_v<V, GameObject*>) return K::GameObject;
-    else if constexpr (std::is_same_v<V, Collider*>) return K::Collider;
-    else static_assert(!std::is_same_v<P, P>, "a named method takes nothing or one of: int, float, bool, Vec3, "
-                                       "std::string_view, GameObject*, Collider*, const RaycastHit&");
+    if constexpr (std::is_same_v<P, const RaycastHit&>)
+      return K::RaycastHit;
+    else if constexpr (std::is_same_v<V, int>)
+      return K::Int;
+    else if constexpr (std::is_same_v<V, float>)
+      return K::Float;
+    else if constexpr (std::is_same_v<V, bool>)
+      return K::Bool;
+    else if constexpr (std::is_same_v<V, Vec3>)
+      return K::Vector;
+    else if constexpr (std::is_same_v<V, std::string_view>)
+      return K::String;
+    else if constexpr (std::is_same_v<V, GameObject*>)
+      return K::GameObject;
+    else if constexpr (std::is_same_v<V, Collider*>)
+      return K::Collider;
+    else
+      static_assert(!std::is_same_v<P, P>,
+                    "a named method takes nothing or one of: int, float, bool, Vec3, "
+                    "std::string_view, GameObject*, Collider*, const RaycastHit&");
   }
 
   // The argument as P; Accepts has passed.
@@ -113,10 +123,14 @@ private:
   static std::conditional_t<std::is_same_v<P, const RaycastHit&>, const RaycastHit&, std::remove_cvref_t<P>> Take(
       const MessageArg& arg) {
     using V = std::remove_cvref_t<P>;
-    if constexpr (std::is_same_v<P, const RaycastHit&>) return **arg.Get<const RaycastHit*>();
-    else if constexpr (std::is_same_v<V, int>) return arg.AsInt();
-    else if constexpr (std::is_same_v<V, float>) return arg.AsFloat();
-    else return *arg.Get<V>();
+    if constexpr (std::is_same_v<P, const RaycastHit&>)
+      return **arg.Get<const RaycastHit*>();
+    else if constexpr (std::is_same_v<V, int>)
+      return arg.AsInt();
+    else if constexpr (std::is_same_v<V, float>)
+      return arg.AsFloat();
+    else
+      return *arg.Get<V>();
   }
 
   template <class T>

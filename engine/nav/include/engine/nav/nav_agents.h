@@ -39,27 +39,27 @@ enum class NavPathStatus {
 
 // What an agent reports; a copy, valid until the next change.
 struct NavAgentState {
-  Vec3 position{};             // [m] body position: the surface point raised by baseOffset
-  Quat rotation = kIdentity;   // facing, turned toward the direction of travel
-  Vec3 velocity{};             // [m/s] over the last step
-  Vec3 destination{};          // [m] surface point of the last accepted destination (or the placement)
+  Vec3 position{};            // [m] body position: the surface point raised by baseOffset
+  Quat rotation = kIdentity;  // facing, turned toward the direction of travel
+  Vec3 velocity{};            // [m/s] over the last step
+  Vec3 destination{};         // [m] surface point of the last accepted destination (or the placement)
   // [m] along the path's corners, measured flat as the stopping distance is: at most
   // stoppingDistance once the agent has halted there; 0 without a path, infinity while unknown.
   float remainingDistance = 0.0f;
   NavPathStatus pathStatus = NavPathStatus::Complete;
-  bool hasPath = false;        // a path is being followed
-  bool pathPending = false;    // a destination waits for its path (planned during Step)
-  bool isPathStale = false;    // the path followed was planned for an earlier destination
-  bool isOnNavMesh = false;    // placed on the surface; an agent off it neither plans nor moves
+  bool hasPath = false;      // a path is being followed
+  bool pathPending = false;  // a destination waits for its path (planned during Step)
+  bool isPathStale = false;  // the path followed was planned for an earlier destination
+  bool isOnNavMesh = false;  // placed on the surface; an agent off it neither plans nor moves
 };
 
 // Sizes of the system; fill with designated initialisers.
 struct NavAgentsSettings {
-  int capacity = 64;             // agents reserved up front; more may be added between steps
-  float snapDistance = 2.0f;     // [m] how far a placement or a destination may lie from the surface
-  int maxPathsPerStep = 32;      // paths planned per Step; later requests wait for the next Step
-  int maxPathPolygons = 256;     // longest corridor followed; a longer path is cut and reads Partial
-  int maxSearchNodes = 4096;     // node pool of the path search; an exhausted search reads Partial
+  int capacity = 64;          // agents reserved up front; more may be added between steps
+  float snapDistance = 2.0f;  // [m] how far a placement or a destination may lie from the surface
+  int maxPathsPerStep = 32;   // paths planned per Step; later requests wait for the next Step
+  int maxPathPolygons = 256;  // longest corridor followed; a longer path is cut and reads Partial
+  int maxSearchNodes = 4096;  // node pool of the path search; an exhausted search reads Partial
 };
 
 class NavAgents {

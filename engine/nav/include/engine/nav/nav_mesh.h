@@ -15,14 +15,14 @@ namespace engine {
 
 enum class NavMeshStatus {
   Ok,
-  InvalidGeometry,   // empty soup, index count not a multiple of 3, or an index out of range
-  InvalidSettings,   // a size or count out of its range
-  NoWalkableArea,    // the geometry has no surface an agent can stand on
-  BuildFailed,       // the voxel pipeline failed on a tile (detail names it)
-  BadMagic,          // the bytes are not a baked navigation mesh
-  BadVersion,        // baked by another version of this format
-  Truncated,         // shorter than its own header says
-  Corrupt,           // checksum or tile layout does not match
+  InvalidGeometry,  // empty soup, index count not a multiple of 3, or an index out of range
+  InvalidSettings,  // a size or count out of its range
+  NoWalkableArea,   // the geometry has no surface an agent can stand on
+  BuildFailed,      // the voxel pipeline failed on a tile (detail names it)
+  BadMagic,         // the bytes are not a baked navigation mesh
+  BadVersion,       // baked by another version of this format
+  Truncated,        // shorter than its own header says
+  Corrupt,          // checksum or tile layout does not match
 };
 const char* ToString(NavMeshStatus status);
 

@@ -5,8 +5,8 @@
 // transform's position (and, when updateRotation, its rotation while it walks and is not
 // stopped). A transform moved by code warps the agent there; one turned by code is turned on
 // from there. Settings are read at each step.
-#include "engine/core/component.h"
 #include "engine/base/math.h"
+#include "engine/core/component.h"
 #include "engine/nav/nav_agents.h"
 
 namespace engine {

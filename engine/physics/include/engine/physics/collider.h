@@ -6,8 +6,8 @@
 // the next fixed step or query; a disabled or destroyed collider takes no part from that moment.
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/base/math.h"
+#include "engine/core/component.h"
 
 namespace engine {
 

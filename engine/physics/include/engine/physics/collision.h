@@ -11,12 +11,12 @@ class Rigidbody;
 class Transform;
 
 struct Collision {
-  Collider* collider = nullptr;    // the other collider
-  Rigidbody* rigidbody = nullptr;  // the rigid body that moves it, or nullptr
+  Collider* collider = nullptr;      // the other collider
+  Rigidbody* rigidbody = nullptr;    // the rigid body that moves it, or nullptr
   GameObject* gameObject = nullptr;  // the rigid body's object when there is one, else the collider's
-  Vec3 point{0.0f};             // world position of the deepest contact point [m]
-  Vec3 normal{0.0f};            // unit, pointing from the other party towards the receiver
-  Vec3 relativeVelocity{0.0f};  // other's velocity minus the receiver's, before the step [m/s]
+  Vec3 point{0.0f};                  // world position of the deepest contact point [m]
+  Vec3 normal{0.0f};                 // unit, pointing from the other party towards the receiver
+  Vec3 relativeVelocity{0.0f};       // other's velocity minus the receiver's, before the step [m/s]
 
   Transform* transform() const;
 };

@@ -10,8 +10,8 @@
 #include <span>
 #include <string_view>
 
-#include "engine/physics/body_def.h"
 #include "engine/base/math.h"
+#include "engine/physics/body_def.h"
 #include "engine/physics/physics_types.h"
 
 namespace engine {
@@ -87,9 +87,8 @@ public:
                                 QueryTriggers triggers = QueryTriggers::Collide) const;
   // The closest body met by a box of `halfExtents` [m], turned by `rotation`, swept from `center`
   // along `direction` for at most `maxDistance` metres. Bodies it overlaps at the start are not hit.
-  std::optional<RayHit> BoxCast(Vec3 center, Vec3 halfExtents, Quat rotation, Vec3 direction,
-                                float maxDistance, uint32_t mask,
-                                QueryTriggers triggers = QueryTriggers::Collide) const;
+  std::optional<RayHit> BoxCast(Vec3 center, Vec3 halfExtents, Quat rotation, Vec3 direction, float maxDistance,
+                                uint32_t mask, QueryTriggers triggers = QueryTriggers::Collide) const;
   // Writes each body touching or inside the sphere once into `out`, in no set order; returns how
   // many it wrote. Bodies beyond the room in `out` are dropped with a warning.
   std::size_t OverlapSphere(Vec3 center, float radius, uint32_t mask, std::span<BodyId> out,

@@ -6,8 +6,8 @@
 // layer of the rigid body's object. Triggers beside solid colliders get bodies of their own that
 // follow their transforms. Without colliders there is no body: velocities read zero and forces
 // do nothing. Fields are read by the PhysicsSystem at each fixed step.
-#include "engine/core/component.h"
 #include "engine/base/math.h"
+#include "engine/core/component.h"
 
 namespace engine {
 

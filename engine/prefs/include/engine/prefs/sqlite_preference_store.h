@@ -19,8 +19,7 @@ public:
   // free n) with one error line, and the store starts empty in a fresh file; `status` stays ok with
   // that line as detail. Returns null with a failed status (and one error line) when no usable
   // file can be had. `status` may be null.
-  static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& path,
-                                                     PrefStatus* status = nullptr);
+  static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& path, PrefStatus* status = nullptr);
   ~SqlitePreferenceStore() override;
 
   // On failure the transaction is rolled back, the keys stay dirty for the next flush, and one

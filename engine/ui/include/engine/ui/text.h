@@ -10,7 +10,7 @@ namespace engine {
 class Text : public Behaviour {
 public:
   std::string text;
-  Vec4 color{1.0f};  // RGBA 0..1
+  Vec4 color{1.0f};   // RGBA 0..1
   int fontSize = 24;  // pixels at the reference resolution
 
   void VisitFields(FieldVisitor& v) override {
