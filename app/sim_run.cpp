@@ -29,6 +29,7 @@
 #include "engine/prefs/sqlite_preference_store.h"
 #include "game/core/application_controller.h"
 #include "game/core/data_controller.h"
+#include "platform/tween/tweener.h"
 
 namespace app {
 namespace {
@@ -167,6 +168,7 @@ int RunSim(const SimOptions& options, const RunEnvironment& environment, std::os
   engine::PhysicsSystem physics(world);
   engine::NavigationSystem navigation(world);
   engine::AnimationSystem animation(world);
+  platform::tween::Tweener tweens(world);
 
   EventLog log(world.time);
   RunSummary summary;

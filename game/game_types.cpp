@@ -29,6 +29,7 @@
 #include "game/enemies/enemy_ai.h"
 #include "game/enemies/enemy_damage_script.h"
 #include "platform/sensor/range_sensor.h"
+#include "platform/tween/tween_animation.h"
 
 namespace game {
 
@@ -38,6 +39,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry, engine::AssetTypeRegistry
   engine::RegisterNavigationTypes(registry);
   engine::RegisterAnimationTypes(registry, assets);
   platform::RegisterSensorTypes(registry);
+  platform::tween::RegisterTweenTypes(registry);
   registry.Register<DataController>();
   registry.Register<ApplicationController>();
   registry.Register<GameController>();
