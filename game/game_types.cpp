@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/physics_system.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui_types.h"
 #include "game/ads/fire_base_controller.h"
 #include "game/ads/interstitial_counter_ad.h"
@@ -28,6 +29,7 @@
 #include "game/enemies/drone_enemy_ai_manager.h"
 #include "game/enemies/enemy_ai.h"
 #include "game/enemies/enemy_damage_script.h"
+#include "platform/hudmarkers/marker_element.h"
 #include "platform/sensor/range_sensor.h"
 #include "platform/tween/tween_animation.h"
 
@@ -40,6 +42,8 @@ void RegisterGameTypes(engine::TypeRegistry& registry, engine::AssetTypeRegistry
   engine::RegisterAnimationTypes(registry, assets);
   platform::RegisterSensorTypes(registry);
   platform::tween::RegisterTweenTypes(registry);
+  platform::hudmarkers::RegisterMarkerTypes(registry);
+  engine::RegisterRenderTypes(registry);
   registry.Register<DataController>();
   registry.Register<ApplicationController>();
   registry.Register<GameController>();

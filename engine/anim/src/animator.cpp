@@ -1,6 +1,7 @@
 #include "engine/anim/animator.h"
 
 #include "engine/anim/animation_system.h"
+#include "engine/anim/playable_director.h"
 #include "engine/base/log.h"
 #include "engine/content/asset.h"
 #include "engine/core/field_visitor.h"
@@ -130,6 +131,7 @@ void Animator::VisitFields(FieldVisitor& v) {
 
 void RegisterAnimationTypes(TypeRegistry& types, AssetTypeRegistry& assets) {
   types.Register<Animator>();
+  types.Register<PlayableDirector>();
   assets.Register<AnimatorControllerAsset>();
 }
 

@@ -97,7 +97,7 @@ private:
   AnimationSystem* system = nullptr;  // the system it is registered with while enabled
 };
 
-// Registers the Animator component and the controller asset for content files.
+// Registers the Animator and PlayableDirector components and the controller asset for content files.
 void RegisterAnimationTypes(TypeRegistry& types, AssetTypeRegistry& assets);
 
 }  // namespace engine
