@@ -9,7 +9,7 @@ namespace game {
 class InterstitialCounterAd : public engine::Behaviour {
 public:
   static InterstitialCounterAd* instance() { return _instance.Get(); }
-  void Awake() override { _instance.Set(this); }
+  void Awake() override { _instance.Claim(this); }
 
   void EnableCounterAd() { enableInterstitialTimerAd = true; }
   // Pauses the countdown and hides its panel.
@@ -22,7 +22,7 @@ public:
   engine::Ref<engine::Canvas> canvas;
 
 private:
-  static inline engine::SceneSingleton<InterstitialCounterAd> _instance;
+  static inline engine::LookedUpWhenGone<InterstitialCounterAd> _instance;
 };
 
 }  // namespace game

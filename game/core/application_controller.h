@@ -10,7 +10,7 @@ namespace game {
 class ApplicationController : public engine::Behaviour {
 public:
   static ApplicationController* instance() { return _instance.Get(); }
-  void Awake() override { _instance.Set(this); }
+  void Awake() override { _instance.Claim(this); }
 
   // Index of the level being played in the current mode; 0 at process start.
   static inline int SelectedLevel = 0;
@@ -26,7 +26,7 @@ public:
   static void SelectedInventoryItem(int item);
 
 private:
-  static inline engine::SceneSingleton<ApplicationController> _instance;
+  static inline engine::LookedUpWhenGone<ApplicationController> _instance;
 };
 
 }  // namespace game

@@ -20,7 +20,7 @@ public:
   using musicVolumeChangedDelegate = engine::Event<float>;
 
   static DataController* instance() { return _instance.Get(); }
-  void Awake() override { _instance.Set(this); }
+  void Awake() override { _instance.Claim(this); }
 
   int coins();
   int AddCoins(int coin);
@@ -77,7 +77,7 @@ public:
   static inline musicVolumeChangedDelegate musicVolumeChanged;
 
 private:
-  static inline engine::SceneSingleton<DataController> _instance;
+  static inline engine::LookedUpWhenGone<DataController> _instance;
   int _coins = -1;
   int _gold = -1;
   float _sfxVolume = -1.0f;

@@ -24,7 +24,7 @@ public:
   static GameStatus gameStatus() { return _gameStatus; }
   static void gameStatus(GameStatus value);
 
-  void Awake() override { _instance.Set(this); }
+  void Awake() override { _instance.Claim(this); }
   void Start() override;
 
   void GameStart();
@@ -54,7 +54,7 @@ public:
 private:
   static void StopAmbienceAndCountdown();
 
-  static inline engine::SceneSingleton<GameController> _instance;
+  static inline engine::LookedUpWhenGone<GameController> _instance;
   static inline GameStatus _gameStatus = GameStatus::INGAME;
 
   engine::Ref<GameOverController> _gameOverController;

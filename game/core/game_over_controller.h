@@ -10,7 +10,7 @@ namespace game {
 class GameOverController : public engine::Behaviour {
 public:
   static GameOverController* instance() { return _instance.Get(); }
-  void Awake() override { _instance.Set(this); }
+  void Awake() override { _instance.Claim(this); }
   void OnEnable() override;
   void OnDisable() override;
 
@@ -27,7 +27,7 @@ public:
 private:
   void endedClicked() {}
 
-  static inline engine::SceneSingleton<GameOverController> _instance;
+  static inline engine::LookedUpWhenGone<GameOverController> _instance;
 };
 
 }  // namespace game

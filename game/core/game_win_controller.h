@@ -16,7 +16,7 @@ public:
   static constexpr int kLevelReward = 100;  // coins for every won level
 
   static GameWinController* instance() { return _instance.Get(); }
-  void Awake() override { _instance.Set(this); }
+  void Awake() override { _instance.Claim(this); }
   void OnEnable() override;
   void OnDisable() override;
 
@@ -37,7 +37,7 @@ private:
   engine::Routine DisplayCongratsText();
   void endedClicked() {}
 
-  static inline engine::SceneSingleton<GameWinController> _instance;
+  static inline engine::LookedUpWhenGone<GameWinController> _instance;
 };
 
 }  // namespace game

@@ -8,7 +8,7 @@ namespace game {
 class GameplaySoundController : public engine::Behaviour {
 public:
   static GameplaySoundController* instance() { return _instance.Get(); }
-  void Awake() override { _instance.Set(this); }
+  void Awake() override { _instance.Claim(this); }
 
   void EnableRandomSounds() { playRandomSounds = true; }
   void DisableRandomSounds() { playRandomSounds = false; }
@@ -18,7 +18,7 @@ public:
   bool playRandomSounds = false;
 
 private:
-  static inline engine::SceneSingleton<GameplaySoundController> _instance;
+  static inline engine::LookedUpWhenGone<GameplaySoundController> _instance;
 };
 
 }  // namespace game

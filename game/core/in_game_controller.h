@@ -10,7 +10,7 @@ namespace game {
 class InGameController : public engine::Behaviour {
 public:
   static InGameController* instance() { return _instance.Get(); }
-  void Awake() override { _instance.Set(this); }
+  void Awake() override { _instance.Claim(this); }
   void OnEnable() override;
   void OnDisable() override;
 
@@ -41,7 +41,7 @@ public:
 private:
   void OnPlayEvent() {}
 
-  static inline engine::SceneSingleton<InGameController> _instance;
+  static inline engine::LookedUpWhenGone<InGameController> _instance;
   int _dronePlayerHealthValue = 0;
   int _AirstrikeAmmo = 0;
 };

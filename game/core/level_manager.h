@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/ref.h"
+#include "engine/core/scene_singleton.h"
 #include "game/core/level_records.h"
 
 namespace game {
@@ -14,7 +14,7 @@ public:
   // Set by the object itself at creation; no lookup on demand.
   static LevelManager* instance() { return _instance.Get(); }
 
-  void Awake() override { _instance = this; }
+  void Awake() override { _instance.Claim(this); }
   void Start() override;
 
   // The level `level` of mode `mode`, or nullptr when the table has no such entry.
@@ -35,7 +35,7 @@ public:
   int currentLevel = 0;
 
 private:
-  static inline engine::Ref<LevelManager> _instance;
+  static inline engine::LastOneWins<LevelManager> _instance;
 };
 
 }  // namespace game

@@ -14,7 +14,7 @@ class SceneMngmtController;
 class LoadingController : public engine::Behaviour {
 public:
   static LoadingController* instance() { return _instance.Get(); }
-  void Awake() override { _instance.Set(this); }
+  void Awake() override { _instance.Claim(this); }
   void Start() override;
 
   // Shows the loading screen, fills the bar for TimeToLoad seconds, waits 0.5 s and loads `s`.
@@ -32,7 +32,7 @@ private:
   engine::Routine SceneChange(Scenes s);
   SceneMngmtController* SceneManager();
 
-  static inline engine::SceneSingleton<LoadingController> _instance;
+  static inline engine::LookedUpWhenGone<LoadingController> _instance;
   engine::Ref<SceneMngmtController> _sceneMngmtController;
 };
 

@@ -19,7 +19,7 @@ void ObjectPool::VisitFields(engine::FieldVisitor& v) {
 }
 
 void ObjectPoolerGeneric::Awake() {
-  if (!_Instance) _Instance = this;
+  _Instance.Claim(this);  // a later pooler stays, without being the instance
 }
 
 void ObjectPoolerGeneric::Start() {

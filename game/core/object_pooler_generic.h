@@ -8,6 +8,7 @@
 #include "engine/core/field_visitor.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/core/scene_singleton.h"
 
 namespace game {
 
@@ -72,7 +73,7 @@ public:
 private:
   engine::GameObject& MakeCopy(const ObjectPool& pool);
 
-  static inline engine::Ref<ObjectPoolerGeneric> _Instance;
+  static inline engine::FirstOneWins<ObjectPoolerGeneric> _Instance;
 };
 
 }  // namespace game

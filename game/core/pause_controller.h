@@ -9,7 +9,7 @@ namespace game {
 class PauseController : public engine::Behaviour {
 public:
   static PauseController* instance() { return _instance.Get(); }
-  void Awake() override { _instance.Set(this); }
+  void Awake() override { _instance.Claim(this); }
   void OnEnable() override;
   void OnDisable() override;
 
@@ -24,7 +24,7 @@ private:
   void pauseClicked() { display(); }
   void resumeClicked() { hide(); }
 
-  static inline engine::SceneSingleton<PauseController> _instance;
+  static inline engine::LookedUpWhenGone<PauseController> _instance;
 };
 
 }  // namespace game

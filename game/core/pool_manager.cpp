@@ -7,11 +7,7 @@
 namespace game {
 
 void PoolManager::Start() {
-  if (PoolManager* live = _Instance.Get(); live != nullptr && live != this) {
-    engine::Destroy(*this);
-    return;
-  }
-  _Instance = this;
+  if (!_Instance.Claim(this)) engine::Destroy(*this);
 }
 
 engine::GameObject* PoolManager::ShowTruckExplosion(engine::Vec3 point) {

@@ -6,6 +6,7 @@
 #include "engine/base/math.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene_singleton.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ public:
   std::vector<engine::Ref<engine::GameObject>> TruckExplosionEffects;  // entries 0 and 1 are used
 
 private:
-  static inline engine::Ref<PoolManager> _Instance;
+  static inline engine::FirstOneWins<PoolManager> _Instance;
 };
 
 }  // namespace game

@@ -5,12 +5,11 @@
 namespace game {
 
 void SceneMngmtController::Awake() {
-  // The first one survives every scene change; the copy a reloaded scene brings would pile up.
-  if (SceneMngmtController* existing = _instance.Peek(); existing != nullptr && existing != this) {
+  // The copy a reloaded scene brings would pile up.
+  if (!_instance.Claim(this)) {
     gameObject().world().Destroy(gameObject());
     return;
   }
-  _instance.Set(this);
   gameObject().world().DontDestroyOnLoad(gameObject());
 }
 

@@ -9,13 +9,14 @@ namespace game {
 class SceneMngmtController : public engine::Behaviour {
 public:
   static SceneMngmtController* instance() { return _instance.Get(); }
+  // The first one survives every scene change; a later copy removes its object.
   void Awake() override;
 
   // Loads the scene named like the member of `i`, replacing all loaded scenes.
   void LoadScene(Scenes i);
 
 private:
-  static inline engine::SceneSingleton<SceneMngmtController> _instance;
+  static inline engine::FirstOneWins<SceneMngmtController, engine::WhenGone::LookedUp> _instance;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene_singleton.h"
 #include "engine/ui/image.h"
 
 namespace game {
@@ -18,7 +19,7 @@ public:
   // Set by the object itself at creation; no lookup on demand.
   static SceneReferences* instance() { return _instance.Get(); }
 
-  void Awake() override { _instance = this; }
+  void Awake() override { _instance.Claim(this); }
   void Start() override;
 
   // Copies the position and rotation of `position` to playerMain; nothing if either is missing.
@@ -37,7 +38,7 @@ private:
   // The player for `level`, or the authored playerMain when there is no choice to make.
   engine::GameObject* ChoosePlayer(const Levels& level) const;
 
-  static inline engine::Ref<SceneReferences> _instance;
+  static inline engine::LastOneWins<SceneReferences> _instance;
 };
 
 }  // namespace game

@@ -18,7 +18,7 @@ void Append(std::vector<engine::Ref<engine::GameObject>>& list, const char* tag)
 }  // namespace
 
 void DroneEnemyAIManager::Awake() {
-  if (!_instance) _instance = this;
+  _instance.Claim(this);  // a later manager stays, without being the instance
   Invoke("FindEnemies", kFindDelay);
 }
 

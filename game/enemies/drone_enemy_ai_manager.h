@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene_singleton.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ public:
   std::vector<engine::Ref<engine::GameObject>> listOfFriendlyAiAgents;
 
 private:
-  static inline engine::Ref<DroneEnemyAIManager> _instance;
+  static inline engine::FirstOneWins<DroneEnemyAIManager> _instance;
 };
 
 }  // namespace game

@@ -132,15 +132,15 @@ TEST_F(ComponentSearchTest, InParentLooksAtItselfFirstThenUpToTheRoot) {
 
 // A manager that registers itself when created, and one found only by lookup.
 struct Commander : engine::Behaviour {
-  static engine::SceneSingleton<Commander> instance;
-  void Awake() override { instance.Set(this); }
+  static engine::LookedUpWhenGone<Commander> instance;
+  void Awake() override { instance.Claim(this); }
 };
-engine::SceneSingleton<Commander> Commander::instance;
+engine::LookedUpWhenGone<Commander> Commander::instance;
 
 struct Spotter : engine::Behaviour {
-  static engine::SceneSingleton<Spotter> instance;
+  static engine::LookedUpWhenGone<Spotter> instance;
 };
-engine::SceneSingleton<Spotter> Spotter::instance;
+engine::LookedUpWhenGone<Spotter> Spotter::instance;
 
 TEST_F(WorldLookupsTest, ASceneSingletonIsSetAtAwake) {
   Commander& commander = world.CreateObject("commander").AddComponent<Commander>();
@@ -163,9 +163,9 @@ TEST_F(WorldLookupsTest, ASceneSingletonFallsBackToTheFirstActiveOneAndCachesIt)
 
 TEST_F(WorldLookupsTest, ASceneSingletonIsEmptyAfterDestroyAndFindsTheNextOne) {
   Commander& first = world.CreateObject("first").AddComponent<Commander>();
-  Commander::instance.Set(nullptr);
   Commander& second = world.CreateObject("second").AddComponent<Commander>();
-  Commander::instance.Set(&first);
+  EXPECT_EQ(Commander::instance.Peek(), &second);  // the last one made
+  Commander::instance.Claim(&first);
 
   world.Destroy(first.gameObject());
   Step();
@@ -175,6 +175,62 @@ TEST_F(WorldLookupsTest, ASceneSingletonIsEmptyAfterDestroyAndFindsTheNextOne) {
   world.Destroy(second.gameObject());
   Step();
   EXPECT_EQ(Commander::instance.Get(), nullptr);
+}
+
+// The two rules without lookup, and first-one-wins with it; each type keeps its own place.
+struct Dispatcher : engine::Behaviour {
+  static inline engine::FirstOneWins<Dispatcher> instance;
+  bool won = false;
+  void Awake() override { won = instance.Claim(this); }
+};
+struct Courier : engine::Behaviour {
+  static inline engine::LastOneWins<Courier> instance;
+  void Awake() override { instance.Claim(this); }
+};
+struct Keeper : engine::Behaviour {
+  static inline engine::FirstOneWins<Keeper, engine::WhenGone::LookedUp> instance;
+  bool won = false;
+  void Awake() override { won = instance.Claim(this); }
+};
+
+TEST_F(WorldLookupsTest, FirstOneWinsKeepsTheFirstWhileItLivesAndLooksNothingUp) {
+  Dispatcher& first = world.CreateObject("first").AddComponent<Dispatcher>();
+  Dispatcher& second = world.CreateObject("second").AddComponent<Dispatcher>();
+  EXPECT_TRUE(first.won);
+  EXPECT_FALSE(second.won);
+  EXPECT_EQ(Dispatcher::instance.Get(), &first);
+  EXPECT_TRUE(Dispatcher::instance.Claim(&first));  // the instance may claim again
+
+  world.Destroy(first.gameObject());
+  Step();
+  EXPECT_EQ(Dispatcher::instance.Get(), nullptr);  // the active second one is not looked up
+  Dispatcher& third = world.CreateObject("third").AddComponent<Dispatcher>();
+  EXPECT_TRUE(third.won);
+  EXPECT_EQ(Dispatcher::instance.Get(), &third);
+}
+
+TEST_F(WorldLookupsTest, LastOneWinsTakesEachNewOneAndLooksNothingUp) {
+  Courier& first = world.CreateObject("first").AddComponent<Courier>();
+  EXPECT_EQ(Courier::instance.Get(), &first);
+  Courier& second = world.CreateObject("second").AddComponent<Courier>();
+  EXPECT_EQ(Courier::instance.Get(), &second);
+
+  world.Destroy(second.gameObject());
+  Step();
+  EXPECT_EQ(Courier::instance.Get(), nullptr);  // the first is alive but not looked up
+}
+
+TEST_F(WorldLookupsTest, FirstOneWinsWithLookupFindsOneBeforeItsAwakeWhichThenWins) {
+  // While a build is open, Awake waits: an earlier Awake may ask before the instance claims.
+  world.BeginBuild();
+  world.CreateObject("keeper").AddComponent<Keeper>();
+  world.CreateObject("copy").AddComponent<Keeper>();
+  Keeper* asked = Keeper::instance.Get();
+  world.EndBuild();
+  ASSERT_NE(asked, nullptr);
+  EXPECT_EQ(asked->gameObject().name, "keeper");
+  EXPECT_TRUE(asked->won);
+  EXPECT_EQ(Keeper::instance.Get(), asked);
 }
 
 }  // namespace
