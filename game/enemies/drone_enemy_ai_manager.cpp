@@ -2,6 +2,7 @@
 
 #include "engine/core/method_table.h"
 #include "engine/core/world.h"
+#include "game/core/script_localization.h"
 
 namespace game {
 namespace {
@@ -9,7 +10,7 @@ namespace {
 // [s] after the manager's creation, when the scene's soldiers and vehicles are all placed.
 constexpr float kFindDelay = 5.0f;
 
-void Append(std::vector<engine::Ref<engine::GameObject>>& list, const char* tag) {
+void Append(std::vector<engine::Ref<engine::GameObject>>& list, std::string_view tag) {
   std::vector<engine::GameObject*> found;
   engine::World::Current().FindGameObjectsWithTag(tag, found);
   for (engine::GameObject* object : found) list.emplace_back(object);
@@ -23,8 +24,8 @@ void DroneEnemyAIManager::Awake() {
 }
 
 void DroneEnemyAIManager::FindEnemies() {
-  Append(listOfEnemyAiAgents, "Enemy");
-  Append(listOfFriendlyAiAgents, "FriendlyAI");
+  Append(listOfEnemyAiAgents, ScriptLocalization::EnemyTag);
+  Append(listOfFriendlyAiAgents, ScriptLocalization::FriendlyAITag);
 }
 
 const engine::MethodTable* DroneEnemyAIManager::GetMethods() const {

@@ -16,6 +16,7 @@
 #include "game/core/application_controller.h"
 #include "game/core/game_controller.h"
 #include "game/core/level_data.h"
+#include "game/core/script_localization.h"
 #include "game/enemies/drone_enemy_ai_manager.h"
 #include "platform/sensor/range_sensor.h"
 
@@ -99,7 +100,7 @@ void EnemyAI::Start() {
 
 void EnemyAI::JoinSide() {
   engine::GameObject& self = gameObject();
-  self.tag = IsFriendlyAI ? "FriendlyAI" : "Enemy";
+  self.tag = IsFriendlyAI ? ScriptLocalization::FriendlyAITag : ScriptLocalization::EnemyTag;
   SetLayer(self, IsFriendlyAI ? kFriendlyLayer : kEnemyLayer, false);
   if (platform::RangeSensor* sensor = _detectionSensor.Get()) {
     sensor->DetectsOnLayers = engine::LayerMask::GetMask({IsFriendlyAI ? "EnemyAI" : "FriendlyAI"});
@@ -137,10 +138,10 @@ void EnemyAI::FindPlayer() {
   const bool rocketSoldier = record != nullptr && record->EnemySoldierType == EnemySoldierType::RpgSoldier;
   const engine::World& world = gameObject().world();
   if ((mode != ControlType::Tank && mode != ControlType::Drone) || rocketSoldier) {
-    player = world.FindWithTag("Player");
+    player = world.FindWithTag(ScriptLocalization::PlayerTag);
     if (customState != CustomStartState::FollowPlayer) target = player;
   } else if (mode == ControlType::Drone && !IsFriendlyAI && customState == CustomStartState::Shoot) {
-    target = world.FindWithTag("Player");
+    target = world.FindWithTag(ScriptLocalization::PlayerTag);
   }
   weaponIk.targetTransform = target;
   SetStageOnStart();
@@ -250,17 +251,17 @@ void EnemyAI::SetLayerRecursively(engine::GameObject& go, int layerNumber) { Set
 
 void EnemyAI::AnimatorStringToHash() {
   using engine::Animator;
-  Blend = Animator::StringToHash("Blend");
-  Locomotion = Animator::StringToHash("Locomotion");
-  Sit = Animator::StringToHash("Sit");
-  Salute = Animator::StringToHash("Salute");
-  Scared = Animator::StringToHash("Scared");
-  AimAnim = Animator::StringToHash("Aim");
-  Shoot = Animator::StringToHash("Shoot");
-  Reload = Animator::StringToHash("Reload");
-  HitReaction = Animator::StringToHash("HitReaction");
-  Death = Animator::StringToHash("Death");
-  AlertMirror = Animator::StringToHash("AlertMirror");
+  Blend = Animator::StringToHash(ScriptLocalization::Blend);
+  Locomotion = Animator::StringToHash(ScriptLocalization::Locomotion);
+  Sit = Animator::StringToHash(ScriptLocalization::Sit);
+  Salute = Animator::StringToHash(ScriptLocalization::Salute);
+  Scared = Animator::StringToHash(ScriptLocalization::Scared);
+  AimAnim = Animator::StringToHash(ScriptLocalization::Aim);
+  Shoot = Animator::StringToHash(ScriptLocalization::Shoot);
+  Reload = Animator::StringToHash(ScriptLocalization::Reload);
+  HitReaction = Animator::StringToHash(ScriptLocalization::HitReaction);
+  Death = Animator::StringToHash(ScriptLocalization::Death);
+  AlertMirror = Animator::StringToHash(ScriptLocalization::AlertMirror);
 }
 
 engine::GameObject* EnemyAI::SensorQuery() {

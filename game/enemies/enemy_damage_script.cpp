@@ -1,12 +1,13 @@
 #include "game/enemies/enemy_damage_script.h"
 
 #include "engine/core/game_object.h"
+#include "game/core/script_localization.h"
 #include "game/enemies/enemy_ai.h"
 
 namespace game {
 
 void EnemyDamageScript::Awake() {
-  gameObject().tag = "HitBox";
+  gameObject().tag = ScriptLocalization::HitBoxTag;
   EnemyAi = gameObject().GetComponentInParent<EnemyAI>();
 }
 
