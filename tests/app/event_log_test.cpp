@@ -2,22 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <vector>
 
 #include "engine/core/time.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-std::vector<std::string> Lines(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using testing_support::ReadLines;
 
 class EventLogTest : public ::testing::Test {
 protected:
@@ -37,7 +32,7 @@ TEST_F(EventLogTest, LinesCarryGameTimeTypeAndFieldsInOrder) {
   time.time = 0.0;
   log.Write("game_started");
   ASSERT_TRUE(log.Flush());
-  EXPECT_EQ(Lines(dir / "events.jsonl"),
+  EXPECT_EQ(ReadLines(dir / "events.jsonl"),
             (std::vector<std::string>{R"({"t":2.517,"type":"scene_loaded","name":"Gameplay","mode":"single"})",
                                       R"({"t":0.000,"type":"game_started"})"}));
 }
@@ -53,7 +48,7 @@ TEST_F(EventLogTest, ValuesAreWrittenAsJson) {
                        {"nan", std::numeric_limits<double>::quiet_NaN()},
                        {"text", text}});
   ASSERT_TRUE(log.Flush());
-  EXPECT_EQ(Lines(dir / "events.jsonl").at(0),
+  EXPECT_EQ(ReadLines(dir / "events.jsonl").at(0),
             R"({"t":0.000,"type":"values","int":3,"big":1099511627776,"float":0.8,"double":0.1,"yes":true,)"
             R"("null":null,"nan":null,"text":"say \"hi\"\\\n\t\u0001"})");
 }

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <vector>
 
 #include "engine/base/log.h"
 #include "game/core/data_controller.h"
 #include "game/core/game_controller.h"
 #include "game/game_types.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
 
@@ -28,10 +28,7 @@ protected:
 
   std::vector<std::string> Lines() {
     log.Flush();
-    std::ifstream in(dir / "events.jsonl");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
+    return testing_support::ReadLines(dir / "events.jsonl");
   }
 
   engine::TempDir dir;

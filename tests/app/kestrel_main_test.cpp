@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "engine/base/log.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -22,13 +22,8 @@ protected:
           R"({"objects": [{"name": "GameManager", "components": [{"type": "GameController"}]}]})");
   }
 
-  void Write(const std::string& relative, const std::string& text) { std::ofstream(dir / relative) << text; }
-  std::string Read(const std::string& relative) {
-    std::ifstream in(dir / relative);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  void Write(const std::string& relative, const std::string& text) { testing_support::WriteText(dir / relative, text); }
+  std::string Read(const std::string& relative) { return testing_support::ReadText(dir / relative); }
 
   int Run(std::vector<std::string> args) {
     std::vector<const char*> argv{"kestrel"};

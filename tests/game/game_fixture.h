@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/event.h"
+#include "game/core/modes.h"
 #include "platform/analytics/analytics.h"
 #include "tests/support/world_fixture.h"
 
@@ -13,6 +14,12 @@ class GameFixture : public WorldFixture {
 protected:
   GameFixture();
   ~GameFixture() override;
+
+  // Selects `mode`'s level `level` and loads the gameplay scene, then runs two frames: the
+  // level manager starts and adds the control-type scene, then SceneReferences starts.
+  void Play(game::Modes mode, int level = 0);
+  // The level's player, as SceneReferences chose it.
+  engine::GameObject* Player();
 
   platform::RecordingAnalytics analytics;
 };

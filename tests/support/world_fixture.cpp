@@ -25,4 +25,10 @@ void WorldFixture::Step(int frames, double frameTime) {
 
 void WorldFixture::StepSeconds(double seconds) { Step(static_cast<int>(std::lround(seconds / kFrameTime))); }
 
+std::vector<engine::GameObject*> WorldFixture::Tagged(std::string_view tag) {
+  std::vector<engine::GameObject*> found;
+  world.FindGameObjectsWithTag(tag, found);
+  return found;
+}
+
 }  // namespace testing_support

@@ -3,6 +3,9 @@
 // log lines, and frames stepped with a fixed frame time.
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 #include "engine/base/log.h"
 #include "engine/core/code_scene_source.h"
 #include "engine/core/world.h"
@@ -19,6 +22,8 @@ protected:
   void Step(int frames = 1, double frameTime = kFrameTime);
   // Runs frames of kFrameTime until `seconds` of real time have passed.
   void StepSeconds(double seconds);
+  // The active objects tagged `tag`, in scene order.
+  std::vector<engine::GameObject*> Tagged(std::string_view tag);
 
   static constexpr double kFrameTime = 0.02;
 

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+#include "tests/support/math_checks.h"
+
 namespace {
 
 using engine::Euler;
@@ -15,15 +17,8 @@ using engine::kRight;
 using engine::kUp;
 using engine::Quat;
 using engine::Vec3;
-
-std::string Show(Vec3 v) {
-  return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
-}
-
-testing::AssertionResult Near(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-  if (glm::length(actual - expected) <= tolerance) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << Show(actual) << " is not " << Show(expected);
-}
+using testing_support::Near;
+using testing_support::Show;
 
 struct TurnCase {
   const char* name;

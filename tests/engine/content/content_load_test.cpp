@@ -5,6 +5,7 @@
 #include "engine/content/content_scene_source.h"
 #include "tests/engine/content/content_files.h"
 #include "tests/engine/content/content_test_types.h"
+#include "tests/support/math_checks.h"
 #include "tests/support/world_fixture.h"
 
 namespace content_test {
@@ -12,12 +13,7 @@ namespace {
 
 using engine::GameObject;
 using engine::Vec3;
-
-void ExpectNear(Vec3 actual, Vec3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using testing_support::Near;
 
 class ContentLoadTest : public testing_support::WorldFixture {
 protected:
@@ -63,9 +59,9 @@ TEST_F(ContentLoadTest, BuildsObjectsWithTheirSettingsAndChildrenInOrder) {
   GameObject& player = *roots[0];
   EXPECT_EQ(player.tag, "Player");
   EXPECT_EQ(player.layer, 8);
-  ExpectNear(player.transform().localPosition, {1, 0, 2});
-  ExpectNear(player.transform().LocalEulerAngles(), {0, 90, 0});
-  ExpectNear(player.transform().localScale, {1, 2, 1});
+  EXPECT_TRUE(Near(player.transform().localPosition, {1, 0, 2}));
+  EXPECT_TRUE(Near(player.transform().LocalEulerAngles(), {0, 90, 0}));
+  EXPECT_TRUE(Near(player.transform().localScale, {1, 2, 1}));
   ASSERT_EQ(player.transform().ChildCount(), 2);
   EXPECT_EQ(player.transform().GetChild(0)->Owner().name, "Camera");
   EXPECT_EQ(player.transform().GetChild(1)->Owner().name, "Gun");
@@ -73,7 +69,7 @@ TEST_F(ContentLoadTest, BuildsObjectsWithTheirSettingsAndChildrenInOrder) {
   GameObject& camera = player.transform().GetChild(0)->Owner();
   EXPECT_EQ(camera.tag, "Untagged");
   EXPECT_EQ(camera.layer, 0);
-  ExpectNear(camera.transform().localPosition, {0, 10, -5});
+  EXPECT_TRUE(Near(camera.transform().localPosition, {0, 10, -5}));
   EXPECT_FALSE(GetAny("Player", "Gun").activeSelf());
   EXPECT_TRUE(GetAny("Player", "Gun/Muzzle").activeSelf());
 }
@@ -84,10 +80,10 @@ TEST_F(ContentLoadTest, ReadsEveryFieldKindBeforeTheComponentsWake) {
   EXPECT_FLOAT_EQ(mover->speed, 4.5f);
   EXPECT_EQ(mover->stance, Stance::Patrol);
   ASSERT_EQ(mover->waypoints.size(), 2u);
-  ExpectNear(mover->waypoints[1], {5, 0, 5.5f});
+  EXPECT_TRUE(Near(mover->waypoints[1], {5, 0, 5.5f}));
   EXPECT_EQ(mover->colour, engine::Vec4(1, 0.5f, 0, 1));
   EXPECT_EQ(mover->drift, engine::Vec2(0.25f, -1));
-  ExpectNear(engine::EulerAngles(mover->facing), {0, 45, 0});
+  EXPECT_TRUE(Near(engine::EulerAngles(mover->facing), {0, 45, 0}));
   EXPECT_EQ(mover->label, "hero");
   EXPECT_TRUE(mover->loop);
   // Awake ran after the whole file was read: fields and forward references were in place.
@@ -133,10 +129,10 @@ TEST_F(ContentLoadTest, TemplateInstancesCopyTheTemplateAndApplyTheirOverrides) 
   // Settings: the instance's own where given, the template's otherwise.
   EXPECT_EQ(a.tag, "Enemy");
   EXPECT_EQ(a.layer, 9);
-  ExpectNear(a.transform().localPosition, {3, 0, 0});
-  ExpectNear(a.transform().LocalEulerAngles(), {0, 180, 0});
-  ExpectNear(b.transform().localPosition, {0, 0, 7});  // within Enemies, as in the template
-  ExpectNear(b.transform().GetChild(0)->localPosition, {0.3f, 1.2f, 0.5f});
+  EXPECT_TRUE(Near(a.transform().localPosition, {3, 0, 0}));
+  EXPECT_TRUE(Near(a.transform().LocalEulerAngles(), {0, 180, 0}));
+  EXPECT_TRUE(Near(b.transform().localPosition, {0, 0, 7}));  // within Enemies, as in the template
+  EXPECT_TRUE(Near(b.transform().GetChild(0)->localPosition, {0.3f, 1.2f, 0.5f}));
 
   // Overrides on the root and on children by path; the rest as in the template.
   EXPECT_EQ(a.GetComponent<Health>()->hitPoints, 5);

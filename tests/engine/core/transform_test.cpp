@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
 
+#include "tests/support/math_checks.h"
 #include "tests/support/world_fixture.h"
 
 namespace core_test {
@@ -16,21 +16,7 @@ using engine::GameObject;
 using engine::Quat;
 using engine::Transform;
 using engine::Vec3;
-
-std::string Show(Vec3 v) {
-  return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
-}
-
-testing::AssertionResult Near(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-  if (engine::Distance(actual, expected) <= tolerance) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << Show(actual) << " is not " << Show(expected);
-}
-
-testing::AssertionResult Near(Quat actual, Quat expected, float degrees = 0.01f) {
-  const float angle = engine::Angle(actual, expected);
-  if (angle <= degrees) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "rotations differ by " << angle << " degrees";
-}
+using testing_support::Near;
 
 class TransformTest : public testing_support::WorldFixture {
 protected:

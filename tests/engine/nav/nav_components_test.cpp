@@ -10,6 +10,7 @@
 #include "engine/nav/nav_mesh_query.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/physics/collider.h"
+#include "tests/support/math_checks.h"
 #include "tests/support/scene_fixture.h"
 
 namespace {
@@ -19,6 +20,7 @@ using engine::GameObject;
 using engine::NavMeshAgent;
 using engine::NavMeshPathStatus;
 using engine::Vec3;
+using testing_support::Near;
 
 GameObject& AddBox(GameObject& parent, const char* name, Vec3 center, Vec3 size) {
   GameObject& o = parent.CreateChild(name);
@@ -160,7 +162,7 @@ TEST_F(NavComponentsTest, AnAdditiveSceneExtendsTheMeshAndKeepsTheAgentsGoing) {
 
   world.LoadSceneNow("Annex", engine::LoadSceneMode::Additive);
   EXPECT_TRUE(agent.isOnNavMesh());
-  EXPECT_NEAR(glm::length(agent.transform().Position() - before), 0.0f, 0.1f);
+  EXPECT_TRUE(Near(agent.transform().Position(), before, 0.1f));
   StepSeconds(3.0);
   EXPECT_NEAR(agent.transform().Position().z, 9.0f, 0.5f);
 

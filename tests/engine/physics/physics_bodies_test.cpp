@@ -5,6 +5,7 @@
 
 #include "engine/physics/physics_world.h"
 #include "tests/engine/physics/physics_fixture.h"
+#include "tests/support/math_checks.h"
 
 namespace engine::physics_test {
 namespace {
@@ -67,10 +68,7 @@ TEST_P(PhysicsPushTest, ChangesTheVelocityByMomentum) {
   const BodyId box = Dynamic();
   GetParam().push(world, box);
   world.Step(kStep);
-  const Vec3 velocity = world.GetLinearVelocity(box);
-  EXPECT_NEAR(velocity.x, GetParam().velocity.x, 1e-3f);
-  EXPECT_NEAR(velocity.y, GetParam().velocity.y, 1e-3f);
-  EXPECT_NEAR(velocity.z, GetParam().velocity.z, 1e-3f);
+  EXPECT_TRUE(testing_support::Near(world.GetLinearVelocity(box), GetParam().velocity, 1e-3f));
   EXPECT_EQ(Length(world.GetAngularVelocity(box)) > 1.0f, GetParam().spins);
 }
 
@@ -192,7 +190,7 @@ TEST_F(PhysicsBodiesTest, SetTransformTeleportsAndWakesAResting) {
   world.SetTransform(box, {3, 4, 0}, Euler({0, 45, 0}));
   const BodyPose pose = world.GetTransform(box);
   EXPECT_EQ(pose.position, Vec3(3, 4, 0));
-  EXPECT_NEAR(Angle(pose.rotation, Euler({0, 45, 0})), 0.0f, 0.01f);
+  EXPECT_TRUE(testing_support::Near(pose.rotation, Euler({0, 45, 0}), 0.01f));
   world.Step(kStep);
   EXPECT_LT(world.GetTransform(box).position.y, 4.0f);
   EXPECT_NEAR(world.GetTransform(box).position.x, 3.0f, 1e-4f);

@@ -7,34 +7,25 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace engine {
 namespace {
 
-using Bytes = std::vector<char>;
-
-Bytes ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using Bytes = std::string;
+using testing_support::ReadText;
+using testing_support::WriteText;
 
 Bytes Garbage(size_t size, uint64_t seed) {
   Random random(seed);
-  Bytes bytes(size);
+  Bytes bytes(size, 0);
   for (char& byte : bytes) byte = static_cast<char>(random.Range(0, 256));
   return bytes;
 }
@@ -53,7 +44,7 @@ protected:
     store->SetInt("coins", 40);
     store->SetString("nextEnergyTime", "03/14/2024 09:26:53");
     store.reset();
-    return ReadFile(file);
+    return ReadText(file);
   }
 
   std::filesystem::path Aside(int n) const {
@@ -216,7 +207,7 @@ TEST_P(SqliteBadFileTest, IsMovedAsideWithOneErrorAndTheStoreStartsFromDefaults)
   Bytes good = MakeGoodFile();
   ASSERT_GE(good.size(), 8192u);
   const Bytes bad = GetParam().spoil(good);
-  WriteFile(file, bad);
+  WriteText(file, bad);
 
   LogCapture log;
   PrefStatus status;
@@ -230,7 +221,7 @@ TEST_P(SqliteBadFileTest, IsMovedAsideWithOneErrorAndTheStoreStartsFromDefaults)
   EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
   EXPECT_TRUE(log.Contains(LogLevel::Error, GetParam().what)) << log.Lines().front().text;
   EXPECT_EQ(log.Count(LogLevel::Warning), 0);
-  EXPECT_EQ(ReadFile(Aside(1)), bad);
+  EXPECT_EQ(ReadText(Aside(1)), bad);
 
   // The fresh file works and stays quiet.
   store->SetInt("coins", 55);
@@ -240,20 +231,20 @@ TEST_P(SqliteBadFileTest, IsMovedAsideWithOneErrorAndTheStoreStartsFromDefaults)
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(store->GetInt("coins"), 55);
   EXPECT_TRUE(log.Lines().empty());
-  EXPECT_EQ(ReadFile(Aside(1)), bad);
+  EXPECT_EQ(ReadText(Aside(1)), bad);
 }
 
 TEST_F(SqlitePreferenceStoreFileTest, AFileMovedAsideEarlierIsKept) {
   const Bytes earlier = {'o', 'l', 'd'};
-  WriteFile(Aside(1), earlier);
+  WriteText(Aside(1), earlier);
   const Bytes bad = Garbage(3000, 5);
-  WriteFile(file, bad);
+  WriteText(file, bad);
 
   LogCapture log;
   auto store = Open();
   ASSERT_NE(store, nullptr);
-  EXPECT_EQ(ReadFile(Aside(1)), earlier);
-  EXPECT_EQ(ReadFile(Aside(2)), bad);
+  EXPECT_EQ(ReadText(Aside(1)), earlier);
+  EXPECT_EQ(ReadText(Aside(2)), bad);
   EXPECT_TRUE(log.Contains(LogLevel::Error, Aside(2).string()));
 }
 
@@ -261,7 +252,7 @@ TEST_F(SqlitePreferenceStoreFileTest, AMissingOrEmptyFileOpensQuietly) {
   for (bool emptyFileFirst : {false, true}) {
     SCOPED_TRACE(emptyFileFirst ? "empty file" : "no file");
     std::filesystem::remove(file);
-    if (emptyFileFirst) WriteFile(file, {});  // as a crash right after creating it leaves
+    if (emptyFileFirst) WriteText(file, {});  // as a crash right after creating it leaves
     LogCapture log;
     PrefStatus status;
     auto store = Open(&status);

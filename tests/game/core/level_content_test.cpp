@@ -15,10 +15,12 @@
 #include "game/core/scene_references.h"
 #include "tests/game/core/game_content.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/math_checks.h"
 
 namespace {
 
 using engine::GameObject;
+using testing_support::Near;
 
 int CountTree(const GameObject& o) {
   int n = 1;
@@ -29,19 +31,6 @@ int CountTree(const GameObject& o) {
 class LevelContentTest : public testing_support::GameFixture {
 protected:
   LevelContentTest() { source.Install(world); }
-
-  void Play(game::Modes mode, int level) {
-    game::DataController::lastSelectedGameMode(static_cast<int>(mode));
-    game::ApplicationController::SelectedLevel = level;
-    world.LoadSceneNow("Gameplay");
-    Step(2);
-  }
-  std::vector<GameObject*> Tagged(const char* tag) {
-    std::vector<GameObject*> found;
-    world.FindGameObjectsWithTag(tag, found);
-    return found;
-  }
-  GameObject* Player() { return game::SceneReferences::instance()->playerMain.Get(); }
 
   engine::ContentLibrary library{testing_support::GameContentRoot()};
   engine::ContentSceneSource source{library};
@@ -63,7 +52,7 @@ TEST_F(LevelContentTest, DroneLevelZeroFlysTheSceneDroneOverFiveSoldiers) {
   ASSERT_NE(drone, nullptr);
   EXPECT_EQ(Player(), drone);
   EXPECT_EQ(Tagged("Player").size(), 1u);
-  EXPECT_NEAR(glm::distance(drone->transform().Position(), engine::Vec3(0.0f, 60.0f, -45.0f)), 0.0f, 1e-3f);
+  EXPECT_TRUE(Near(drone->transform().Position(), engine::Vec3(0.0f, 60.0f, -45.0f), 1e-3f));
 
   const std::vector<GameObject*> soldiers = Tagged("Enemy");
   ASSERT_EQ(soldiers.size(), 5u);  // also the number of kills that wins the level
@@ -71,8 +60,7 @@ TEST_F(LevelContentTest, DroneLevelZeroFlysTheSceneDroneOverFiveSoldiers) {
   for (size_t i = 0; i < soldiers.size(); ++i) {
     EXPECT_EQ(soldiers[i]->layer, 15);
     EXPECT_GE(CountTree(*soldiers[i]), 20);
-    EXPECT_NEAR(glm::distance(soldiers[i]->transform().Position(), level->enemyPositions[i]->transform().Position()),
-                0.0f, 1e-4f);
+    EXPECT_TRUE(Near(soldiers[i]->transform().Position(), level->enemyPositions[i]->transform().Position(), 1e-4f));
   }
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }

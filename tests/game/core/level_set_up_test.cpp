@@ -9,6 +9,7 @@
 #include "game/core/level_manager.h"
 #include "game/core/scene_references.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/math_checks.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ using engine::Vec3;
 using game::LevelManager;
 using game::SceneReferences;
 using game::Scenes;
+using testing_support::Near;
 
 constexpr const char* kEnemyMismatch = "Enemies prefabs and positions not equal..!";
 constexpr const char* kFriendlyMismatch = "Friendlies prefabs and positions are not equal..!";
@@ -97,22 +99,8 @@ protected:
     return spot;
   }
 
-  // Plays `mode`'s level 0 from the gameplay scene until SceneReferences has started.
-  void Play(game::Modes mode, int level = 0) {
-    game::DataController::lastSelectedGameMode(static_cast<int>(mode));
-    game::ApplicationController::SelectedLevel = level;
-    world.LoadSceneNow("Gameplay");
-    Step(2);  // LevelManager starts and adds the scene; then SceneReferences starts
-  }
-
-  std::vector<GameObject*> Tagged(const char* tag) {
-    std::vector<GameObject*> found;
-    world.FindGameObjectsWithTag(tag, found);
-    return found;
-  }
-  GameObject* Player() { return SceneReferences::instance()->playerMain.Get(); }
   void ExpectAtStart(const GameObject& o) {
-    EXPECT_NEAR(glm::distance(o.transform().Position(), kStart), 0.0f, 1e-4f) << o.name;
+    EXPECT_TRUE(Near(o.transform().Position(), kStart, 1e-4f)) << o.name;
     EXPECT_NEAR(o.transform().EulerAngles().y, 90.0f, 1e-3f) << o.name;
   }
 

@@ -8,6 +8,7 @@
 #include "game/core/pool_manager.h"
 #include "game/core/pool_object.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/math_checks.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ using game::ObjectPool;
 using game::ObjectPoolerGeneric;
 using game::ObjectPoolType;
 using game::PoolObject;
+using testing_support::Near;
 
 class PoolsTest : public testing_support::GameFixture {
 protected:
@@ -42,7 +44,7 @@ TEST_F(PoolsTest, PoolObjectHandsOutTheLastFreeCopyOrElseTheFirst) {
   GameObject* first = pool.GetPooledObject(muzzle, aim);
   EXPECT_EQ(first, pool._pooledObjects[4].Get());
   EXPECT_TRUE(first->activeSelf());
-  EXPECT_NEAR(glm::distance(first->transform().Position(), muzzle), 0.0f, 1e-5f);
+  EXPECT_TRUE(Near(first->transform().Position(), muzzle, 1e-5f));
   EXPECT_NEAR(first->transform().EulerAngles().y, 45.0f, 1e-3f);
   StepSeconds(0.4);
   EXPECT_EQ(pool.GetPooledObject(muzzle, aim), pool._pooledObjects[0].Get());  // the last is in use
@@ -185,7 +187,7 @@ TEST_F(PoolsTest, PoolManagerKeepsTheFirstAndUsesEntryOneWhileEntryZeroIsOn) {
   GameObject* blast = manager.ShowTruckExplosion(wreck);
   EXPECT_EQ(blast, manager.TruckExplosionEffects[0].Get());
   EXPECT_TRUE(blast->activeSelf());
-  EXPECT_NEAR(glm::distance(blast->transform().Position(), wreck), 0.0f, 1e-5f);
+  EXPECT_TRUE(Near(blast->transform().Position(), wreck, 1e-5f));
   EXPECT_EQ(manager.ShowTruckExplosion(wreck), manager.TruckExplosionEffects[1].Get());
   EXPECT_EQ(manager.ShowTruckExplosion(wreck), manager.TruckExplosionEffects[1].Get());  // both on: entry 1 again
 

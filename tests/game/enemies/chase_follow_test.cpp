@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "game/enemies/drone_enemy_ai_manager.h"
 #include "tests/game/enemies/soldier_fixture.h"
+#include "tests/support/math_checks.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ using game::AiBehavior;
 using game::CustomStartState;
 using game::DroneEnemyAIManager;
 using game::EnemyAI;
+using testing_support::Near;
 
 class ChaseTest : public testing_support::SoldierFixture {
 protected:
@@ -72,7 +74,7 @@ TEST_F(ChaseTest, TheFirstLiveEntryInListOrderIsChasedNotTheNearest) {
   Step();
   EXPECT_EQ(soldier.target.Get(), &far);
   Step(2);
-  EXPECT_NEAR(engine::Distance(AgentOf(soldier).destination(), far.transform().Position()), 0.0f, 0.2f);
+  EXPECT_TRUE(Near(AgentOf(soldier).destination(), far.transform().Position(), 0.2f));
   EXPECT_FALSE(AgentOf(soldier).isStopped());
   EXPECT_FLOAT_EQ(AgentOf(soldier).speed, soldier.runBehavior.runSpeed);
 }
@@ -155,7 +157,7 @@ TEST_F(FollowTest, BeyondEightMetresTheFollowerRunsToThePlayerUnlessItHasATarget
   EnemyAI& soldier = MakeFollower(9.0f);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Distance 9"));
   EXPECT_FALSE(AgentOf(soldier).isStopped());
-  EXPECT_NEAR(engine::Distance(AgentOf(soldier).destination(), player->transform().Position()), 0.0f, 0.2f);
+  EXPECT_TRUE(Near(AgentOf(soldier).destination(), player->transform().Position(), 0.2f));
   StepSeconds(1.0);
   EXPECT_LT(engine::Distance(soldier.transform().Position(), player->transform().Position()), 8.0f);
   EXPECT_TRUE(AgentOf(soldier).isStopped());  // close again: standing

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/game/enemies/soldier_fixture.h"
+#include "tests/support/math_checks.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ using game::CustomAfterHitState;
 using game::CustomHitState;
 using game::CustomStartState;
 using game::EnemyAI;
+using testing_support::Near;
 
 class RunTest : public testing_support::SoldierFixture {
 protected:
@@ -152,7 +154,7 @@ TEST_F(RunTest, AChaseRunHeadsForTheTargetAndIdlesWithoutOne) {
   soldier.target = &quarry;  // authored: FindPlayer leaves a Drone-mode rifleman's target be
   StepPastFindPlayer();
   StepSeconds(1.0);
-  EXPECT_NEAR(engine::Distance(AgentOf(soldier).destination(), quarry.transform().Position()), 0.0f, 0.2f);
+  EXPECT_TRUE(Near(AgentOf(soldier).destination(), quarry.transform().Position(), 0.2f));
   EXPECT_EQ(soldier.aiBehavior(), AiBehavior::Run);
   soldier.target.Reset();
   soldier.runBehavior.resetPath = true;

@@ -3,6 +3,7 @@
 
 #include "engine/base/math.h"
 #include "tests/game/enemies/soldier_fixture.h"
+#include "tests/support/math_checks.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ using engine::GameObject;
 using engine::Vec3;
 using game::EnemyAI;
 using game::WeaponIk;
+using testing_support::Near;
 
 // A soldier whose spine carries the muzzle 0.5 m ahead of it, mapped as the animator's Spine.
 class WeaponIkTest : public testing_support::SoldierFixture {
@@ -60,11 +62,11 @@ TEST_F(WeaponIkTest, TheAimEasesTowardStraightAheadPastTheAngleLimitAndUpClose) 
   // Within the limit the target itself.
   target->transform().SetPosition(muzzleAt + Vec3(3.0f, 0.0f, 4.0f));
   aimed = ik.GetTargetPosition() - muzzleAt;
-  EXPECT_NEAR(engine::Distance(aimed, Vec3(3.0f, 0.0f, 4.0f)), 0.0f, 1e-4f);
+  EXPECT_TRUE(Near(aimed, Vec3(3.0f, 0.0f, 4.0f), 1e-4f));
   // 0.5 m ahead, 1 m inside distanceLimit: fully straight ahead.
   target->transform().SetPosition(muzzleAt + Vec3(0.3f, 0.0f, 0.4f));
   aimed = ik.GetTargetPosition() - muzzleAt;
-  EXPECT_NEAR(engine::Distance(aimed, Vec3(0.0f, 0.0f, 1.0f)), 0.0f, 1e-4f);
+  EXPECT_TRUE(Near(aimed, Vec3(0.0f, 0.0f, 1.0f), 1e-4f));
 }
 
 TEST_F(WeaponIkTest, TheBonesBendUntilTheMuzzlePointsAtTheTarget) {
