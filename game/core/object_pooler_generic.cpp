@@ -49,11 +49,12 @@ engine::GameObject* ObjectPoolerGeneric::GetPooledObject(ObjectPoolType objPoolT
       break;
     }
   }
-  if (pool == nullptr || !pool->m_pooledObject) return nullptr;
+  if (pool == nullptr) return nullptr;
   for (engine::Ref<engine::GameObject>& entry : pool->m_pooledObjects) {
     engine::GameObject* object = entry.Get();
     if (object == nullptr) {
-      // A copy someone destroyed is replaced in its slot.
+      // A copy someone destroyed is replaced in its slot, while there is a template to copy.
+      if (!HasTemplate(*pool)) continue;
       engine::GameObject& copy = MakeCopy(*pool);
       copy.SetActive(false);
       entry = &copy;
@@ -62,11 +63,19 @@ engine::GameObject* ObjectPoolerGeneric::GetPooledObject(ObjectPoolType objPoolT
     }
     if (!object->activeInHierarchy()) return object;
   }
-  if (!pool->m_willGrow) return nullptr;
+  if (!pool->m_willGrow || !HasTemplate(*pool)) return nullptr;
   engine::GameObject& copy = MakeCopy(*pool);
   StartCoroutine(Deactivator(&copy, pool->m_deactivateTime));
   pool->m_pooledObjects.emplace_back(&copy);
   return &copy;
+}
+
+bool ObjectPoolerGeneric::HasTemplate(const ObjectPool& pool) const {
+  if (pool.m_pooledObject) return true;
+  engine::Log::Error("ObjectPoolerGeneric on " + gameObject().name + ": the pool of type " +
+                     std::to_string(static_cast<int>(pool.m_pooledObjectType)) +
+                     " has lost its template; it makes no more copies");
+  return false;
 }
 
 engine::Routine ObjectPoolerGeneric::Deactivator(engine::Ref<engine::GameObject> obj, float time) {

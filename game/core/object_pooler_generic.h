@@ -61,7 +61,8 @@ public:
   void Start() override;
 
   // An inactive copy of the pool for `objPoolType` (the caller switches it on), a new copy
-  // when all are in use and the pool may grow, or nullptr (no such pool, or all in use).
+  // when all are in use and the pool may grow, or nullptr (no such pool, or all in use). Copies
+  // made stay in service when the template is gone; only new ones need it.
   engine::GameObject* GetPooledObject(ObjectPoolType objPoolType);
   // Switches `obj` off after `time` seconds of game time.
   engine::Routine Deactivator(engine::Ref<engine::GameObject> obj, float time);
@@ -72,6 +73,8 @@ public:
 
 private:
   engine::GameObject& MakeCopy(const ObjectPool& pool);
+  // Whether the pool's template is there to copy; logs an error when it is gone.
+  bool HasTemplate(const ObjectPool& pool) const;
 
   static inline engine::FirstOneWins<ObjectPoolerGeneric> _Instance;
 };

@@ -47,11 +47,21 @@ engine::GameObject* PoolObject::GetPooledObject(engine::Vec3 objectPosition, eng
 }
 
 void PoolObject::DeactiveObject(engine::GameObject& pooledObject) {
+  const bool running = gameObject().world().routines().IsRunning(switchOffs);
+  // Deadlines left by a routine that was stopped went with it.
+  if (!running) deadlines.clear();
   deadlines.push_back({&pooledObject, engine::Time::unscaledTime() + DeactiveTime});
+  if (!running) switchOffs = StartCoroutine(SwitchOffWhenDue());
 }
 
-void PoolObject::Update() {
-  if (deadlines.empty()) return;
+engine::Routine PoolObject::SwitchOffWhenDue() {
+  while (!deadlines.empty()) {
+    co_await engine::NextFrame();
+    SwitchOffDue();
+  }
+}
+
+void PoolObject::SwitchOffDue() {
   const double now = engine::Time::unscaledTime();
   // Switching an object off runs its OnDisable callbacks, which may ask this pool for more; so
   // the walk covers the deadlines that existed when it began and reads them by index.
@@ -64,9 +74,6 @@ void PoolObject::Update() {
   }
   std::erase_if(deadlines, [](const Deadline& d) { return !d.target; });
 }
-
-// Like routines, pending switch-offs end when the pool's object is switched off.
-void PoolObject::OnDisable() { deadlines.clear(); }
 
 void PoolObject::VisitFields(engine::FieldVisitor& v) {
   engine::Visit(v, "_pooledObjects", _pooledObjects);

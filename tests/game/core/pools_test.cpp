@@ -74,6 +74,40 @@ TEST_F(PoolsTest, PoolObjectCopyTakenTwiceGoesOffWhenTheEarlierDeadlineEnds) {
   EXPECT_FALSE(copy->activeSelf());
 }
 
+// Switch-offs are routines of the pool: disabling the component alone keeps them, switching
+// its object off ends them (and with it every copy, which are its children).
+TEST_F(PoolsTest, PoolObjectSwitchOffsOutliveADisabledPoolButNotAnInactiveObject) {
+  struct Case {
+    const char* name;
+    bool deactivateObject;  // else only the component is disabled
+    bool copyOffAfterASecond;
+  };
+  for (const Case& c : {Case{"component disabled", false, true}, Case{"object switched off and on", true, false}}) {
+    SCOPED_TRACE(c.name);
+    GameObject& shooter = world.CreateObject("Shooter");
+    auto& pool = shooter.AddComponent<PoolObject>(&flash);
+    Step();
+    GameObject* copy = pool.GetPooledObject({}, engine::kIdentity);
+    StepSeconds(0.5);
+    if (c.deactivateObject) {
+      shooter.SetActive(false);
+      shooter.SetActive(true);
+    } else {
+      pool.enabled(false);
+    }
+    StepSeconds(0.6);
+    EXPECT_EQ(copy->activeSelf(), !c.copyOffAfterASecond);
+    if (c.deactivateObject) {
+      // A request after the object came back gets its own switch-off.
+      GameObject* again = pool.GetPooledObject({}, engine::kIdentity);
+      StepSeconds(1.1);
+      EXPECT_FALSE(again->activeSelf());
+    }
+    world.Destroy(shooter);
+    Step();
+  }
+}
+
 TEST_F(PoolsTest, PoolObjectWithoutCopiesHandsOutNothing) {
   auto& pool = world.CreateObject("Shooter").AddComponent<PoolObject>();
   Step();
@@ -156,6 +190,34 @@ TEST_F(PoolerTest, ADestroyedCopyIsReplacedInItsSlot) {
   EXPECT_EQ(pooler.objectsToPool[0].m_pooledObjects[1].Get(), replacement);
   EXPECT_FALSE(replacement->activeSelf());
   EXPECT_EQ(pooler.objectsToPool[0].m_pooledObjects.size(), 2u);
+}
+
+// The template is needed only to make copies: the ones made stay in service without it.
+TEST_F(PoolerTest, CopiesStayInServiceOnceTheTemplateIsGone) {
+  GameObject& liveTemplate = world.CreateObject("Flash");
+  auto& pooler = world.CreateObject("Pooler").AddComponent<ObjectPoolerGeneric>();
+  ObjectPool pool;
+  pool.m_pooledObjectType = ObjectPoolType::MuzzleFlash;
+  pool.m_pooledObject = &liveTemplate;
+  pool.m_pooledAmount = 2;
+  pool.m_willGrow = true;
+  pooler.objectsToPool = {pool};
+  Step();
+  auto& copies = pooler.objectsToPool[0].m_pooledObjects;
+  ASSERT_EQ(copies.size(), 2u);
+  world.Destroy(liveTemplate);
+  Step();
+
+  GameObject* got = pooler.GetPooledObject(ObjectPoolType::MuzzleFlash);
+  EXPECT_EQ(got, copies[0].Get());
+  got->SetActive(true);
+  world.Destroy(*copies[1]);
+  Step();
+  // A lost copy cannot be replaced and the pool cannot grow: nothing, with an error.
+  EXPECT_EQ(pooler.GetPooledObject(ObjectPoolType::MuzzleFlash), nullptr);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "template"));
+  got->SetActive(false);
+  EXPECT_EQ(pooler.GetPooledObject(ObjectPoolType::MuzzleFlash), got);
 }
 
 TEST_F(PoolerTest, TheFirstPoolerStaysTheInstance) {
