@@ -15,12 +15,14 @@ struct FlowEvent {
   GameController::GameStatusHandler* event;
   const char* type;
 };
-const std::array<FlowEvent, 5> kFlowEvents{{
+const std::array<FlowEvent, 7> kFlowEvents{{
     {&GameController::gameStarted, "game_started"},
     {&GameController::gamePaused, "game_paused"},
     {&GameController::gameResumed, "game_resumed"},
     {&GameController::gameEnded, "game_ended"},
     {&GameController::gameRestarted, "game_restarted"},
+    {&GameController::gameWon, "win"},
+    {&GameController::gameFailed, "fail"},
 }};
 
 EventValue PrefValueField(const engine::PrefValue& value) {

@@ -34,7 +34,7 @@ private:
   engine::PreferenceStore& store;
   platform::AnalyticsSink* analyticsNext;
   engine::SubscriptionId sceneLoaded, sceneUnloaded, statusChanged;
-  std::array<engine::SubscriptionId, 5> flowEvents{};  // started, paused, resumed, ended, restarted
+  std::array<engine::SubscriptionId, 7> flowEvents{};  // started, paused, resumed, ended, restarted, won, failed
   int logSink = 0;
 };
 

@@ -59,6 +59,7 @@ void GameController::displayGameWin() {
   gameStatus(GameStatus::GAMEOVER);  // a won level is GAMEOVER too, never GAMEWIN
   if (auto* win = _gameWinController.Get()) win->display();
   gameEnded.Raise();
+  gameWon.Raise();
   DataController::SetUnlockLevel(ApplicationController::SelectedLevel);
   StopAmbienceAndCountdown();
   FireBaseController::CustomEvent(LevelEventName("Completed"));
@@ -68,6 +69,7 @@ void GameController::displayGameOver() {
   gameStatus(GameStatus::GAMEOVER);
   if (auto* over = _gameOverController.Get()) over->display();
   gameEnded.Raise();
+  gameFailed.Raise();
   StopAmbienceAndCountdown();
   FireBaseController::CustomEvent(LevelEventName("Failed"));
 }

@@ -44,6 +44,9 @@ public:
   static inline GameStatusHandler gameEnded;
   static inline GameStatusHandler gameRestarted;
   static inline Cinematic cinematicEvent;  // can be subscribed to; nothing raises it
+  // Raised by displayGameWin and displayGameOver after gameEnded (the headless event log listens).
+  static inline GameStatusHandler gameWon;
+  static inline GameStatusHandler gameFailed;
 
   // Raised after every status change with the new status (the headless event log listens).
   static inline engine::Event<GameStatus> statusChanged;

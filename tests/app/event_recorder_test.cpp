@@ -48,6 +48,8 @@ TEST_F(EventRecorderTest, RecordsScenesStatusFlowAnalyticsPreferencesAndLogLines
     GameController::gameStarted.Raise();
     GameController::gameEnded.Raise();
     GameController::gameRestarted.Raise();
+    GameController::gameWon.Raise();
+    GameController::gameFailed.Raise();
     platform::Analytics::LogEvent("Mode_4_Level_1_Started");
     game::DataController::lastSelectedGameMode(3);
     prefs.SetFloat("sfx", 0.8f);
@@ -70,6 +72,8 @@ TEST_F(EventRecorderTest, RecordsScenesStatusFlowAnalyticsPreferencesAndLogLines
                          R"({"t":0.020,"type":"game_started"})",
                          R"({"t":0.020,"type":"game_ended"})",
                          R"({"t":0.020,"type":"game_restarted"})",
+                         R"({"t":0.020,"type":"win"})",
+                         R"({"t":0.020,"type":"fail"})",
                          R"({"t":0.020,"type":"analytics","name":"Mode_4_Level_1_Started"})",
                          R"({"t":0.020,"type":"pref_write","key":"lastSelectedGameMode","value":3})",
                          R"({"t":0.020,"type":"pref_write","key":"sfx","value":0.8})",

@@ -86,9 +86,13 @@ TEST_F(GameControllerTest, LevelStartSetsInGameAndSendsTheStartEvent) {
 
 TEST_F(GameControllerTest, WinSetsGameOverPaysUnlocksAndReports) {
   EventCounter<> ended(GameController::gameEnded);
+  EventCounter<> won(GameController::gameWon);
+  EventCounter<> failed(GameController::gameFailed);
   controller().displayGameWin();
   EXPECT_EQ(static_cast<int>(GameController::gameStatus()), 4);  // GAMEOVER, never GAMEWIN
   EXPECT_EQ(ended.count, 1);
+  EXPECT_EQ(won.count, 1);
+  EXPECT_EQ(failed.count, 0);
   EXPECT_EQ(prefs.GetInt("M0levelUnlocked1"), 1);
   EXPECT_EQ(prefs.GetInt("coins"), 200);
   EXPECT_EQ(TextOf("WinReward"), "100");
@@ -102,8 +106,12 @@ TEST_F(GameControllerTest, WinSetsGameOverPaysUnlocksAndReports) {
 }
 
 TEST_F(GameControllerTest, FailShowsZeroRewardAndNoUnlock) {
+  EventCounter<> won(GameController::gameWon);
+  EventCounter<> failed(GameController::gameFailed);
   prefs.SetInt("coins", 230);
   controller().displayGameOver();
+  EXPECT_EQ(won.count, 0);
+  EXPECT_EQ(failed.count, 1);
   EXPECT_EQ(GameController::gameStatus(), GameStatus::GAMEOVER);
   EXPECT_TRUE(Shown("OverCanvas"));
   EXPECT_EQ(TextOf("OverReward"), "0");

@@ -10,8 +10,11 @@
 //    "forbid": [{"type": "log", "level": "error"}],        optional: no event may match
 //    "status": 0,                                          optional: the exit status (default 0)
 //    "files": ["{tmp}/state.json"],                        optional: must exist and hold JSON
+//    "stdout": ["wins: 1, fails: 1"],                      optional: lines the standard output
+//                                                          must hold, in this order
 //    "deterministic": true}                                optional: a second run must write
 //                                                          the very same log and files
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,13 +71,19 @@ std::string Substitute(std::string text, const std::string& tmp) {
   return text;
 }
 
-// Runs the command and returns its exit status (-1 when it could not run or was killed).
-int Run(const std::vector<std::string>& command) {
+// Runs the command with its standard output going to `outputFile` and returns its exit status
+// (-1 when it could not run or was killed).
+int Run(const std::vector<std::string>& command, const std::string& outputFile) {
   std::vector<char*> argv;
   for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
-  if (int e = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ); e != 0) {
+  const int e = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (e != 0) {
     std::cerr << "scenario_runner: cannot run " << command[0] << ": " << std::strerror(e) << '\n';
     return -1;
   }
@@ -118,9 +127,21 @@ std::string FirstDifference(const std::string& first, const std::string& second)
   }
 }
 
-// The scenario's checks of one run's log; prints each failure.
-bool Check(const json& scenario, const std::vector<json>& events) {
+// The scenario's checks of one run's log and standard output; prints each failure.
+bool Check(const json& scenario, const std::vector<json>& events, const std::string& output) {
   bool ok = true;
+  std::istringstream outputLines(output);
+  std::string line;
+  for (const json& expected : scenario.value("stdout", json::array())) {
+    const std::string wanted = expected.get<std::string>();
+    bool found = false;
+    while (!found && std::getline(outputLines, line)) found = line == wanted;
+    if (!found) {
+      std::cerr << "FAIL: the standard output has no line \"" << wanted << "\" (in order); it was:\n" << output;
+      ok = false;
+      break;
+    }
+  }
   size_t from = 0;
   for (const json& pattern : scenario.value("expect", json::array())) {
     size_t i = from;
@@ -162,6 +183,7 @@ int main(int argc, char** argv) {
 
   ScratchFolder tmp;
   const std::string eventsFile = (tmp.path / "events.jsonl").string();
+  const std::string outputFile = (tmp.path / "stdout.txt").string();
   std::vector<std::string> command{kestrel, "sim"};
   for (const json& a : scenario["args"])
     command.push_back(Substitute(a.is_string() ? a.get<std::string>() : a.dump(), tmp.path.string()));
@@ -169,7 +191,7 @@ int main(int argc, char** argv) {
 
   auto runOnce = [&](std::string& log) {
     std::cerr << "running: " << Quoted(command) << '\n';
-    int status = Run(command);
+    int status = Run(command, outputFile);
     log = ReadFile(eventsFile).value_or("");
     return status;
   };
@@ -196,7 +218,7 @@ int main(int argc, char** argv) {
     std::cerr << "FAIL: exit status " << status << ", expected " << expectedStatus << '\n';
     ok = false;
   }
-  ok = Check(scenario, events) && ok;
+  ok = Check(scenario, events, ReadFile(outputFile).value_or("")) && ok;
   std::vector<std::string> files;
   for (const json& f : scenario.value("files", json::array()))
     files.push_back(Substitute(f.get<std::string>(), tmp.path.string()));
