@@ -69,6 +69,10 @@ void ScriptPlayer::Apply(const ScriptStep& step) {
         Fault(step, "\"" + step.path + "\" has no " + step.component);
         break;
       }
+      if ((*it)->IsRefused()) {
+        Fault(step, step.component + " on \"" + step.path + "\" refused to work; it takes no calls");
+        break;
+      }
       const engine::MethodTable* methods = (*it)->GetMethods();
       const engine::MethodTable::Method* method =
           methods != nullptr ? methods->Find(engine::MethodTable::Hash(step.name)) : nullptr;

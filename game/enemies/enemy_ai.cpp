@@ -61,9 +61,8 @@ void EnemyAI::Start() {
   _navMeshAgent = self.GetComponent<engine::NavMeshAgent>();
   engine::Animator* anim = Animator.Get();
   if (anim == nullptr || _navMeshAgent == nullptr) {
-    engine::Log::Error("EnemyAI on '" + self.name + "' has no " + (anim == nullptr ? "Animator" : "NavMeshAgent") +
-                       "; the soldier is switched off");
-    enabled(false);
+    // Every behaviour of the soldier works through both; without one it must never run.
+    Refuse(std::string("has no ") + (anim == nullptr ? "Animator" : "NavMeshAgent"));
     return;
   }
 

@@ -111,6 +111,16 @@ TEST_F(ScriptPlayerTest, FaultsAreLoggedWithTheScriptLineAndTheRunGoesOn) {
   EXPECT_EQ(button->received, std::vector<std::string>{"OnClick"});
 }
 
+TEST_F(ScriptPlayerTest, ARefusedComponentTakesNoCallsOrMessages) {
+  button->Refuse("has no part");
+  Play(R"({"t": 0, "do": "call", "path": "Canvas/PauseButton", "component": "Probe", "method": "OnClick"}
+{"t": 0, "do": "message", "path": "Canvas/PauseButton", "name": "Damage", "arg": 3})");
+  Frames();
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "script line 1: Probe on \"Canvas/PauseButton\" refused to work; it takes no calls"));
+  EXPECT_TRUE(button->received.empty());
+}
+
 TEST_F(ScriptPlayerTest, PointerStepsAndDragsMoveThePointer) {
   Play(R"({"t": 0, "do": "pointer_down", "x": 0, "y": 10}
 {"t": 0.02, "do": "drag", "from": {"x": 0, "y": 10}, "to": {"x": 40, "y": 30}, "seconds": 0.04}

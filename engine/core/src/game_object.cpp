@@ -11,10 +11,27 @@ namespace engine {
 
 Transform& Component::transform() const { return owner->transform(); }
 
+std::string Behaviour::Describe() const {
+  return owner != nullptr ? std::string(Type().name) + " on '" + owner->name + "'" : "a behaviour";
+}
+
 void Behaviour::enabled(bool value) {
   if (enabled_ == value) return;
+  if (value && IsRefused()) {
+    Log::Error(Describe() + " refused to work; it cannot be enabled again");
+    return;
+  }
   enabled_ = value;
   if (owner != nullptr) owner->world().OnBehaviourEnabledChanged(*this);
+}
+
+void Behaviour::Refuse(std::string_view reason) {
+  if (IsRefused()) return;
+  Log::Error(Describe() + " " + std::string(reason) + "; it is switched off");
+  enabled(false);
+  refused = true;
+  StopAllCoroutines();
+  CancelInvoke();
 }
 
 bool Behaviour::isActiveAndEnabled() const {
@@ -22,6 +39,7 @@ bool Behaviour::isActiveAndEnabled() const {
 }
 
 RoutineId Behaviour::StartCoroutine(Routine routine) {
+  if (IsRefused()) return {};
   if (IsDestroying() || owner == nullptr || !owner->activeInHierarchy()) {
     Log::Error("StartCoroutine on " + std::string(Type().name) + ": its object is inactive or destroyed");
     return {};
@@ -61,13 +79,13 @@ uint32_t InvokableHash(const Behaviour& b, std::string_view methodName) {
 }  // namespace
 
 void Behaviour::Invoke(std::string_view methodName, float delay) {
-  if (owner == nullptr || IsDestroying()) return;
+  if (owner == nullptr || IsDestroying() || IsRefused()) return;
   if (uint32_t hash = InvokableHash(*this, methodName))
     owner->world().invokes().Invoke(this, hash, &CallInvoked, delay);
 }
 
 void Behaviour::InvokeRepeating(std::string_view methodName, float delay, float repeatRate) {
-  if (owner == nullptr || IsDestroying()) return;
+  if (owner == nullptr || IsDestroying() || IsRefused()) return;
   if (uint32_t hash = InvokableHash(*this, methodName)) {
     owner->world().invokes().InvokeRepeating(this, hash, &CallInvoked, delay, repeatRate);
   }
@@ -127,7 +145,7 @@ bool GameObject::DeliverMessage(uint32_t nameHash, const MessageArg& arg) {
   size_t count = components.size();
   for (size_t i = 0; i < count; ++i) {
     Component& c = *components[i];
-    if (c.IsDestroying()) continue;
+    if (c.IsDestroying() || c.IsRefused()) continue;
     if (c.methods == nullptr) continue;
     if (const auto* method = c.methods->Find(nameHash)) {
       try {

@@ -306,15 +306,41 @@ TEST_F(EnemyAITest, PauseBeforeTheStartSkipsTheAgentItHasNotTakenYet) {
   EXPECT_FALSE(AgentOf(soldier).isStopped());
 }
 
-TEST_F(EnemyAITest, ASoldierWithoutAgentIsSwitchedOffWithAnError) {
-  GameObject& soldier = world.CreateObject("Soldier");
-  soldier.AddComponent<engine::Animator>().controller = controller.get();
-  auto& ai = soldier.AddComponent<EnemyAI>();
-  Step();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "EnemyAI on 'Soldier' has no NavMeshAgent"));
-  EXPECT_FALSE(ai.enabled());
-  GameController::gamePaused.Raise();  // unsubscribed: nothing happens
-  EXPECT_FLOAT_EQ(soldier.GetComponent<engine::Animator>()->speed(), 1.0f);
+// A soldier missing either part refuses at its start, and stays safe against everything that
+// may reach it later: its messages, its delayed start, the pause events, being enabled again.
+TEST_F(EnemyAITest, ASoldierWithoutAgentOrAnimatorRefusesAndIsSafeFromThenOn) {
+  struct Case {
+    const char* missing;
+    bool hasAgent;
+  };
+  for (const Case& c : {Case{"NavMeshAgent", false}, Case{"Animator", true}}) {
+    SCOPED_TRACE(c.missing);
+    GameObject& soldier = world.CreateObject("Soldier");
+    if (c.hasAgent) {
+      soldier.AddComponent<engine::NavMeshAgent>();
+    } else {
+      soldier.AddComponent<engine::Animator>().controller = controller.get();
+    }
+    auto& ai = soldier.AddComponent<EnemyAI>();
+    Step();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             std::string("EnemyAI on 'Soldier' has no ") + c.missing + "; it is switched off"));
+    EXPECT_FALSE(ai.enabled());
+    for (const char* message : {"FindPlayer", "OnRayCastAlertReceived", "WeaponIkEnable", "DestroyEnemyAI"}) {
+      EXPECT_FALSE(soldier.SendMessage(message)) << message;
+    }
+    GameController::gamePaused.Raise();  // unsubscribed: nothing happens
+    if (auto* anim = soldier.GetComponent<engine::Animator>()) {
+      EXPECT_FLOAT_EQ(anim->speed(), 1.0f);
+    }
+    ai.enabled(true);
+    EXPECT_FALSE(ai.enabled());
+    StepSeconds(2.5);  // past the time FindPlayer would have run
+    EXPECT_EQ(ai.aiBehavior(), AiBehavior::Idle);
+    EXPECT_FALSE(ai.IsFire);
+    world.Destroy(soldier);
+    Step();
+  }
 }
 
 struct SideCase {

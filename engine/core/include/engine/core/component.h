@@ -2,6 +2,7 @@
 // Components belong to one game object. Behaviours add the enabled flag and the callbacks of
 // the loop; a game component overrides only the callbacks it uses, and only those are called.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -38,6 +39,8 @@ public:
 
   // Destroy was called on it or its object; it gets no more callbacks.
   bool IsDestroying() const { return destroying; }
+  // It refused to work (Behaviour::Refuse); it gets no more callbacks, messages or named calls.
+  bool IsRefused() const { return refused; }
 
 private:
   friend class GameObject;
@@ -48,6 +51,7 @@ private:
   const MethodTable* methods = nullptr;  // GetMethods(), read once when attached for message delivery
   bool awoken = false;
   bool destroying = false;
+  bool refused = false;
 };
 
 // Which loop callbacks a behaviour type overrides; found at compile time when it is added.
@@ -71,8 +75,16 @@ public:
   Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
 
   bool enabled() const { return enabled_; }
-  // Enabling on an active object calls OnEnable; disabling calls OnDisable.
+  // Enabling on an active object calls OnEnable; disabling calls OnDisable. A refused behaviour
+  // cannot be enabled again (an error is logged).
   void enabled(bool value);
+
+  // For a behaviour that cannot work, typically because its Awake or Start found a part it needs
+  // missing: logs "<type> on '<object>' <reason>; it is switched off" as an error and switches it
+  // off for good. Its routines and delayed calls end, and from then on it gets no loop or physics
+  // callbacks, messages, named or delayed calls and starts no routines, so none of its code runs
+  // on the state it could not set up. Call it and return.
+  void Refuse(std::string_view reason);
   // Enabled and on an object that is active in the hierarchy.
   bool isActiveAndEnabled() const;
 
@@ -110,6 +122,9 @@ public:
 private:
   friend class GameObject;
   friend class World;
+  // "<type> on '<object>'", for log lines.
+  std::string Describe() const;
+
   bool enabled_ = true;
   bool started = false;
   bool enableCalled = false;  // OnEnable ran and OnDisable did not yet
