@@ -37,9 +37,17 @@ void LevelManager::Start() {
   currentMode = DataController::lastSelectedGameMode();
   currentLevel = ApplicationController::SelectedLevel;
   // A level outside the table adds no scene; the gameplay scene goes on without it.
-  if (const Levels* level = FindLevel(currentMode, currentLevel)) {
-    gameObject().world().LoadScene(static_cast<int>(level->levelScene), engine::LoadSceneMode::Additive);
+  const Levels* level = FindLevel(currentMode, currentLevel);
+  if (level == nullptr) return;
+  // Any other scene would replace the level's frame or, being Gameplay itself, add one more
+  // gameplay scene each time the added one starts.
+  if (!IsControlTypeScene(level->levelScene)) {
+    engine::Log::Error("LevelManager: level " + std::to_string(currentLevel) + " of mode " +
+                       std::to_string(currentMode) + " names levelScene " + std::string(SceneName(level->levelScene)) +
+                       ", not a control-type scene; no scene is added");
+    return;
   }
+  gameObject().world().LoadScene(static_cast<int>(level->levelScene), engine::LoadSceneMode::Additive);
 }
 
 const Levels* LevelManager::FindLevel(int mode, int level) const {

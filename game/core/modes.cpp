@@ -27,4 +27,17 @@ std::optional<Modes> ModeFromName(std::string_view name) {
 
 std::string_view SceneName(Scenes scene) { return NameOf(scene); }
 
+bool IsControlTypeScene(Scenes scene) {
+  switch (scene) {
+    case Scenes::TankController:
+    case Scenes::ArtilleryController:
+    case Scenes::DroneController:
+    case Scenes::TruckController: return true;
+    case Scenes::Splash:
+    case Scenes::Mainmenu:
+    case Scenes::Gameplay: break;
+  }
+  return false;
+}
+
 }  // namespace game

@@ -29,6 +29,9 @@ std::string_view ModeName(Modes mode);
 std::optional<Modes> ModeFromName(std::string_view name);
 // The scene name of a build-order member ("Gameplay" ...).
 std::string_view SceneName(Scenes scene);
+// Whether `scene` is one of the control-type scenes a level adds to the gameplay scene
+// (TankController, ArtilleryController, DroneController, TruckController).
+bool IsControlTypeScene(Scenes scene);
 
 }  // namespace game
 

@@ -120,6 +120,24 @@ TEST_F(LevelSetUpTest, DroneLevelUsesTheScenePlayerItself) {
   ExpectAtStart(*drone);
 }
 
+// Gameplay as the level's scene once added a gameplay scene each frame, without end.
+TEST_F(LevelSetUpTest, ALevelSceneThatIsNoControlTypeSceneIsRefusedWithOneError) {
+  for (Scenes notControl : {Scenes::Gameplay, Scenes::Splash, Scenes::Mainmenu}) {
+    const std::string name(game::SceneName(notControl));
+    SCOPED_TRACE(name);
+    log.Clear();
+    shape.levelScene = notControl;
+    Play(game::Modes::Drone);
+    Step(5);
+    std::vector<std::string> loaded;
+    for (const engine::Scene* scene : world.LoadedScenes()) loaded.push_back(scene->name);
+    EXPECT_EQ(loaded, std::vector<std::string>{"Gameplay"});
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "LevelManager: level 0 of mode 3 names levelScene " + name +
+                                                  ", not a control-type scene; no scene is added"));
+  }
+}
+
 TEST_F(LevelSetUpTest, TankLevelCopiesTheSelectedInventoryItem) {
   struct Case {
     int item;
