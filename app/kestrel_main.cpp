@@ -4,19 +4,27 @@
 #include "app/content_root.h"
 #include "app/sim_run.h"
 #include "engine/content/validate_content.h"
+#include "game/game_content_rules.h"
 #include "game/game_types.h"
 
 namespace app {
 namespace {
 
 int RunValidate(const std::filesystem::path& root, std::ostream& out) {
-  engine::ContentErrors errors = engine::ValidateContent(root);
-  for (const engine::ContentError& e : errors) out << e.ToString() << '\n';
-  if (errors.empty()) {
-    out << "content at " << root.string() << " is sound\n";
+  const engine::ContentErrors faults = engine::ValidateContent(root, game::GameContentRules());
+  size_t warnings = 0;
+  for (const engine::ContentError& e : faults) {
+    out << e.ToString() << '\n';
+    if (e.warning) ++warnings;
+  }
+  const size_t errors = faults.size() - warnings;
+  const std::string warned =
+      warnings == 0 ? "" : " (" + std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings") + ")";
+  if (errors == 0) {
+    out << "content at " << root.string() << " is sound" << warned << '\n';
     return 0;
   }
-  out << errors.size() << (errors.size() == 1 ? " error" : " errors") << " in the content at " << root.string() << '\n';
+  out << errors << (errors == 1 ? " error" : " errors") << " in the content at " << root.string() << warned << '\n';
   return 1;
 }
 

@@ -53,6 +53,20 @@ TEST_F(KestrelMainTest, ValidatePassesSoundContentAndListsEachFault) {
   EXPECT_NE(err.str().find("does not exist"), std::string::npos);
 }
 
+TEST_F(KestrelMainTest, ValidateRunsTheGamesRulesAndPassesContentWithWarningsOnly) {
+  Write("content/scenes/Gameplay.json", R"({"objects": [{"name": "LevelManager", "components": [
+      {"type": "LevelManager", "fields": {"modesLevels": [{"levels": [{}]}]}}]}]})");
+  EXPECT_EQ(Run({"validate", Path("content")}), 0) << out.str();
+  EXPECT_NE(out.str().find("/modesLevels/0/levels/0: warning: leaves out levelScene"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("is sound (1 warning)"), std::string::npos) << out.str();
+
+  Write("content/scenes/Gameplay.json", R"({"objects": [{"name": "LevelManager", "components": [
+      {"type": "LevelManager", "fields": {"modesLevels": [{"levels": [{}, {"levelScene": "Gameplay"}]}]}}]}]})");
+  EXPECT_EQ(Run({"validate", Path("content")}), 1) << out.str();
+  EXPECT_NE(out.str().find("1 error in the content at " + Path("content") + " (1 warning)"), std::string::npos)
+      << out.str();
+}
+
 TEST_F(KestrelMainTest, SimKeepsPreferencesAndAnalyticsInTheDataFolderAndWritesTheEventLog) {
   ASSERT_EQ(Run({"sim", "--content", Path("content"), "--data-dir", Path("data"), "--level", "Drone:0", "--seconds",
                  "0.5", "--events", Path("events.jsonl"), "--summary"}),

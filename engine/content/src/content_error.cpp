@@ -5,7 +5,7 @@ namespace engine {
 std::string ContentError::ToString() const {
   std::string text = file + ": ";
   if (!pointer.empty()) text += pointer + ": ";
-  return text + message;
+  return text + (warning ? "warning: " : "") + message;
 }
 
 }  // namespace engine

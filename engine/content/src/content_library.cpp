@@ -20,10 +20,6 @@ std::string_view FolderOf(ContentKind kind) {
   return "assets";
 }
 
-std::filesystem::path RelativePath(ContentKind kind, std::string_view id) {
-  return std::string(FolderOf(kind)) + "/" + std::string(id) + ".json";
-}
-
 bool IsFile(const std::filesystem::path& path) {
   std::error_code ignored;  // unreadable reads as absent
   return std::filesystem::is_regular_file(path, ignored);
@@ -46,6 +42,10 @@ struct AssetRecord {
 ContentLibrary::ContentLibrary(std::filesystem::path contentRoot) : root(std::move(contentRoot)) { ReadBuildOrder(); }
 
 ContentLibrary::~ContentLibrary() = default;
+
+std::filesystem::path ContentLibrary::RelativePath(ContentKind kind, std::string_view id) {
+  return std::string(FolderOf(kind)) + "/" + std::string(id) + ".json";
+}
 
 std::string ContentLibrary::DisplayPath(const std::filesystem::path& relative) const {
   return (root / relative).generic_string();

@@ -1,5 +1,5 @@
-// The game's content files: they validate, and the level table in them sets up the drone and
-// tank levels.
+// The game's content files: they validate (the game's own rules included), and the level table in them sets up the
+// drone and tank levels.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +13,7 @@
 #include "game/core/level_data.h"
 #include "game/core/level_manager.h"
 #include "game/core/scene_references.h"
+#include "game/game_content_rules.h"
 #include "tests/game/core/game_content.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/math_checks.h"
@@ -37,7 +38,8 @@ protected:
 };
 
 TEST_F(LevelContentTest, EveryFileValidates) {
-  for (const engine::ContentError& e : engine::ValidateContent(testing_support::GameContentRoot())) {
+  for (const engine::ContentError& e :
+       engine::ValidateContent(testing_support::GameContentRoot(), game::GameContentRules())) {
     ADD_FAILURE() << e.ToString();
   }
   EXPECT_EQ(library.BuildOrder(),

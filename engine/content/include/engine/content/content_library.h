@@ -62,6 +62,11 @@ public:
   // The id of a template root this library loaded, or empty; used by dumps.
   std::string_view TemplateId(const GameObject& root) const;
 
+  // The file of the scene, template or asset `id` ("scenes/Gameplay.json"), below the root.
+  static std::filesystem::path RelativePath(ContentKind kind, std::string_view id);
+  // root / relative as shown in messages.
+  std::string DisplayPath(const std::filesystem::path& relative) const;
+
 private:
   struct TemplateEntry {
     World* world = nullptr;  // the world the root lives in
@@ -75,8 +80,6 @@ private:
   };
   // The file of `id`, or why it may not be read.
   ContentPath Locate(ContentKind kind, std::string_view id) const;
-  // root / relative as shown in messages.
-  std::string DisplayPath(const std::filesystem::path& relative) const;
   void ReadBuildOrder();
 
   std::filesystem::path root;

@@ -1,0 +1,73 @@
+// The game's own content rules: soldiers have what they need to start, and level table entries
+// name a control-type scene.
+#include "game/game_content_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/content/validate_content.h"
+#include "tests/game/game_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class GameContentRulesTest : public testing_support::GameFixture {
+protected:
+  void Write(const std::string& relative, const std::string& text) { testing_support::WriteText(dir / relative, text); }
+  // Each fault as "<file below the root>: <pointer>: <message>".
+  std::vector<std::string> Validate() {
+    std::vector<std::string> lines;
+    for (const engine::ContentError& e : engine::ValidateContent(dir.Path(), game::GameContentRules())) {
+      lines.push_back(e.ToString().substr(dir.Path().generic_string().size() + 1));
+    }
+    return lines;
+  }
+  engine::TempDir dir;
+};
+
+TEST_F(GameContentRulesTest, ASoldierWithoutAgentOrAnimatorIsAnError) {
+  Write("build.json", R"({"scenes": []})");
+  Write("templates/Whole.json", R"({"name": "Whole", "components": [
+      {"type": "NavMeshAgent"}, {"type": "Animator"}, {"type": "EnemyAI"}]})");
+  // The animator may also be a reference to another object's.
+  Write("templates/Linked.json", R"({"name": "Linked", "components": [
+      {"type": "NavMeshAgent"}, {"type": "EnemyAI", "fields": {"Animator": "Linked/Rig"}}],
+      "children": [{"name": "Rig", "components": [{"type": "Animator"}]}]})");
+  Write("templates/NoAgent.json", R"({"name": "NoAgent", "components": [{"type": "Animator"}, {"type": "EnemyAI"}]})");
+  Write("templates/NoAnimator.json", R"({"name": "NoAnimator", "children": [
+      {"name": "Body", "components": [{"type": "NavMeshAgent"}, {"type": "EnemyAI"}]}]})");
+  const std::string switchedOff = "; the soldier would be switched off at its start";
+  EXPECT_EQ(
+      Validate(),
+      (std::vector<std::string>{
+          "templates/NoAgent.json: /components/1: EnemyAI on 'NoAgent' has no NavMeshAgent on its object" + switchedOff,
+          "templates/NoAnimator.json: /children/0/components/1: EnemyAI on 'Body' has no Animator (neither its "
+          "Animator field nor one on its object)" +
+              switchedOff,
+      }));
+}
+
+TEST_F(GameContentRulesTest, LevelEntriesNameAControlTypeSceneAndLeavingItOutIsWarned) {
+  Write("build.json", R"({"scenes": ["Gameplay"]})");
+  Write("scenes/Gameplay.json", R"({"objects": [{"name": "LevelManager", "components": [{"type": "LevelManager",
+      "fields": {"modesLevels": [
+        {"levels": [{"levelScene": "DroneController"}, {"levelScene": "Gameplay"}]},
+        {"levels": [{}, {"levelScene": "Mainmenu"}, {"levelScene": "TruckController"}]}]}}]}]})");
+  const std::string at = "scenes/Gameplay.json: /objects/0/components/0/fields/modesLevels/";
+  const std::string controlScenes =
+      " is not a control-type scene (TankController, ArtilleryController, DroneController or TruckController)";
+  const std::vector<engine::ContentError> faults = engine::ValidateContent(dir.Path(), game::GameContentRules());
+  EXPECT_EQ(Validate(), (std::vector<std::string>{
+                            at + "0/levels/1/levelScene: levelScene Gameplay" + controlScenes,
+                            at + "1/levels/0: warning: leaves out levelScene, which then is Splash: the level would "
+                                 "add no control-type scene",
+                            at + "1/levels/1/levelScene: levelScene Mainmenu" + controlScenes,
+                        }));
+  ASSERT_EQ(faults.size(), 3u);
+  EXPECT_TRUE(faults[1].warning);
+}
+
+}  // namespace
