@@ -74,8 +74,7 @@ void ScriptPlayer::Apply(const ScriptStep& step) {
         break;
       }
       const engine::MethodTable* methods = (*it)->GetMethods();
-      const engine::MethodTable::Method* method =
-          methods != nullptr ? methods->Find(engine::MethodTable::Hash(step.name)) : nullptr;
+      const engine::MethodTable::Method* method = methods != nullptr ? methods->Find(step.name) : nullptr;
       if (method == nullptr) {
         Fault(step, step.component + " has no callable method " + step.name);
       } else if (!engine::MethodTable::Call(*method, **it, step.MessageArgument())) {

@@ -105,7 +105,7 @@ struct Health : engine::Component {
 };
 
 // What sending one message to an object does: each component's table is searched by the name
-// hash and the member called if it can take the argument.
+// hash (the name compared on a match) and the member called if it can take the argument.
 void BM_MessageToFiveComponents(benchmark::State& state) {
   Health components[5];
   std::vector<engine::Component*> object;
@@ -113,12 +113,13 @@ void BM_MessageToFiveComponents(benchmark::State& state) {
   const engine::MessageArg arg(0.5f);
   const AllocationCounter counter;
   for (auto _ : state) {
-    const uint32_t hash = engine::MethodTable::Hash("Damage");
+    const std::string_view name = "Damage";
+    const uint32_t hash = engine::MethodTable::Hash(name);
     bool delivered = false;
     for (engine::Component* c : object) {
       benchmark::DoNotOptimize(c);
       if (const auto* table = c->GetMethods()) {
-        if (const auto* method = table->Find(hash)) delivered |= engine::MethodTable::Call(*method, *c, arg);
+        if (const auto* method = table->Find(name, hash)) delivered |= engine::MethodTable::Call(*method, *c, arg);
       }
     }
     benchmark::DoNotOptimize(delivered);

@@ -60,18 +60,22 @@ namespace {
 void CallInvoked(void* self, uint32_t nameId) {
   auto& b = *static_cast<Behaviour*>(self);
   if (const MethodTable* methods = b.GetMethods()) {
-    if (const auto* method = methods->Find(nameId)) MethodTable::Call(*method, b, MessageArg{});
+    if (const auto* method = methods->FindVouchedHash(nameId)) MethodTable::Call(*method, b, MessageArg{});
   }
 }
 
-// The method's hash, or 0 with an error line when the behaviour has no such method.
-uint32_t InvokableHash(const Behaviour& b, std::string_view methodName) {
-  uint32_t hash = MethodTable::Hash(methodName);
+// The method's hash, or 0 when the behaviour has no method of that name (so none of it is scheduled).
+uint32_t ScheduledHash(const Behaviour& b, std::string_view methodName) {
   const MethodTable* methods = b.GetMethods();
-  if (methods == nullptr || methods->Find(hash) == nullptr) {
+  return methods != nullptr && methods->Find(methodName) != nullptr ? MethodTable::Hash(methodName) : 0;
+}
+
+// ScheduledHash, with an error line when it is 0.
+uint32_t InvokableHash(const Behaviour& b, std::string_view methodName) {
+  uint32_t hash = ScheduledHash(b, methodName);
+  if (hash == 0) {
     Log::Error("Trying to Invoke method: " + std::string(b.Type().name) + "." + std::string(methodName) +
                " couldn't be called.");
-    return 0;
   }
   return hash;
 }
@@ -92,7 +96,9 @@ void Behaviour::InvokeRepeating(std::string_view methodName, float delay, float 
 }
 
 void Behaviour::CancelInvoke(std::string_view methodName) {
-  if (owner != nullptr) owner->world().invokes().Cancel(this, MethodTable::Hash(methodName));
+  if (uint32_t hash = ScheduledHash(*this, methodName); owner != nullptr && hash != 0) {
+    owner->world().invokes().Cancel(this, hash);
+  }
 }
 
 void Behaviour::CancelInvoke() {
@@ -100,7 +106,8 @@ void Behaviour::CancelInvoke() {
 }
 
 bool Behaviour::IsInvoking(std::string_view methodName) const {
-  return owner != nullptr && owner->world().invokes().IsInvoking(this, MethodTable::Hash(methodName));
+  uint32_t hash = ScheduledHash(*this, methodName);
+  return owner != nullptr && hash != 0 && owner->world().invokes().IsInvoking(this, hash);
 }
 
 GameObject::GameObject(World& world, std::string objectName) : world_(&world), transform_(*this) {
@@ -138,7 +145,7 @@ void GameObject::OnParentChanged() {
   world_->OnParentChanged(*this);
 }
 
-bool GameObject::DeliverMessage(uint32_t nameHash, const MessageArg& arg) {
+bool GameObject::DeliverMessage(std::string_view messageName, uint32_t nameHash, const MessageArg& arg) {
   if (destroying || !activeInHierarchy()) return false;
   bool delivered = false;
   // Index walk: a receiver may add components to this object.
@@ -147,7 +154,7 @@ bool GameObject::DeliverMessage(uint32_t nameHash, const MessageArg& arg) {
     Component& c = *components[i];
     if (c.IsDestroying() || c.IsRefused()) continue;
     if (c.methods == nullptr) continue;
-    if (const auto* method = c.methods->Find(nameHash)) {
+    if (const auto* method = c.methods->Find(messageName, nameHash)) {
       try {
         delivered |= MethodTable::Call(*method, c, arg);
       } catch (...) {
@@ -160,7 +167,7 @@ bool GameObject::DeliverMessage(uint32_t nameHash, const MessageArg& arg) {
 }
 
 bool GameObject::SendMessage(std::string_view messageName, const MessageArg& arg, bool requireReceiver) {
-  bool delivered = DeliverMessage(MethodTable::Hash(messageName), arg);
+  bool delivered = DeliverMessage(messageName, MethodTable::Hash(messageName), arg);
   if (!delivered && requireReceiver) {
     Log::Error("SendMessage " + std::string(messageName) + " has no receiver on " + name);
   }
@@ -170,7 +177,8 @@ bool GameObject::SendMessage(std::string_view messageName, const MessageArg& arg
 bool GameObject::SendMessageUpwards(std::string_view messageName, const MessageArg& arg, bool requireReceiver) {
   uint32_t hash = MethodTable::Hash(messageName);
   bool delivered = false;
-  for (Transform* t = &transform_; t != nullptr; t = t->Parent()) delivered |= t->Owner().DeliverMessage(hash, arg);
+  for (Transform* t = &transform_; t != nullptr; t = t->Parent())
+    delivered |= t->Owner().DeliverMessage(messageName, hash, arg);
   if (!delivered && requireReceiver) {
     Log::Error("SendMessageUpwards " + std::string(messageName) + " has no receiver on " + name);
   }

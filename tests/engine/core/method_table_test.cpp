@@ -59,7 +59,7 @@ struct Receiver : Component {
 
 // Calls `name` on `self` through its table; what it got, or "skipped".
 std::string Deliver(Component& self, std::string_view name, const MessageArg& arg) {
-  const MethodTable::Method* method = self.GetMethods()->Find(MethodTable::Hash(name));
+  const MethodTable::Method* method = self.GetMethods()->Find(name);
   if (method == nullptr) return "missing";
   if (!MethodTable::Call(*method, self, arg)) return "skipped";
   return "called";
@@ -121,8 +121,8 @@ TEST(MessageArgTest, IntAndFloatConvertIntoEachOtherSafely) {
 TEST(MethodTableTest, HashIsFnv1aAndUnknownNamesAreNotFound) {
   static_assert(MethodTable::Hash("a") == 0xe40c292cu);
   static_assert(MethodTable::Hash("foobar") == 0xbf9cf968u);
-  EXPECT_EQ(Receiver::Methods().Find(MethodTable::Hash("Pong")), nullptr);
-  EXPECT_EQ(Receiver::Methods().Find(MethodTable::Hash("ping")), nullptr);  // names are case-sensitive
+  EXPECT_EQ(Receiver::Methods().Find("Pong"), nullptr);
+  EXPECT_EQ(Receiver::Methods().Find("ping"), nullptr);  // names are case-sensitive
 }
 
 // Another base before Component, so Component is not at the start of the object.
@@ -166,7 +166,7 @@ TEST(MethodTableTest, ADerivedTableIncludesItsBaseAndReplacesWhatItListsAgain) {
   // Hit is listed by the base only, yet reaches the override through the virtual call.
   EXPECT_EQ(d.log, (std::vector<std::string>{"base hello", "derived ping", "extra", "derived hit 4"}));
   EXPECT_EQ(DerivedReceiver::Methods().All().size(), 4u);
-  EXPECT_EQ(BaseReceiver::Methods().Find(MethodTable::Hash("Extra")), nullptr);
+  EXPECT_EQ(BaseReceiver::Methods().Find("Extra"), nullptr);
 }
 
 struct BadlyListed : Component {

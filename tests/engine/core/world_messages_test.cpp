@@ -182,3 +182,41 @@ TEST_F(WorldMessagesTest, AReceiverThatThrowsIsLoggedAndTheOthersStillReceive) {
 
 }  // namespace
 }  // namespace core_test
+
+namespace core_test {
+namespace {
+
+// "anAaw" and "aVcia" have the same 32-bit name hash: the one is listed, the other is not.
+struct Beacon : engine::Behaviour {
+  int lit = 0;
+  void anAaw() { ++lit; }
+  static const engine::MethodTable& Methods() {
+    static const engine::MethodTable table = engine::MethodTable::Of<Beacon>({{"anAaw", &Beacon::anAaw}});
+    return table;
+  }
+  const engine::MethodTable* GetMethods() const override { return &Methods(); }
+};
+
+TEST_F(WorldMessagesTest, ANameSharingAMethodsHashReachesNothing) {
+  static_assert(engine::MethodTable::Hash("anAaw") == engine::MethodTable::Hash("aVcia"));
+  GameObject& tower = world.CreateObject("tower");
+  Beacon& beacon = tower.CreateChild("lamp").AddComponent<Beacon>();
+  EXPECT_EQ(Beacon::Methods().Find("aVcia"), nullptr);
+  EXPECT_FALSE(beacon.gameObject().SendMessage("aVcia"));
+  EXPECT_FALSE(beacon.gameObject().SendMessageUpwards("aVcia"));
+
+  beacon.Invoke("aVcia", 0.0f);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Beacon.aVcia couldn't be called"));
+  beacon.Invoke("anAaw", 0.5f);
+  EXPECT_FALSE(beacon.IsInvoking("aVcia"));
+  beacon.CancelInvoke("aVcia");  // cancels nothing of anAaw's
+  EXPECT_TRUE(beacon.IsInvoking("anAaw"));
+  StepSeconds(1.0);
+  EXPECT_EQ(beacon.lit, 1);  // the one call of its own name, no other
+
+  EXPECT_TRUE(beacon.gameObject().SendMessage("anAaw"));
+  EXPECT_EQ(beacon.lit, 2);
+}
+
+}  // namespace
+}  // namespace core_test

@@ -107,7 +107,7 @@ private:
   friend class Transform;
   friend class World;
   void OnParentChanged();
-  bool DeliverMessage(uint32_t nameHash, const MessageArg& arg);
+  bool DeliverMessage(std::string_view messageName, uint32_t nameHash, const MessageArg& arg);
 
   World* world_;
   Scene* scene_ = nullptr;

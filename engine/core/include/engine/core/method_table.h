@@ -12,6 +12,7 @@
 // Collider*, const RaycastHit&. Delivery never fails: a member with no parameter takes any argument,
 // int and float convert into each other, and an argument a member cannot take is skipped.
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 #include <type_traits>
@@ -69,8 +70,19 @@ public:
     return h;
   }
 
-  // The method with that name hash, or nullptr.
-  const Method* Find(uint32_t nameHash) const {
+  // The method called `name`, or nullptr; `nameHash` is Hash(name), for callers that hash once
+  // for many tables. The name is compared after the hash, so a name that merely shares a hash
+  // with a method never reaches it.
+  const Method* Find(std::string_view name) const { return Find(name, Hash(name)); }
+  const Method* Find(std::string_view name, uint32_t nameHash) const {
+    for (size_t i = 0; i < hashes.size(); ++i) {
+      if (hashes[i] == nameHash && SameName(methods[i].name, name)) return &methods[i];
+    }
+    return nullptr;
+  }
+  // The method with that hash, or nullptr: only for a hash that Find(name) has vouched for on this
+  // table (a table holds no two names with one hash), such as a delayed call's.
+  const Method* FindVouchedHash(uint32_t nameHash) const {
     for (size_t i = 0; i < hashes.size(); ++i) {
       if (hashes[i] == nameHash) return &methods[i];
     }
@@ -91,6 +103,13 @@ public:
 private:
   explicit MethodTable(const MethodTable* base);
   void Add(const Method& method);
+
+  // A name passed as the literal the table lists (the usual case: the linker merges equal
+  // literals) is the same text without reading it.
+  static bool SameName(std::string_view listed, std::string_view name) {
+    return listed.size() == name.size() &&
+           (listed.data() == name.data() || std::memcmp(listed.data(), name.data(), name.size()) == 0);
+  }
 
   template <class P>
   static constexpr MessageArg::Kind ParameterKind() {
