@@ -36,23 +36,27 @@ PlayedSpan StepTime(double& time, bool& fresh, bool loop, double advance) {
   return span;
 }
 
-// The loops of a state that a span touches: at most two, as a span covers at most one loop. A
-// state that does not loop has only its first run.
+// The loops of a state that a span touches, by the normalised time each starts at: at most two,
+// as a span covers at most one loop. A state that does not loop has only its first run. They are
+// counted, not stepped through: beyond 2^53 a loop number plus one is the same number, and an
+// infinite time has no next loop.
 struct LoopRange {
-  double first = 0.0;
-  double last = 0.0;
+  double starts[2] = {0.0, 0.0};
+  int count = 1;
 };
 
 LoopRange LoopsTouched(const CompiledState& state, const PlayedSpan& span) {
   if (!state.loop) return {};
-  return {.first = std::floor(span.from), .last = std::floor(span.to)};
+  const double first = std::floor(span.from);
+  const double last = std::floor(span.to);
+  return {.starts = {first, last}, .count = last > first ? 2 : 1};
 }
 
 // Whether the span passes normalised time `at` of the clip, in any loop it touches.
 bool Crosses(const CompiledState& state, const PlayedSpan& span, double at) {
   const LoopRange loops = LoopsTouched(state, span);
-  for (double loop = loops.first; loop <= loops.last; ++loop) {
-    if (span.Crossed(loop + at)) return true;
+  for (int i = 0; i < loops.count; ++i) {
+    if (span.Crossed(loops.starts[i] + at)) return true;
   }
   return false;
 }
@@ -229,9 +233,9 @@ PlayedSpan AnimatorPlayer::PlayState(const CompiledState& state, double& time, b
   if (state.events.empty()) return span;
   // Loop by loop, so events come in the order they were crossed.
   const LoopRange loops = LoopsTouched(state, span);
-  for (double loop = loops.first; loop <= loops.last; ++loop) {
+  for (int i = 0; i < loops.count; ++i) {
     for (const CompiledEvent& event : state.events) {
-      if (span.Crossed(loop + event.time)) fired.push_back(event.source);
+      if (span.Crossed(loops.starts[i] + event.time)) fired.push_back(event.source);
     }
   }
   return span;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,22 @@ TEST_F(AnimatorTest, ABigStepFiresEachEventAtMostOnceAndEndsInTheRightOrder) {
   // A state that does not loop plays all of a big step: its event is not skipped.
   animator.Play("Reload");
   EXPECT_THAT(Step(animator, 5.0f), ElementsAre("PlayReloadSfx"));
+}
+
+// Beyond 2^53 normalised time a loop number plus one is the same number; beyond the float range
+// the time is infinite. Updates there end, and the machine keeps running.
+TEST_F(AnimatorTest, HugeAndInfiniteSpeedsEndEveryUpdate) {
+  for (float speed : {1e18f, std::numeric_limits<float>::max()}) {
+    SCOPED_TRACE(speed);
+    animator.Play("Shoot", 0, 0.5f);
+    animator.SetFloat("AimRate", 1e20f);
+    animator.SetSpeed(speed);
+    for (int frame = 0; frame < 3; ++frame) Step(animator, 1.0f / 60.0f);
+    EXPECT_GE(animator.GetCurrentAnimatorStateInfo(0).normalisedTime, 1e16f);
+    animator.SetTrigger("Locomotion");
+    Step(animator, 1.0f / 60.0f);
+    EXPECT_EQ(CurrentState(animator), "Idle");
+  }
 }
 
 TEST_F(AnimatorTest, EventAtTheEntryTimeFiresOnTheFirstUpdate) {
