@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
 #include <charconv>
-#include <cmath>
+#include <limits>
 
 #include <CLI/CLI.hpp>
 
@@ -18,11 +18,21 @@ int UsageError(std::ostream& err, std::string_view what) {
   return 2;
 }
 
+// The whole of `text` as a T, in decimal: no sign for unsigned types, no octal or hex, nothing
+// past the range (no saturation), nothing after the number.
 template <class T>
 bool ParseWhole(std::string_view text, T& value) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   return ec == std::errc() && ptr == end;
+}
+
+// kMaxGameSeconds as said in messages.
+constexpr const char* kGameTimeRange = "from 0 to 2592000 (30 days)";
+
+// A game time in seconds from 0 to kMaxGameSeconds (NaN and infinities are refused).
+bool ParseGameTime(std::string_view text, double& value) {
+  return ParseWhole(text, value) && value >= 0.0 && value <= kMaxGameSeconds;
 }
 
 }  // namespace
@@ -44,10 +54,9 @@ std::optional<LevelChoice> ParseLevelChoice(std::string_view text, std::string& 
 std::optional<DumpRequest> ParseDumpRequest(std::string_view text, std::string& error) {
   size_t colon = text.find(':');
   double time = -1.0;
-  if (colon == std::string_view::npos || colon + 1 == text.size() || !ParseWhole(text.substr(0, colon), time) ||
-      !std::isfinite(time) || time < 0.0) {
-    error =
-        "--dump-at " + std::string(text) + ": expected T:FILE with T a game time in seconds >= 0 (e.g. 2.5:state.json)";
+  if (colon == std::string_view::npos || colon + 1 == text.size() || !ParseGameTime(text.substr(0, colon), time)) {
+    error = "--dump-at " + std::string(text) + ": expected T:FILE with T a game time in seconds " + kGameTimeRange +
+            " (e.g. 2.5:state.json)";
     return std::nullopt;
   }
   return DumpRequest{time, std::filesystem::path(text.substr(colon + 1))};
@@ -56,6 +65,8 @@ std::optional<DumpRequest> ParseDumpRequest(std::string_view text, std::string& 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CommandLine c;
   std::string level;
+  std::string seconds;
+  std::string seed;
   std::vector<std::string> dumps;
 
   CLI::App cli("Kestrel: top-down drone, gunship, tank and truck missions.", "kestrel");
@@ -78,14 +89,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   CLI::Option* startOption =
       sim->add_option("--start", c.sim.startScene, "Start in this scene")->type_name("SCENE")->capture_default_str();
   levelOption->excludes(startOption);
-  sim->add_option("--seconds", c.sim.seconds, "Game time to run [s]")
-      ->type_name("S")
-      ->check(CLI::NonNegativeNumber)
-      ->capture_default_str();
-  sim->add_option("--seed", c.sim.seed, "Seed of the game's random numbers")
-      ->type_name("N")
-      ->check(CLI::NonNegativeNumber)
-      ->capture_default_str();
+  // Numbers are read below, whole and in decimal, so each fault names the option and its range.
+  CLI::Option* secondsOption = sim->add_option("--seconds", seconds, "Game time to run [s], at most 30 days")
+                                   ->type_name("S")
+                                   ->default_str(std::to_string(static_cast<int>(c.sim.seconds)));
+  CLI::Option* seedOption = sim->add_option("--seed", seed, "Seed of the game's random numbers (decimal)")
+                                ->type_name("N")
+                                ->default_str(std::to_string(c.sim.seed));
   sim->add_option("--script", c.sim.script, "JSON lines of timed inputs (docs/sim.md)")->type_name("FILE");
   sim->add_option("--events", c.sim.events, "Write the event log (JSON lines) to FILE")->type_name("FILE");
   sim->add_option("--dump-at", dumps, "At game time T write the scene state to FILE (repeatable)")
@@ -108,6 +118,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     c.command = Command::Sim;
   } else if (validate->parsed()) {
     c.command = Command::Validate;
+  }
+  if (secondsOption->count() > 0 && !ParseGameTime(seconds, c.sim.seconds)) {
+    return {std::nullopt,
+            UsageError(err, "--seconds " + seconds + ": expected a game time in seconds " + kGameTimeRange)};
+  }
+  if (seedOption->count() > 0 && !ParseWhole(seed, c.sim.seed)) {
+    return {std::nullopt, UsageError(err, "--seed " + seed + ": expected a whole number from 0 to " +
+                                              std::to_string(std::numeric_limits<uint64_t>::max()) + " in decimal")};
   }
   std::string error;
   if (levelOption->count() > 0) {

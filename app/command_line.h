@@ -11,6 +11,9 @@
 
 namespace app {
 
+// The longest game time a run may last, and the latest a dump may be asked for [s]: 30 days.
+inline constexpr double kMaxGameSeconds = 30.0 * 24 * 3600;
+
 // --level MODE:INDEX: a mode by its member name and a 0-based level index.
 struct LevelChoice {
   game::Modes mode = game::Modes::Story;
