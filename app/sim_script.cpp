@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -14,6 +15,12 @@ namespace app {
 namespace {
 
 using nlohmann::json;
+
+// A time scale beyond this makes a frame's game time too coarse to play (the game's own limit).
+constexpr double kMaxTimeScale = 100.0;
+// How far a script's clock jumps may take the wall clock in all, either way [s]: 100 years of
+// 365.25 days, well inside the clock's range from any start today.
+constexpr double kMaxClockJumps = 100 * 365.25 * 24 * 3600;
 
 // An action's name in scripts and the keys its lines carry besides "t" and "do".
 struct ActionSpec {
@@ -47,9 +54,10 @@ const char* KindName(const json& value) {
   return "null";
 }
 
+// At most 15 significant digits: whole bounds print whole, without an exponent.
 std::string Shortest(double value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
+  std::snprintf(text, sizeof text, "%.15g", value);
   return text;
 }
 
@@ -62,17 +70,20 @@ public:
 
   bool Has(std::string_view key) const { return line.contains(key); }
 
-  // A finite number, at least `min`.
-  bool Number(std::string_view key, double& out, double min = -std::numeric_limits<double>::max()) {
+  // A finite number from `min` to `max`.
+  bool Number(std::string_view key, double& out, double min = -std::numeric_limits<double>::max(),
+              double max = std::numeric_limits<double>::max()) {
     const json& v = line.at(key);
     if (!v.is_number() || !std::isfinite(v.get<double>())) return Fail(key, "a finite number", v);
     if (v.get<double>() < min) return Fail(key, "a number >= " + Shortest(min), v);
+    if (v.get<double>() > max) return Fail(key, "a number <= " + Shortest(max), v);
     out = v.get<double>();
     return true;
   }
-  bool Float(std::string_view key, float& out, double min = -std::numeric_limits<float>::max()) {
+  bool Float(std::string_view key, float& out, double min = -std::numeric_limits<float>::max(),
+             double max = std::numeric_limits<float>::max()) {
     double d = 0.0;
-    if (!Number(key, d, min)) return false;
+    if (!Number(key, d, min, max)) return false;
     if (std::fabs(d) > std::numeric_limits<float>::max()) return Fail(key, "a number in the float range", line.at(key));
     out = static_cast<float>(d);
     return true;
@@ -183,8 +194,10 @@ std::string ReadStep(const json& object, ScriptStep& step) {
       ok = ok && r.Text("path", step.path) && r.Text("name", step.name) && (!r.Has("arg") || r.Arg("arg", step.arg));
       break;
     case ScriptAction::Reachability: ok = ok && r.Reachability("value", step.reachability); break;
-    case ScriptAction::AdvanceClock: ok = ok && r.Number("seconds", step.seconds); break;
-    case ScriptAction::TimeScale: ok = ok && r.Float("value", step.value, 0.0); break;
+    case ScriptAction::AdvanceClock:
+      ok = ok && r.Number("seconds", step.seconds, -kMaxClockJumps, kMaxClockJumps);
+      break;
+    case ScriptAction::TimeScale: ok = ok && r.Float("value", step.value, 0.0, kMaxTimeScale); break;
   }
   return ok ? std::string() : r.error;
 }
@@ -205,6 +218,7 @@ engine::MessageArg ScriptStep::MessageArgument() const {
 ScriptParse ParseScriptText(std::string_view text, std::string_view fileName) {
   ScriptParse result;
   int lineNumber = 0;
+  double clockJumps = 0.0;  // [s], both ways
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
@@ -230,6 +244,13 @@ ScriptParse ParseScriptText(std::string_view text, std::string_view fileName) {
     ScriptStep step;
     step.line = lineNumber;
     if (std::string fault = ReadStep(object, step); !fault.empty()) return fail(fault);
+    if (step.action == ScriptAction::AdvanceClock) {
+      clockJumps += std::fabs(step.seconds);
+      if (clockJumps > kMaxClockJumps) {
+        return fail("\"seconds\": the script's clock jumps add up to more than 100 years (" + Shortest(kMaxClockJumps) +
+                    " s)");
+      }
+    }
     result.steps.push_back(std::move(step));
   }
   std::stable_sort(result.steps.begin(), result.steps.end(),
@@ -238,10 +259,14 @@ ScriptParse ParseScriptText(std::string_view text, std::string_view fileName) {
 }
 
 ScriptParse ParseScript(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::error_code ec;
+  // A folder opens as a stream on Linux and reads as nothing: it is refused by name.
+  const bool folder = std::filesystem::is_directory(file, ec);
+  std::ifstream in;
+  if (!folder) in.open(file, std::ios::binary);
   if (!in) {
     ScriptParse result;
-    result.error = file.string() + ": cannot read the script";
+    result.error = file.string() + (folder ? ": is a folder, not a script file" : ": cannot read the script");
     return result;
   }
   std::ostringstream text;
