@@ -29,6 +29,7 @@
 #include "engine/prefs/sqlite_preference_store.h"
 #include "game/core/application_controller.h"
 #include "game/core/data_controller.h"
+#include "game/core/level_manager.h"
 #include "platform/tween/tweener.h"
 
 namespace app {
@@ -77,6 +78,20 @@ void WriteDump(const engine::World& world, const engine::ContentLibrary& library
   std::ofstream file(dump.file, std::ios::binary | std::ios::trunc);
   file << engine::DumpScenes(world, &library) << '\n';
   if (!file) engine::Log::Error("--dump-at: cannot write " + dump.file.string());
+}
+
+// Empty when the level table of the loaded gameplay scene has the chosen level; else the fault,
+// naming the levels the mode has.
+std::string MissingLevel(const engine::World& world, const LevelChoice& choice) {
+  const auto* levels = world.FindObjectOfType<game::LevelManager>(/*includeInactive=*/true);
+  const int count = levels != nullptr ? levels->LevelCount(choice.mode) : 0;
+  if (choice.index < count) return {};
+  const std::string mode(game::ModeName(choice.mode));
+  const std::string has = count == 0   ? "no levels"
+                          : count == 1 ? "only level 0"
+                                       : "levels 0 to " + std::to_string(count - 1);
+  return "--level " + mode + ":" + std::to_string(choice.index) + ": mode " + mode + " has " + has +
+         " in the level table";
 }
 
 // Runs frames until game time reaches options.seconds, applying the script and writing dumps as
@@ -186,6 +201,12 @@ int RunSim(const SimOptions& options, const RunEnvironment& environment, std::os
     game::ApplicationController::SelectedLevel = options.level->index;
   }
   world.LoadSceneNow(firstScene);
+  if (options.level) {
+    if (std::string missing = MissingLevel(world, *options.level); !missing.empty()) {
+      err << "kestrel: " << missing << '\n';
+      return 2;
+    }
+  }
 
   RunFrames(options, world, clock, library, script, log);
 

@@ -57,6 +57,11 @@ const Levels* LevelManager::FindLevel(int mode, int level) const {
   return &levels[static_cast<size_t>(level)];
 }
 
+int LevelManager::LevelCount(Modes mode) const {
+  const auto index = static_cast<size_t>(mode);
+  return index < modesLevels.size() ? static_cast<int>(modesLevels[index].levels.size()) : 0;
+}
+
 engine::Transform* LevelManager::playerPosition() const {
   const Levels* level = FindLevel(currentMode, currentLevel);
   engine::GameObject* start = level != nullptr ? level->playerPosition.Get() : nullptr;

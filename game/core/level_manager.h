@@ -19,6 +19,8 @@ public:
 
   // The level `level` of mode `mode`, or nullptr when the table has no such entry.
   const Levels* FindLevel(int mode, int level) const;
+  // How many levels the table has for `mode` (levels 0 to LevelCount - 1).
+  int LevelCount(Modes mode) const;
   // The current level's player start, or nullptr (no such level, or no start authored).
   engine::Transform* playerPosition() const;
 

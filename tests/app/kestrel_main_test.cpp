@@ -2,42 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <filesystem>
+#include <string>
 #include <vector>
 
-#include "engine/base/log.h"
-#include "tests/support/files.h"
-#include "tests/support/temp_dir.h"
+#include "tests/app/kestrel_run_fixture.h"
 
 namespace {
 
-// A content root with a gameplay scene holding the play flow's controller.
-class KestrelMainTest : public ::testing::Test {
-protected:
-  KestrelMainTest() {
-    std::filesystem::create_directories(dir / "content" / "scenes");
-    Write("content/build.json", R"({"scenes": ["Splash", "Gameplay"]})");
-    Write("content/scenes/Splash.json", R"({"objects": []})");
-    Write("content/scenes/Gameplay.json",
-          R"({"objects": [{"name": "GameManager", "components": [{"type": "GameController"}]}]})");
-  }
-
-  void Write(const std::string& relative, const std::string& text) { testing_support::WriteText(dir / relative, text); }
-  std::string Read(const std::string& relative) { return testing_support::ReadText(dir / relative); }
-
-  int Run(std::vector<std::string> args) {
-    std::vector<const char*> argv{"kestrel"};
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    out.str("");
-    err.str("");
-    return app::RunKestrel(static_cast<int>(argv.size()), argv.data(), out, err);
-  }
-  std::string Path(const char* relative) const { return (dir / relative).string(); }
-
-  engine::LogCapture log;
-  engine::TempDir dir;
-  std::ostringstream out, err;
-};
+using KestrelMainTest = app_test::KestrelRunFixture;
 
 TEST_F(KestrelMainTest, ValidatePassesSoundContentAndListsEachFault) {
   EXPECT_EQ(Run({"validate", Path("content")}), 0) << out.str();
