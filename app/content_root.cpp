@@ -23,7 +23,10 @@ ContentRoot FindContentRoot(std::string_view overrideDir, const std::filesystem:
   std::error_code ec;
   if (!overrideDir.empty()) {
     std::filesystem::path dir(overrideDir);
-    if (!std::filesystem::is_directory(dir, ec)) return {{}, "the content folder " + dir.string() + " does not exist"};
+    if (!std::filesystem::is_directory(dir, ec)) {
+      const bool exists = std::filesystem::exists(dir, ec);
+      return {{}, "the content folder " + dir.string() + (exists ? " is not a folder" : " does not exist")};
+    }
     return {dir, {}};
   }
   for (const std::filesystem::path& start : {executableDir, currentDir}) {

@@ -15,9 +15,13 @@ std::string_view Env(const char* name) {
   return value != nullptr ? value : "";
 }
 
+// A caller that takes the status reports it; for one that does not, the error is logged.
 std::filesystem::path Fail(std::string detail, PrefStatus* status) {
-  Log::Error(detail);
-  if (status != nullptr) *status = PrefStatus::Failed(std::move(detail));
+  if (status == nullptr) {
+    Log::Error(detail);
+  } else {
+    *status = PrefStatus::Failed(std::move(detail));
+  }
   return {};
 }
 
@@ -29,8 +33,11 @@ std::filesystem::path DataDirectory(std::string_view overrideDir, PrefStatus* st
     dir = overrideDir;
   } else if (std::filesystem::path xdg = Env("XDG_DATA_HOME"); xdg.is_absolute()) {
     dir = xdg / "kestrel";  // a relative value is invalid by the XDG rules and ignored
-  } else if (std::string_view home = Env("HOME"); !home.empty()) {
-    dir = std::filesystem::path(home) / ".local" / "share" / "kestrel";
+  } else if (std::filesystem::path home = Env("HOME"); home.is_absolute()) {
+    dir = home / ".local" / "share" / "kestrel";
+  } else if (!home.empty()) {
+    // Relative to whatever folder the game was started from: not a home.
+    return Fail("data directory: HOME (" + home.string() + ") is not an absolute path; pass --data-dir", status);
   } else {
     return Fail("data directory: neither XDG_DATA_HOME nor HOME is set; pass --data-dir", status);
   }

@@ -266,7 +266,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
   if (fault.kind != Fault::Kind::None) {
     store.reset();
     result = PrefStatus::Failed("preferences " + path.string() + ": " + fault.what);
-    Log::Error(result.detail);
+    if (status == nullptr) Log::Error(result.detail);  // else the caller reports it
   }
   if (status != nullptr) *status = std::move(result);
   return store;

@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DirectoryCase{"EmptyXdgIsIgnored", "", "", "@/home", "home/.local/share/kestrel"},
                       DirectoryCase{"HomeOnly", "", std::nullopt, "@/home", "home/.local/share/kestrel"},
                       DirectoryCase{"NeitherSet", "", std::nullopt, std::nullopt, ""},
+                      DirectoryCase{"RelativeHomeIsRefused", "", std::nullopt, "relative/home", ""},
+                      DirectoryCase{"RelativeHomeGivesWayToXdg", "", "@/xdg", "relative/home", "xdg/kestrel"},
                       DirectoryCase{"UnderARegularFile", "a-file/kestrel", std::nullopt, "@/home", ""}),
     [](const ::testing::TestParamInfo<DirectoryCase>& param) { return std::string(param.param.name); });
 
@@ -83,7 +85,9 @@ TEST_P(DataDirectoryTest, PicksTheFolderInOrderAndCreatesIt) {
       EXPECT_TRUE(found.empty()) << found;
       EXPECT_FALSE(status.ok);
       EXPECT_FALSE(status.detail.empty());
-      EXPECT_EQ(log.Count(LogLevel::Error), call + 1);
+      EXPECT_EQ(log.Count(LogLevel::Error), call);  // the caller reports the status
+      EXPECT_TRUE(DataDirectory(overrideDir).empty());
+      EXPECT_EQ(log.Count(LogLevel::Error), call + 1);  // a caller without a status gets the line
     } else {
       EXPECT_EQ(found, dir / c.expected);
       EXPECT_TRUE(status.ok) << status.detail;

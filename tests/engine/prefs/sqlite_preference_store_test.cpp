@@ -271,6 +271,8 @@ TEST_F(SqlitePreferenceStoreFileTest, AFileThatCannotBeMadeGivesNoStoreAndOneErr
   EXPECT_EQ(Open(&status), nullptr);
   EXPECT_FALSE(status.ok);
   EXPECT_NE(status.detail.find(file.string()), std::string::npos) << status.detail;
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);  // the caller reports the status
+  EXPECT_EQ(Open(nullptr), nullptr);
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
   EXPECT_FALSE(std::filesystem::exists(file.parent_path()));
 }

@@ -8,9 +8,10 @@
 namespace engine {
 
 // `overrideDir` when not empty (the --data-dir option), else $XDG_DATA_HOME/kestrel (when set to
-// an absolute path), else $HOME/.local/share/kestrel; created with its parents when missing.
-// Returns an empty path with a failed status (and one error line) when it cannot be had.
-// `status` may be null.
+// an absolute path: a relative one is ignored, as the XDG rules say), else
+// $HOME/.local/share/kestrel (HOME must be absolute); created with its parents when missing.
+// Returns an empty path with a failed status when it cannot be had; with a null `status` the
+// failure is logged as one error line instead.
 std::filesystem::path DataDirectory(std::string_view overrideDir, PrefStatus* status = nullptr);
 
 }  // namespace engine

@@ -17,8 +17,8 @@ public:
   // Opens or creates the file at `path` (its folder must exist). A file that is not a database,
   // fails its quick check or has another schema is moved aside to "<path>.corrupt-<n>" (the first
   // free n) with one error line, and the store starts empty in a fresh file; `status` stays ok with
-  // that line as detail. Returns null with a failed status (and one error line) when no usable
-  // file can be had. `status` may be null.
+  // that line as detail. Returns null with a failed status when no usable file can be had; with a
+  // null `status` that failure is logged as one error line instead.
   static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& path, PrefStatus* status = nullptr);
   ~SqlitePreferenceStore() override;
 
