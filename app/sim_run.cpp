@@ -11,6 +11,7 @@
 #include "app/event_log.h"
 #include "app/event_recorder.h"
 #include "app/pointer_state.h"
+#include "app/run_outputs.h"
 #include "app/run_summary.h"
 #include "app/script_player.h"
 #include "app/sim_script.h"
@@ -157,9 +158,13 @@ int RunSim(const SimOptions& options, const RunEnvironment& environment, std::os
     err << "kestrel: " << error << '\n';
     return 1;
   }
+  if (std::string fault = CheckRunOutputs(options, environment.contentRoot, data.path); !fault.empty()) {
+    err << "kestrel: " << fault << '\n';
+    return 1;
+  }
   engine::PrefStatus storeStatus;
   std::unique_ptr<engine::SqlitePreferenceStore> store =
-      engine::SqlitePreferenceStore::Open(data.path / "prefs.db", &storeStatus);
+      engine::SqlitePreferenceStore::Open(data.path / kPreferencesFile, &storeStatus);
   if (store == nullptr) {
     err << "kestrel: " << storeStatus.detail << '\n';
     return 1;
@@ -169,7 +174,7 @@ int RunSim(const SimOptions& options, const RunEnvironment& environment, std::os
   engine::ManualWallClock clock{environment.playerRun ? std::chrono::system_clock::now()
                                                       : engine::WallClock::TimePoint(kWallClockStart)};
   AnalyticsFile analyticsFile(clock);
-  if (!analyticsFile.Open(data.path / "analytics.log", error)) {
+  if (!analyticsFile.Open(data.path / kAnalyticsFile, error)) {
     err << "kestrel: " << error << '\n';
     return 1;
   }

@@ -1,0 +1,24 @@
+#pragma once
+// The files a run writes (--events, --dump-at), checked before anything is opened: none may be a
+// file the run reads or keeps (the script, a content file, the preference store and its
+// companions, the analytics log), and each must be writable.
+#include <filesystem>
+#include <string>
+
+#include "app/command_line.h"
+
+namespace app {
+
+// The files of the data folder: the preference store and the analytics log.
+inline constexpr const char* kPreferencesFile = "prefs.db";
+inline constexpr const char* kAnalyticsFile = "analytics.log";
+// Those a run keeps, the store's WAL and shared-memory companions included.
+inline constexpr const char* kKeptDataFiles[] = {kPreferencesFile, "prefs.db-wal", "prefs.db-shm", kAnalyticsFile};
+
+// Empty when every output of `options` may be written; else the first fault, naming the option,
+// the file and what it would overwrite. Files are compared by what they are (links and other
+// spellings of one file are the same file), not by how they are named.
+std::string CheckRunOutputs(const SimOptions& options, const std::filesystem::path& contentRoot,
+                            const std::filesystem::path& dataFolder);
+
+}  // namespace app
