@@ -39,6 +39,13 @@ namespace {
 constexpr double kFrameTime = 1.0 / 60.0;  // real time of one frame [s]
 // Sims start on the same date, so they repeat whatever day they are made on: 2025-01-01T00:00:00Z.
 constexpr std::chrono::seconds kWallClockStart{1735689600};
+// Preference writes that fail this many times in a row (each waiting out a lock for a moment)
+// end the run: going on would lose the player's progress without a word.
+constexpr int kPreferenceWriteTries = 10;
+
+bool PreferencesGaveUp(const engine::SqlitePreferenceStore& store) {
+  return store.FailedFlushesInARow() >= kPreferenceWriteTries;
+}
 
 // Makes `store` the game's store while it lives.
 class CurrentStore {
@@ -96,9 +103,10 @@ std::string MissingLevel(const engine::World& world, const LevelChoice& choice) 
 }
 
 // Runs frames until game time reaches options.seconds, applying the script and writing dumps as
-// they fall due.
+// they fall due, or until the preference writes give up.
 void RunFrames(const SimOptions& options, engine::World& world, engine::ManualWallClock& clock,
-               const engine::ContentLibrary& library, ScriptPlayer& script, EventLog& log) {
+               const engine::ContentLibrary& library, ScriptPlayer& script, EventLog& log,
+               const engine::SqlitePreferenceStore& store) {
   std::vector<DumpRequest> dumps = options.dumps;
   std::stable_sort(dumps.begin(), dumps.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
   size_t nextDump = 0;
@@ -119,6 +127,7 @@ void RunFrames(const SimOptions& options, engine::World& world, engine::ManualWa
     clock.Advance(kFrameTime);
     world.Frame(kFrameTime);
     log.Flush();
+    if (PreferencesGaveUp(store)) return;
   }
   for (; nextDump < dumps.size(); ++nextDump) {
     engine::Log::Warning("--dump-at " + Seconds(dumps[nextDump].time) + ": the run ended first; " +
@@ -213,11 +222,19 @@ int RunSim(const SimOptions& options, const RunEnvironment& environment, std::os
     }
   }
 
-  RunFrames(options, world, clock, library, script, log);
+  RunFrames(options, world, clock, library, script, log, *store);
+  // The last changes get the same tries as those of a frame.
+  bool written = store->Flush().ok;
+  while (!written && !PreferencesGaveUp(*store)) written = store->Flush().ok;
 
   if (options.summary) summary.Print(out, world.time.time, world.time.frameCount);
   if (!log.Flush()) {
     err << "kestrel: writing the event log " << options.events.string() << " failed\n";
+    return 1;
+  }
+  if (PreferencesGaveUp(*store)) {
+    err << "kestrel: " << store->LastFailure().detail << "; gave up after " << kPreferenceWriteTries
+        << " tries at game time " << Seconds(world.time.time) << " s: the changes since the last write are lost\n";
     return 1;
   }
   return 0;

@@ -18,6 +18,9 @@ namespace {
 constexpr int kSchemaVersion = 1;
 // Room for a frame's worth of changed keys without growing.
 constexpr size_t kDirtyReserve = 64;
+// How long a write waits for a lock another connection holds before it fails [ms]: long enough
+// for a short transaction elsewhere, short enough not to stall the frame for long.
+constexpr int kBusyTimeoutMs = 100;
 
 // Why a file cannot be used. A bad file (not a database, damaged, another schema) is moved aside;
 // any other trouble (permissions, a full disk, a lock held elsewhere) leaves the file alone.
@@ -136,6 +139,7 @@ struct SqlitePreferenceStore::Db {
   Fault Connect(const std::filesystem::path& path, SqlitePreferenceStore& store) {
     int code = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) return SqliteFault(code, "cannot open it");
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     if (Fault fault = CheckSchema(); fault.kind != Fault::Kind::None) return fault;
 
     std::string mode;
@@ -275,15 +279,16 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
 PrefStatus SqlitePreferenceStore::Flush() {
   if (dirty.empty()) return {};
   if (int code = WriteDirty(); code != SQLITE_OK) {
-    PrefStatus failed = PrefStatus::Failed("preferences " + path.string() + ": cannot write " +
-                                           std::to_string(dirty.size()) + " changes: " + sqlite3_errmsg(db->handle));
+    lastFailure = PrefStatus::Failed("preferences " + path.string() + ": cannot write " + std::to_string(dirty.size()) +
+                                     " changes: " + sqlite3_errmsg(db->handle));
     if (sqlite3_get_autocommit(db->handle) == 0) Run(db->rollback);
-    if (!flushFailing) Log::Error(failed.detail + "; will retry");
-    flushFailing = true;
-    return failed;
+    if (failedFlushes == 0) Log::Error(lastFailure.detail + "; will retry");
+    ++failedFlushes;
+    return lastFailure;
   }
-  if (flushFailing) Log::Info("preferences " + path.string() + ": written again");
-  flushFailing = false;
+  if (failedFlushes > 0) Log::Info("preferences " + path.string() + ": written again");
+  failedFlushes = 0;
+  lastFailure = {};
   dirty.clear();
   ++flushedTransactions;
   return {};

@@ -9,12 +9,15 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "tests/support/files.h"
+#include "tests/support/sqlite_write_lock.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged_child.h"
 
 namespace engine {
 namespace {
@@ -152,6 +155,64 @@ TEST_F(SqlitePreferenceStoreFileTest, FlushedValuesSurviveAKilledProcess) {
   EXPECT_EQ(store->GetInt("coins"), expected.GetInt("coins"));
   EXPECT_EQ(store->GetFloat("music"), expected.GetFloat("music"));
   EXPECT_EQ(store->GetString("nextEnergyTime"), expected.GetString("nextEnergyTime"));
+}
+
+TEST_F(SqlitePreferenceStoreFileTest, ALockHeldElsewhereIsWaitedOutWhenShortAndCountedWhenNot) {
+  MakeGoodFile();
+  LogCapture log;
+  auto store = Open();
+  ASSERT_NE(store, nullptr);
+  {
+    testing_support::SqliteWriteLock lock(file);
+    ASSERT_TRUE(lock.Held()) << lock.Error();
+    store->SetInt("coins", 41);
+    for (int tries = 1; tries <= 2; ++tries) {
+      const PrefStatus status = store->Flush();
+      EXPECT_FALSE(status.ok);
+      EXPECT_NE(status.detail.find("database is locked"), std::string::npos) << status.detail;
+      EXPECT_EQ(store->FailedFlushesInARow(), tries);
+      EXPECT_EQ(store->LastFailure().detail, status.detail);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);  // one line per run of failures
+  }
+  EXPECT_TRUE(store->Flush().ok);  // the kept change goes once the lock is gone
+  EXPECT_EQ(store->FailedFlushesInARow(), 0);
+  EXPECT_TRUE(store->LastFailure().ok);
+
+  // A lock let go within the busy timeout is waited for: the flush writes.
+  testing_support::SqliteWriteLock shortLock(file);
+  ASSERT_TRUE(shortLock.Held()) << shortLock.Error();
+  store->SetInt("coins", 42);
+  std::thread release([&shortLock] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    shortLock.Release();
+  });
+  const PrefStatus waited = store->Flush();
+  release.join();
+  EXPECT_TRUE(waited.ok) << waited.detail;
+  store.reset();
+  EXPECT_EQ(Open()->GetInt("coins"), 42);
+}
+
+TEST_F(SqlitePreferenceStoreFileTest, AReadOnlyFileFailsEveryFlushAndKeepsTheChanges) {
+  MakeGoodFile();
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);  // the child makes the WAL files
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  const int code = testing_support::RunUnprivileged([this] {
+    LogCapture log;
+    auto store = Open();
+    if (store == nullptr) return 1;
+    store->SetInt("coins", 41);
+    for (int tries = 1; tries <= 3; ++tries) {
+      const PrefStatus status = store->Flush();
+      if (status.ok || status.detail.find("readonly database") == std::string::npos) return 2;
+      if (store->FailedFlushesInARow() != tries) return 3;
+    }
+    return store->GetInt("coins") == 41 ? 0 : 4;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(Open()->GetInt("coins"), 40);
 }
 
 // How a bad file is made from the bytes of a good one.

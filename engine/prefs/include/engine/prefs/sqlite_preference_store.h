@@ -22,9 +22,14 @@ public:
   static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& path, PrefStatus* status = nullptr);
   ~SqlitePreferenceStore() override;
 
-  // On failure the transaction is rolled back, the keys stay dirty for the next flush, and one
+  // A lock held by another connection is waited for a moment (an SQLite busy timeout). On
+  // failure the transaction is rolled back, the keys stay dirty for the next flush, and one
   // error line is logged per run of failures.
   PrefStatus Flush() override;
+  // Flushes that failed since the last one that wrote; how many to allow is the caller's choice.
+  int FailedFlushesInARow() const { return failedFlushes; }
+  // The last failed flush's status while FailedFlushesInARow() > 0; ok otherwise.
+  const PrefStatus& LastFailure() const { return lastFailure; }
 
   // Transactions written since open; a flush with nothing dirty adds none.
   int64_t FlushedTransactions() const { return flushedTransactions; }
@@ -42,7 +47,8 @@ private:
   std::unique_ptr<Db> db;
   std::vector<const Entry*> dirty;  // each changed entry once, in order of first change
   int64_t flushedTransactions = 0;
-  bool flushFailing = false;
+  int failedFlushes = 0;
+  PrefStatus lastFailure;
 };
 
 }  // namespace engine
