@@ -264,7 +264,7 @@ ScriptParse ParseScript(const std::filesystem::path& file) {
   const bool folder = std::filesystem::is_directory(file, ec);
   std::ifstream in;
   if (!folder) in.open(file, std::ios::binary);
-  if (!in) {
+  if (folder || !in.is_open()) {
     ScriptParse result;
     result.error = file.string() + (folder ? ": is a folder, not a script file" : ": cannot read the script");
     return result;
