@@ -68,6 +68,16 @@ TEST(CommandLineTest, SimDefaults) {
   EXPECT_FALSE(sim.summary);
 }
 
+TEST(CommandLineTest, NumbersAreDecimalAndTheBoundsAreIncluded) {
+  Parsed p = Parse({"sim", "--seed", "010", "--seconds", "2592000", "--dump-at", "2592000:a.json"});
+  ASSERT_TRUE(p.result.commandLine) << p.err;
+  EXPECT_EQ(p.result.commandLine->sim.seed, 10u);  // not octal
+  EXPECT_DOUBLE_EQ(p.result.commandLine->sim.seconds, 2592000.0);
+  EXPECT_EQ(Parse({"sim", "--seed", "18446744073709551615"}).result.commandLine->sim.seed, UINT64_MAX);
+  EXPECT_FALSE(Parse({"sim", "--seed", "18446744073709551616"}).result.commandLine);  // no saturation
+  EXPECT_FALSE(Parse({"sim", "--seconds", "2592000.5"}).result.commandLine);
+}
+
 TEST(CommandLineTest, ValidateTakesAnOptionalFolder) {
   Parsed p = Parse({"validate", "some/dir"});
   ASSERT_TRUE(p.result.commandLine);

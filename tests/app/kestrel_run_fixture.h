@@ -1,6 +1,7 @@
 #pragma once
 // Runs the kestrel command in-process on a small content root of its own: the full build order,
-// a gameplay scene holding the play flow's controller and a level table with one Drone level.
+// a gameplay scene holding the play flow's controller and a level table with one Story and one
+// Drone level.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -28,7 +29,8 @@ protected:
     Write("content/scenes/Gameplay.json", R"({"objects": [
       {"name": "GameManager", "components": [{"type": "GameController"}]},
       {"name": "LevelManager", "components": [{"type": "LevelManager", "fields": {"modesLevels": [
-        {"modeName": "Story"}, {"modeName": "Tank"}, {"modeName": "Artillery"},
+        {"modeName": "Story", "levels": [{"levelScene": "DroneController"}]}, {"modeName": "Tank"},
+        {"modeName": "Artillery"},
         {"modeName": "Drone", "levels": [{"levelScene": "DroneController"}]}]}}]}]})");
   }
 

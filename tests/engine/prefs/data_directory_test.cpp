@@ -1,41 +1,19 @@
 #include "engine/prefs/data_directory.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
 #include <optional>
 #include <string>
 
 #include "engine/base/log.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace engine {
 namespace {
 
-// Sets (or with nullopt unsets) an environment variable for its lifetime.
-class ScopedEnv {
-public:
-  ScopedEnv(const char* envName, std::optional<std::string> value) : name(envName) {
-    if (const char* old = getenv(name)) previous = old;
-    Apply(value);
-  }
-  ~ScopedEnv() { Apply(previous); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-  void Apply(const std::optional<std::string>& value) {
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-
-  const char* name;
-  std::optional<std::string> previous;
-};
+using testing_support::ScopedEnv;
 
 struct DirectoryCase {
   const char* name;
