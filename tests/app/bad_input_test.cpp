@@ -2,15 +2,13 @@
 // message and a sane exit status, never a crash, a hang or lost data.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "tests/app/kestrel_run_fixture.h"
+#include "tests/support/files.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/sqlite_write_lock.h"
 #include "tests/support/unprivileged_child.h"
@@ -30,9 +28,7 @@ size_t Occurrences(const std::string& in, const std::string& text) {
 std::map<fs::path, std::string> Snapshot(const fs::path& root) {
   std::map<fs::path, std::string> files;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    files[entry.path()] = std::string(std::istreambuf_iterator<char>(in), {});
+    if (entry.is_regular_file()) files[entry.path()] = testing_support::ReadText(entry.path());
   }
   return files;
 }
