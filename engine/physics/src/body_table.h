@@ -17,6 +17,7 @@ struct Body {
   std::unique_ptr<ShapeSet> shapes;  // declared first: the Bullet body points into it
   std::unique_ptr<btRigidBody> rigid;
   uint64_t userData = 0;
+  uint64_t tree = 0;  // see BodyDef::tree
   float mass = 1.0f;  // [kg], the dynamic mass even while the body is not dynamic
   int layer = 0;
   BodyKind kind = BodyKind::Static;

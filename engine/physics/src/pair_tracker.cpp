@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "bullet_math.h"
+#include "trigger_overlap.h"
 
 namespace engine::bullet {
 namespace {
@@ -23,22 +24,32 @@ PairTracker::PairTracker() {
   for (auto* list : {&contactEnters, &contactExits, &triggerEnters, &triggerExits}) list->reserve(kReservedEvents);
 }
 
+void PairTracker::Begin() {
+  current.pairs.clear();
+  current.events.clear();
+}
+
 void PairTracker::Record(const btPersistentManifold& manifold) {
   const int count = manifold.getNumContacts();
   if (count == 0) return;
-  const btCollisionObject* objectA = manifold.getBody0();
-  const btCollisionObject* objectB = manifold.getBody1();
   int deepest = 0;
   for (int i = 1; i < count; ++i)
     if (manifold.getContactPoint(i).getDistance() < manifold.getContactPoint(deepest).getDistance()) deepest = i;
   const btManifoldPoint& point = manifold.getContactPoint(deepest);
-  ContactEvent event{.a = BodyTable::IdOf(*objectA),
-                     .b = BodyTable::IdOf(*objectB),
-                     .point = FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * btScalar(0.5)),
-                     .normal = FromBt(point.m_normalWorldOnB)};
+  Add(*manifold.getBody0(), *manifold.getBody1(),
+      FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * btScalar(0.5)),
+      FromBt(point.m_normalWorldOnB));
+}
 
-  const bool triggerA = !objectA->hasContactResponse();
-  const bool triggerB = !objectB->hasContactResponse();
+void PairTracker::TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b) {
+  Overlap overlap;
+  if (Overlaps(a, b, overlap)) Add(a, b, FromBt(overlap.point), FromBt(overlap.normal));
+}
+
+void PairTracker::Add(const btCollisionObject& objectA, const btCollisionObject& objectB, Vec3 point, Vec3 normal) {
+  ContactEvent event{.a = BodyTable::IdOf(objectA), .b = BodyTable::IdOf(objectB), .point = point, .normal = normal};
+  const bool triggerA = !objectA.hasContactResponse();
+  const bool triggerB = !objectB.hasContactResponse();
   if (triggerB && !triggerA) {
     std::swap(event.a, event.b);
     event.normal = -event.normal;
@@ -60,8 +71,6 @@ ContactEvent PairTracker::Emit(const Step& step, const Pair& pair, const BodyTab
 }
 
 void PairTracker::Update(btDispatcher& dispatcher, const BodyTable& bodies) {
-  current.pairs.clear();
-  current.events.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) Record(*dispatcher.getInternalManifoldPointer()[i]);
   const auto before = [](const Pair& x, const Pair& y) { return x.low != y.low ? x.low < y.low : x.high < y.high; };

@@ -1,7 +1,8 @@
 #pragma once
-// Contact and trigger enter / exit events: this step's touching pairs (contact manifolds with at
-// least one point) against the last step's. Lists are reserved and reused, so a steady step
-// allocates nothing.
+// Contact and trigger enter / exit events: this step's touching pairs against the last step's.
+// Contacts are the dispatcher's manifolds with at least one point; trigger pairs never get a
+// manifold and are found by an overlap test of their shapes while the dispatcher walks the
+// broadphase pairs. Lists are reserved and reused, so a steady step allocates nothing.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -17,6 +18,11 @@ class PairTracker {
 public:
   PairTracker();
 
+  // Starts a step's pairs: called before the world steps.
+  void Begin();
+  // A broadphase pair with a trigger in it, as the step's collision detection meets it: a pair
+  // when their shapes overlap.
+  void TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b);
   // Reads the dispatcher's manifolds after a step and fills the four event lists.
   void Update(btDispatcher& dispatcher, const BodyTable& bodies);
 
@@ -39,6 +45,8 @@ private:
   };
 
   void Record(const btPersistentManifold& manifold);
+  // Adds the pair with the point and normal (from b towards a) of its event.
+  void Add(const btCollisionObject& a, const btCollisionObject& b, Vec3 point, Vec3 normal);
   // The recorded event with both owners' values filled in.
   static ContactEvent Emit(const Step& step, const Pair& pair, const BodyTable& bodies);
 

@@ -31,6 +31,10 @@ int TakeSlot(std::vector<Entry>& entries, std::vector<int>& free) {
 
 uint64_t Pack(ObjectId id) { return (static_cast<uint64_t>(id.slot) << 32) | id.generation; }
 
+// The tree of bodies an object's body belongs to: its hierarchy's root, so a soldier's triggers
+// never pair with its own parts.
+uint64_t TreeOf(Transform& t) { return Pack(t.Root().Owner().Id()); }
+
 bool SamePose(Vec3 a, Quat qa, Vec3 b, Quat qb) {
   constexpr float kDistance = 1e-5f;  // [m]
   return glm::dot(a - b, a - b) <= kDistance * kDistance && std::abs(glm::dot(qa, qb)) >= 1.0f - 1e-7f;
@@ -182,7 +186,8 @@ void PhysicsSystem::Impl::Sync() {
   syncing = true;
   structureChanged = false;
   const uint64_t reparents = owner.world().ReparentCount();
-  if (reparents != seenReparents) {
+  const bool reparented = reparents != seenReparents;
+  if (reparented) {
     seenReparents = reparents;
     attachmentsDirty = true;
   }
@@ -197,7 +202,24 @@ void PhysicsSystem::Impl::Sync() {
   for (size_t i = 0; i < rigids.size(); ++i) {
     if (rigids[i].rigidbody != nullptr) SyncRigid(static_cast<int>(i));
   }
+  if (reparented) RetagTrees();
   syncing = false;
+}
+
+void PhysicsSystem::Impl::RetagTrees() {
+  PhysicsWorld& world = owner.physics;
+  for (ColliderEntry& e : colliders) {
+    if (e.collider == nullptr || !world.IsValid(e.body)) continue;
+    const uint64_t tree = TreeOf(e.collider->transform());
+    if (tree != e.tree) world.SetTree(e.body, tree);
+    e.tree = tree;
+  }
+  for (RigidEntry& r : rigids) {
+    if (r.rigidbody == nullptr || !world.IsValid(r.body)) continue;
+    const uint64_t tree = TreeOf(r.rigidbody->transform());
+    if (tree != r.tree) world.SetTree(r.body, tree);
+    r.tree = tree;
+  }
 }
 
 void PhysicsSystem::Impl::Record(ColliderEntry& entry, const Collider& collider, Vec3 scale) const {
@@ -325,6 +347,7 @@ void PhysicsSystem::Impl::BuildOwn(int slot, Vec3 position, Quat rotation, Vec3 
   entry.position = position;
   entry.rotation = rotation;
   entry.layer = c.gameObject().layer;
+  entry.tree = TreeOf(c.transform());
   Record(entry, c, scale);
   entry.body = owner.physics.CreateBody({.shape = c.LocalShape(scale),
                                          .position = position,
@@ -332,7 +355,8 @@ void PhysicsSystem::Impl::BuildOwn(int slot, Vec3 position, Quat rotation, Vec3 
                                          .kind = entry.kinematic ? BodyKind::Kinematic : BodyKind::Static,
                                          .layer = entry.layer,
                                          .isTrigger = c.isTrigger,
-                                         .userData = Pack(c.Id())});
+                                         .userData = Pack(c.Id()),
+                                         .tree = entry.tree});
   SetOwner(entry.body, slot, -1);
 }
 
@@ -405,6 +429,7 @@ void PhysicsSystem::Impl::RebuildRigid(int slot, Vec3 basePosition, Quat baseRot
   r.useGravity = rb.useGravity;
   r.isKinematic = rb.isKinematic;
   r.layer = rb.gameObject().layer;
+  r.tree = TreeOf(rb.transform());
   r.position = basePosition;
   r.rotation = baseRotation;
   // Without colliders a rigid body has nothing to collide with: it gets no body.
@@ -419,7 +444,8 @@ void PhysicsSystem::Impl::RebuildRigid(int slot, Vec3 basePosition, Quat baseRot
                              .useGravity = rb.useGravity,
                              .linearDamping = std::clamp(rb.drag, 0.0f, 1.0f),
                              .angularDamping = std::clamp(rb.angularDrag, 0.0f, 1.0f),
-                             .userData = Pack(colliders[r.parts.front()].collider->Id())});
+                             .userData = Pack(colliders[r.parts.front()].collider->Id()),
+                             .tree = r.tree});
   SetOwner(r.body, -1, slot);
   if (world.IsValid(r.body) && !rb.isKinematic) {
     world.SetLinearVelocity(r.body, velocity);

@@ -26,6 +26,7 @@ struct PhysicsSystem::Impl {
     Vec3 scale{1.0f};
     bool trigger = false;
     int layer = 0;
+    uint64_t tree = 0;    // own body: its object tree, as sent last
     Vec3 position{0.0f};  // own body: object pose sent last; part: pose in the rigid body's frame
     Quat rotation = kIdentity;
     Vec3 shapeOffset{0.0f};  // part: its shape's place in the collider's frame, as built
@@ -56,6 +57,7 @@ struct PhysicsSystem::Impl {
     bool useGravity = true;
     bool isKinematic = false;
     int layer = 0;
+    uint64_t tree = 0;
     Vec3 position{0.0f};  // object pose sent or read back last
     Quat rotation = kIdentity;
     Vec3 scale{1.0f};     // the object's lossy scale, as of the last sync
@@ -97,6 +99,8 @@ struct PhysicsSystem::Impl {
   // the links were last placed.
   void RebuildRigid(int slot, Vec3 position, Quat rotation);
   void ReleaseOwnBody(ColliderEntry& entry);
+  // Gives bodies whose objects moved to another object tree their new tree.
+  void RetagTrees();
   void DropCollider(int slot);
   void DropRigid(int slot);
   void SetOwner(BodyId body, int collider, int rigid);

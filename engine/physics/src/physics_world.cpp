@@ -51,12 +51,31 @@ void RejectBody(const char* reason) {
 namespace bullet {
 
 bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+  const auto& objectA = *static_cast<const btCollisionObject*>(a->m_clientObject);
+  const auto& objectB = *static_cast<const btCollisionObject*>(b->m_clientObject);
   // Two fixed bodies never move into each other: keeping their pair would only cost time.
-  if (IsFixed(*static_cast<const btCollisionObject*>(a->m_clientObject)) &&
-      IsFixed(*static_cast<const btCollisionObject*>(b->m_clientObject)))
-    return false;
+  if (IsFixed(objectA) && IsFixed(objectB)) return false;
   const int layerA = std::countr_zero(static_cast<uint32_t>(a->m_collisionFilterGroup));
-  return (matrix[layerA] & static_cast<uint32_t>(b->m_collisionFilterGroup)) != 0;
+  if ((matrix[layerA] & static_cast<uint32_t>(b->m_collisionFilterGroup)) == 0) return false;
+  if (objectA.hasContactResponse() && objectB.hasContactResponse()) return true;
+  const Body* bodyA = bodies.Find(BodyTable::IdOf(objectA));
+  const Body* bodyB = bodies.Find(BodyTable::IdOf(objectB));
+  return bodyA == nullptr || bodyB == nullptr || bodyA->tree == 0 || bodyA->tree != bodyB->tree;
+}
+
+Dispatcher::Dispatcher(btCollisionConfiguration& configuration, PairTracker& tracker)
+    : btCollisionDispatcher(&configuration), pairs(tracker) {
+  setNearCallback(NearCallback);
+}
+
+void Dispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (a.hasContactResponse() && b.hasContactResponse()) {
+    defaultNearCallback(pair, dispatcher, info);
+    return;
+  }
+  static_cast<Dispatcher&>(dispatcher).pairs.TestTriggerPair(a, b);
 }
 
 }  // namespace bullet
@@ -177,6 +196,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
   Body body{.shapes = std::move(shapes),
             .rigid = std::make_unique<btRigidBody>(info),
             .userData = def.userData,
+            .tree = def.tree,
             .mass = def.mass,
             .layer = def.layer,
             .kind = def.kind,
@@ -326,6 +346,20 @@ void PhysicsWorld::SetLayer(BodyId id, int layer) {
   impl->AddToWorld(*body);
 }
 
+uint64_t PhysicsWorld::GetTree(BodyId id) const {
+  const Body* body = impl->Find(id, "GetTree");
+  return body ? body->tree : 0;
+}
+
+void PhysicsWorld::SetTree(BodyId id, uint64_t tree) {
+  Body* body = impl->Find(id, "SetTree");
+  if (!body || body->tree == tree) return;
+  // As for a new layer: re-adding asks the filter again about every pair.
+  impl->RemoveFromWorld(*body);
+  body->tree = tree;
+  impl->AddToWorld(*body);
+}
+
 void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
   Body* body = impl->Find(id, "SetEnabled");
   if (!body || body->enabled == enabled) return;
@@ -401,6 +435,7 @@ void PhysicsWorld::Step(float dt) {
     Log::Warning("PhysicsWorld::Step: the step must be longer than zero; nothing moved");
     return;
   }
+  impl->pairs.Begin();
   // No substeps: one Bullet step of exactly dt.
   impl->world.stepSimulation(dt, 0, dt);
 

@@ -18,14 +18,27 @@ namespace bullet {
 using LayerMatrix = std::array<uint32_t, kPhysicsLayerCount>;
 
 // Replaces Bullet's group / mask test, which would drop pairs between static and kinematic
-// bodies: every body's broadphase group is its layer bit, and the matrix decides.
+// bodies: every body's broadphase group is its layer bit, and the matrix decides. A trigger
+// never pairs with a body of its own tree.
 class LayerFilter : public btOverlapFilterCallback {
 public:
-  explicit LayerFilter(const LayerMatrix& layerMatrix) : matrix(layerMatrix) {}
+  LayerFilter(const LayerMatrix& layerMatrix, const BodyTable& table) : matrix(layerMatrix), bodies(table) {}
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 
 private:
   const LayerMatrix& matrix;
+  const BodyTable& bodies;
+};
+
+// Bullet's dispatcher, but pairs with a trigger in them go to the pair tracker's overlap test
+// instead of building contact manifolds.
+class Dispatcher : public btCollisionDispatcher {
+public:
+  Dispatcher(btCollisionConfiguration& configuration, PairTracker& tracker);
+
+private:
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  PairTracker& pairs;
 };
 
 // Bullet's dynamics world with its list of dynamic bodies in view.
@@ -57,13 +70,14 @@ struct PhysicsWorld::Impl {
                  float distance) const;
 
   // Declaration order is teardown order reversed: the Bullet world goes first, while the
-  // bodies, broadphase and dispatcher it unhooks from still exist.
+  // bodies, broadphase and dispatcher it unhooks from still exist. The dispatcher and the filter
+  // keep references to members declared after them, used only once the world steps.
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
+  bullet::Dispatcher dispatcher{configuration, pairs};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   bullet::LayerMatrix matrix;
-  bullet::LayerFilter filter{matrix};
+  bullet::LayerFilter filter{matrix, bodies};
   std::array<std::string, kPhysicsLayerCount> layerNames;
   bullet::BodyTable bodies;
   bullet::DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};

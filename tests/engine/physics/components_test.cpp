@@ -168,6 +168,45 @@ TEST_F(PhysicsComponentsTest, HitsOnABodyOfSeveralCollidersNameThePartStruck) {
   EXPECT_TRUE(probe.calls.empty());
 }
 
+TEST_F(PhysicsComponentsTest, ATriggerOnItsOwnRigidBodyMeetsOnlyOtherObjectTrees) {
+  // A soldier's near-miss sphere rides on a rigid body of its own around the soldier's hit box.
+  auto soldierAt = [&](const char* name, Vec3 position) -> GameObject& {
+    GameObject& soldier = world.CreateObject(name);
+    soldier.transform().SetPosition(position);
+    soldier.AddComponent<Rigidbody>().isKinematic = true;
+    GameObject& chest = soldier.CreateChild(std::string(name) + "Chest");
+    chest.transform().localPosition = {0, 1.2f, 0};
+    chest.AddComponent<BoxCollider>().size = {0.6f, 0.6f, 0.3f};
+    return soldier;
+  };
+  GameObject& soldier = soldierAt("Soldier", {0, 0, 0});
+  GameObject& nearMiss = soldier.CreateChild("NearMiss");
+  nearMiss.AddComponent<Rigidbody>().isKinematic = true;
+  auto& sphere = nearMiss.AddComponent<SphereCollider>();
+  sphere.isTrigger = true;
+  sphere.radius = 3.0f;
+  auto& probe = nearMiss.AddComponent<Probe>();
+  GameObject& other = soldierAt("Other", {-8, 0, 0});
+
+  for (int i = 0; i < 40; ++i) {
+    other.transform().Translate({0.4f, 0, 0}, true);
+    Step();
+  }
+  EXPECT_EQ(probe.calls, (std::vector<std::string>{"enter OtherChest", "exit OtherChest"}));
+
+  // Handed to the other soldier, it is of that tree now and meets its first soldier.
+  probe.calls.clear();
+  other.transform().SetPosition({30, 0, 0});
+  nearMiss.transform().SetParent(&other.transform(), false);
+  Step();
+  Step();
+  EXPECT_TRUE(probe.calls.empty());
+  nearMiss.transform().SetParent(&soldier.transform(), false);
+  nearMiss.transform().SetParent(nullptr, false);
+  Step();
+  EXPECT_EQ(probe.calls, (std::vector<std::string>{"enter SoldierChest"}));
+}
+
 TEST_F(PhysicsComponentsTest, ASoldierWalkingFarFromTheOriginKeepsItsBodyWhileItsPartsMove) {
   // Hundreds of metres out a float holds positions to about 3e-5 m: the body must not be made
   // again (which reads as a new body entering the zone) when only its pose and its parts move.

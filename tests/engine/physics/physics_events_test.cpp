@@ -23,6 +23,10 @@ std::vector<std::pair<BodyId, BodyId>> Pairs(std::span<const ContactEvent> event
 
 using PairList = std::vector<std::pair<BodyId, BodyId>>;
 
+// A square of 2 m by 2 m in the x-y plane.
+const Vec3 kSquare[] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+const uint32_t kSquareIndices[] = {0, 1, 2, 0, 2, 3};
+
 class PhysicsEventsTest : public PhysicsTest {
 protected:
   StepEvents StepOnce() {
@@ -63,6 +67,62 @@ TEST_F(PhysicsEventsTest, ATriggerReportsEnterOnceAndAgainAfterLeaving) {
 
   events = MoveTo(mover, {0, 0, -0.5f});
   EXPECT_EQ(events.triggerEnters, (PairList{{zone, mover}}));
+}
+
+TEST_F(PhysicsEventsTest, ATriggerMeetsAShapeAtItsSurfaceWithinAFewMillimetres) {
+  struct Case {
+    const char* what;
+    BodyId zone;
+    Vec3 face;  // the middle of its face towards the mover, which comes along z
+  };
+  const Case cases[] = {
+      {"box", Box({0, 0, 0}, Vec3(1.0f), BodyKind::Static, 0, true), {0, 0, -1}},
+      {"sphere", Sphere({0, 0, 20}, 1.0f, BodyKind::Static, 0, true), {0, 0, 19}},
+      {"mesh",
+       world.CreateBody({.shape = Shape::Mesh(kSquare, kSquareIndices), .position = {0, 0, 39}, .isTrigger = true}),
+       {0, 0, 39}},
+  };
+  for (const Case& c : cases) {
+    const Vec3 face = c.face;
+    const BodyId mover = Sphere(face - Vec3(0, 0, 2), 0.5f, BodyKind::Kinematic);
+    EXPECT_TRUE(MoveTo(mover, face - Vec3(0, 0, 0.505f)).triggerEnters.empty()) << c.what;
+    StepEvents events = MoveTo(mover, face - Vec3(0, 0, 0.495f));
+    EXPECT_EQ(events.triggerEnters, (PairList{{c.zone, mover}})) << c.what;
+    ASSERT_EQ(world.TriggerEnters().size(), 1u) << c.what;
+    EXPECT_NEAR(Length(world.TriggerEnters()[0].point - face), 0.0f, 0.01f) << c.what;
+    EXPECT_NEAR(world.TriggerEnters()[0].normal.z, 1.0f, 0.01f) << c.what;  // from the mover towards the zone
+    // Deep inside (cores overlapping) it stays in; back out it leaves.
+    EXPECT_TRUE(MoveTo(mover, face + Vec3(0, 0, 0.3f)).triggerExits.empty()) << c.what;
+    EXPECT_EQ(MoveTo(mover, face - Vec3(0, 0, 0.6f)).triggerExits, (PairList{{c.zone, mover}})) << c.what;
+    world.DestroyBody(mover);
+  }
+}
+
+TEST_F(PhysicsEventsTest, ATriggerNeverPairsWithABodyOfItsOwnTree) {
+  const Shape parts[] = {Shape::Box(Vec3(0.3f)), Shape::Box(Vec3(0.3f))};
+  Shape head = parts[1];
+  head.offset = {0, 1, 0};
+  const Shape soldierShapes[] = {parts[0], head};
+  const BodyId soldier = world.CreateBody({.shapes = soldierShapes, .kind = BodyKind::Kinematic, .tree = 7});
+  const BodyId nearMiss =
+      world.CreateBody({.shape = Shape::Sphere(3.0f), .kind = BodyKind::Kinematic, .isTrigger = true, .tree = 7});
+  const BodyId stranger = Box({2, 0, 0}, Vec3(0.3f), BodyKind::Kinematic);
+  EXPECT_EQ(world.GetTree(nearMiss), 7u);
+
+  EXPECT_EQ(StepOnce().triggerEnters, (PairList{{nearMiss, stranger}}));
+  EXPECT_TRUE(StepOnce().triggerEnters.empty());
+
+  // Out of the soldier's tree it meets the soldier; back in, they part.
+  world.SetTree(nearMiss, 8);
+  EXPECT_EQ(StepOnce().triggerEnters, (PairList{{nearMiss, soldier}}));
+  world.SetTree(nearMiss, 7);
+  EXPECT_EQ(StepOnce().triggerExits, (PairList{{nearMiss, soldier}}));
+  // Solid bodies of one tree still touch: only triggers are kept from their own.
+  const BodyId crate = world.CreateBody(
+      {.shape = Shape::Box(Vec3(0.3f)), .position = {0, 0.5f, 0}, .kind = BodyKind::Kinematic, .tree = 7});
+  EXPECT_EQ(StepOnce().contactEnters.size(), 1u);
+  world.DestroyBody(crate);
+  EXPECT_EQ(MoveTo(stranger, {9, 0, 0}).triggerExits, (PairList{{nearMiss, stranger}}));
 }
 
 TEST_F(PhysicsEventsTest, AKinematicMoverReportsContactWithAStaticBox) {

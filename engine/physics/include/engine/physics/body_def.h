@@ -56,6 +56,9 @@ struct BodyDef {
   float linearDamping = 0.0f;    // part of the linear velocity lost per second, 0..1
   float angularDamping = 0.05f;  // part of the angular velocity lost per second, 0..1
   uint64_t userData = 0;         // the owner's value, returned with hits and events
+  // The owner's group of bodies that move as one object tree (a soldier and its parts): a
+  // trigger never pairs with a body of its own tree. 0: of no tree.
+  uint64_t tree = 0;
 };
 
 }  // namespace engine

@@ -9,8 +9,10 @@
 //  4. delivers OnTriggerEnter / OnTriggerExit / OnCollisionEnter to the behaviours of both
 //     objects (and of the rigid body's object when a collider sits on a child of it) that
 //     override them, whether those behaviours are enabled or not, as long as their object is
-//     active. Triggers report for any pair; OnCollisionEnter needs a dynamic rigid body in the
-//     pair. Colliders of one rigid body never report each other. A pair whose collider died or
+//     active. Triggers report for any pair but one with a collider of their own object tree
+//     (the hierarchy under one root: a soldier's near-miss sphere never meets its own hit boxes);
+//     OnCollisionEnter needs a dynamic rigid body in the pair. Colliders of one rigid body never
+//     report each other. A pair whose collider died or
 //     was disabled reports no exit.
 // The colliders of a rigid body make one body; hits and contacts on it name the collider
 // nearest the point. Bodies carry the packed ObjectId of their (first) collider as userData.

@@ -59,6 +59,9 @@ public:
   void SetUseGravity(BodyId id, bool useGravity);
   int GetLayer(BodyId id) const;
   void SetLayer(BodyId id, int layer);
+  uint64_t GetTree(BodyId id) const;
+  // Moves the body to another tree (BodyDef::tree); its pairs are found again under the new one.
+  void SetTree(BodyId id, uint64_t tree);
   // A disabled body keeps its id but takes no part in steps, queries or events.
   void SetEnabled(BodyId id, bool enabled);
   bool IsEnabled(BodyId id) const;
@@ -103,7 +106,8 @@ public:
   // ends because a body was destroyed or disabled reports no exit.
   std::span<const ContactEvent> ContactEnters() const;
   std::span<const ContactEvent> ContactExits() const;
-  // The same for pairs with at least one trigger.
+  // The same for pairs with at least one trigger, found by an overlap test of their shapes (no
+  // contact is worked out): the point is where they meet and the normal points from b towards a.
   std::span<const ContactEvent> TriggerEnters() const;
   std::span<const ContactEvent> TriggerExits() const;
   // Dynamic bodies the last step moved (awake ones), for owners that copy poses back.
