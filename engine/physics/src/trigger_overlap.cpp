@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <LinearMath/btAabbUtil2.h>
@@ -52,6 +53,93 @@ void ForEachPiece(const btCollisionShape& shape, const btTransform& transform, c
   if (TestAabbAgainstAabb2(pieceMin, pieceMax, min, max)) fn(static_cast<const btConvexShape&>(shape), transform);
 }
 
+enum class Meeting { Apart, Touching, Unknown };
+
+// A sphere against a sphere, a capsule or a box, worked out directly: most triggers are spheres.
+// `depth` is the gap between the surfaces (below zero they overlap); the normal runs from the
+// other piece towards the sphere.
+Meeting SphereMeets(const btSphereShape& sphere, const btTransform& ts, const btConvexShape& other,
+                    const btTransform& to, btScalar& depth, Overlap& found) {
+  const btVector3 centre = ts.getOrigin();
+  const btScalar radius = sphere.getRadius();
+  btVector3 closest;      // the point of the other piece's core nearest the centre
+  btScalar rounding = 0;  // how far the other's surface lies out from its core
+  switch (other.getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE:
+      closest = to.getOrigin();
+      rounding = static_cast<const btSphereShape&>(other).getRadius();
+      break;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& capsule = static_cast<const btCapsuleShape&>(other);
+      const btVector3 axis = to.getBasis().getColumn(capsule.getUpAxis());
+      const btScalar along = (centre - to.getOrigin()).dot(axis);
+      closest = to.getOrigin() + axis * btClamped(along, -capsule.getHalfHeight(), capsule.getHalfHeight());
+      rounding = capsule.getRadius();
+      break;
+    }
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 half = static_cast<const btBoxShape&>(other).getHalfExtentsWithMargin();
+      const btVector3 local = to.invXform(centre);
+      btVector3 clamped = local;
+      clamped.setMax(-half);
+      clamped.setMin(half);
+      if (clamped == local) {
+        // The centre is inside the box: as deep as its way out through the nearest face.
+        const btVector3 room = half - local.absolute();
+        depth = -radius - btMin(room.x(), btMin(room.y(), room.z()));
+        const btVector3 apart = centre - to.getOrigin();
+        found.normal = apart.fuzzyZero() ? btVector3(0, 1, 0) : apart.normalized();
+        found.point = centre;
+        return Meeting::Touching;
+      }
+      closest = to * clamped;
+      break;
+    }
+    default: return Meeting::Unknown;
+  }
+  const btVector3 apart = centre - closest;
+  const btScalar distance = apart.length();
+  depth = distance - radius - rounding;
+  if (depth > 0) return Meeting::Apart;
+  found.normal = distance > SIMD_EPSILON ? apart / distance : btVector3(0, 1, 0);
+  found.point = (centre - found.normal * radius + closest + found.normal * rounding) * btScalar(0.5);
+  return Meeting::Touching;
+}
+
+// Any two convex pieces: the distance between their cores less their margins.
+Meeting PiecesMeet(const btConvexShape& pa, const btTransform& ta, const btConvexShape& pb, const btTransform& tb,
+                   btScalar& depth, Overlap& found) {
+  if (pa.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    const Meeting m = SphereMeets(static_cast<const btSphereShape&>(pa), ta, pb, tb, depth, found);
+    if (m != Meeting::Unknown) return m;
+  }
+  if (pb.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    const Meeting m = SphereMeets(static_cast<const btSphereShape&>(pb), tb, pa, ta, depth, found);
+    found.normal = -found.normal;
+    if (m != Meeting::Unknown) return m;
+  }
+  const btScalar margins = pa.getMargin() + pb.getMargin();
+  btGjkEpaSolver2::sResults gap;
+  if (btGjkEpaSolver2::Distance(&pa, ta, &pb, tb, tb.getOrigin() - ta.getOrigin(), gap)) {
+    depth = gap.distance - margins;
+    if (depth > 0) return Meeting::Apart;
+    // Each surface lies a margin out from its core, towards the other.
+    const btVector3 apart = gap.witnesses[0] - gap.witnesses[1];
+    found.normal = apart.fuzzyZero() ? btVector3(0, 1, 0) : apart.normalized();
+    found.point =
+        (gap.witnesses[0] - found.normal * pa.getMargin() + gap.witnesses[1] + found.normal * pb.getMargin()) *
+        btScalar(0.5);
+    return Meeting::Touching;
+  }
+  // Cores that overlap (where no gap can be measured) count as deeper than any touch within
+  // the margins.
+  depth = -margins;
+  const btVector3 apart = ta.getOrigin() - tb.getOrigin();
+  found.normal = apart.fuzzyZero() ? btVector3(0, 1, 0) : apart.normalized();
+  found.point = (ta.getOrigin() + tb.getOrigin()) * btScalar(0.5);
+  return Meeting::Touching;
+}
+
 }  // namespace
 
 bool Overlaps(const btCollisionObject& a, const btCollisionObject& b, Overlap& out) {
@@ -60,30 +148,12 @@ bool Overlaps(const btCollisionObject& a, const btCollisionObject& b, Overlap& o
   b.getCollisionShape()->getAabb(b.getWorldTransform(), bMin, bMax);
   if (!TestAabbAgainstAabb2(aMin, aMax, bMin, bMax)) return false;
 
-  // The pieces' gap less their margins: at or below zero they touch. Cores that overlap (where
-  // no gap can be measured) count as deeper than any touch within the margins.
+  // The deepest meeting of two pieces names the pair's point.
   btScalar deepest = std::numeric_limits<btScalar>::max();
   auto test = [&](const btConvexShape& pa, const btTransform& ta, const btConvexShape& pb, const btTransform& tb) {
-    const btScalar margins = pa.getMargin() + pb.getMargin();
-    btGjkEpaSolver2::sResults gap;
-    btScalar depth;
+    btScalar depth = 0;
     Overlap found;
-    if (btGjkEpaSolver2::Distance(&pa, ta, &pb, tb, tb.getOrigin() - ta.getOrigin(), gap)) {
-      depth = gap.distance - margins;
-      if (depth > 0) return;
-      // Each surface lies a margin out from its core, towards the other.
-      const btVector3 apart = gap.witnesses[0] - gap.witnesses[1];
-      found.normal = apart.fuzzyZero() ? btVector3(0, 1, 0) : apart.normalized();
-      found.point =
-          (gap.witnesses[0] - found.normal * pa.getMargin() + gap.witnesses[1] + found.normal * pb.getMargin()) *
-          btScalar(0.5);
-    } else {
-      depth = -margins;
-      const btVector3 apart = ta.getOrigin() - tb.getOrigin();
-      found.normal = apart.fuzzyZero() ? btVector3(0, 1, 0) : apart.normalized();
-      found.point = (ta.getOrigin() + tb.getOrigin()) * btScalar(0.5);
-    }
-    if (depth < deepest) {
+    if (PiecesMeet(pa, ta, pb, tb, depth, found) == Meeting::Touching && depth < deepest) {
       deepest = depth;
       out = found;
     }

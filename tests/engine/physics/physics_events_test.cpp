@@ -73,18 +73,26 @@ TEST_F(PhysicsEventsTest, ATriggerMeetsAShapeAtItsSurfaceWithinAFewMillimetres) 
   struct Case {
     const char* what;
     BodyId zone;
-    Vec3 face;  // the middle of its face towards the mover, which comes along z
+    Vec3 face;    // the middle of its face towards the mover, which comes along z
+    Shape mover;  // reaching 0.5 m ahead of its centre
   };
   const Case cases[] = {
-      {"box", Box({0, 0, 0}, Vec3(1.0f), BodyKind::Static, 0, true), {0, 0, -1}},
-      {"sphere", Sphere({0, 0, 20}, 1.0f, BodyKind::Static, 0, true), {0, 0, 19}},
-      {"mesh",
+      {"box, sphere", Box({0, 0, 0}, Vec3(1.0f), BodyKind::Static, 0, true), {0, 0, -1}, Shape::Sphere(0.5f)},
+      {"sphere, sphere", Sphere({0, 0, 20}, 1.0f, BodyKind::Static, 0, true), {0, 0, 19}, Shape::Sphere(0.5f)},
+      {"capsule, box",
+       world.CreateBody({.shape = Shape::Capsule(1.0f, 4.0f), .position = {0, 0, 60}, .isTrigger = true}),
+       {0, 0, 59},
+       Shape::Box(Vec3(0.5f))},
+      {"box, box", Box({0, 0, 80}, Vec3(1.0f), BodyKind::Static, 0, true), {0, 0, 79}, Shape::Box(Vec3(0.5f))},
+      {"mesh, sphere",
        world.CreateBody({.shape = Shape::Mesh(kSquare, kSquareIndices), .position = {0, 0, 39}, .isTrigger = true}),
-       {0, 0, 39}},
+       {0, 0, 39},
+       Shape::Sphere(0.5f)},
   };
   for (const Case& c : cases) {
     const Vec3 face = c.face;
-    const BodyId mover = Sphere(face - Vec3(0, 0, 2), 0.5f, BodyKind::Kinematic);
+    const BodyId mover =
+        world.CreateBody({.shape = c.mover, .position = face - Vec3(0, 0, 2), .kind = BodyKind::Kinematic});
     EXPECT_TRUE(MoveTo(mover, face - Vec3(0, 0, 0.505f)).triggerEnters.empty()) << c.what;
     StepEvents events = MoveTo(mover, face - Vec3(0, 0, 0.495f));
     EXPECT_EQ(events.triggerEnters, (PairList{{c.zone, mover}})) << c.what;
