@@ -1,9 +1,10 @@
 // Soldiers patrolling a navigation mesh: one frame (one physics step with the agents, the range
-// sensors and the state machines, then animation) for 200, 400 and 800 copies of the rifle
-// soldier's template, each walking a triangle of its own. Beside it the same field with the AI
-// switched off and the soldiers standing: the difference is what the state machines, their
-// sensor queries and their walking cost. Counts heap allocations per frame (none is the aim) and
-// reports the peak resident memory of the process.
+// sensors and the state machines, then animation) for 100 to 2400 copies of the rifle soldier's
+// template, each walking a triangle of its own; each doubling from 200 to 1600 should cost at
+// most 2.1 times as much. Beside it the same field with the AI switched off and the soldiers
+// standing: the difference is what the state machines, their sensor queries and their walking
+// cost. Counts heap allocations per frame (none is the aim) and reports the peak resident memory
+// of the process.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -110,7 +111,14 @@ void BM_SoldiersPatrolling(benchmark::State& state) {
   field.Run(kWarmUp);
   Measure(state, field);
 }
-BENCHMARK(BM_SoldiersPatrolling)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoldiersPatrolling)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->Arg(1600)
+    ->Arg(2400)
+    ->Unit(benchmark::kMillisecond);
 
 // The same field with the soldiers standing and their AI off: physics, agents and animators only.
 void BM_SoldiersStanding(benchmark::State& state) {
@@ -123,7 +131,7 @@ void BM_SoldiersStanding(benchmark::State& state) {
   field.Run(kWarmUp);
   Measure(state, field);
 }
-BENCHMARK(BM_SoldiersStanding)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoldiersStanding)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
