@@ -306,20 +306,30 @@ void PhysicsSystem::Impl::BuildLinks(RigidEntry& r) {
   r.linksReparents = owner.world().ReparentCount();
 }
 
-void PhysicsSystem::Impl::PlaceLinks(RigidEntry& r) const {
+bool PhysicsSystem::Impl::PlaceLinks(RigidEntry& r) const {
+  bool any = false;
   for (Link& link : r.links) {
     const Transform& t = *link.transform;
-    if (link.parent < 0) {
+    const Link* above = link.parent < 0 ? nullptr : &r.links[static_cast<size_t>(link.parent)];
+    link.moved = !link.placed || (above != nullptr && above->moved) || t.localPosition != link.localPosition ||
+                 t.localRotation != link.localRotation || t.localScale != link.localScale;
+    if (!link.moved) continue;
+    any = true;
+    link.placed = true;
+    link.localPosition = t.localPosition;
+    link.localRotation = t.localRotation;
+    link.localScale = t.localScale;
+    if (above == nullptr) {
       link.position = t.localPosition;
       link.rotation = t.localRotation;
       link.scale = t.localScale;
       continue;
     }
-    const Link& above = r.links[static_cast<size_t>(link.parent)];
-    link.position = above.position + above.rotation * (above.scale * t.localPosition);
-    link.rotation = above.rotation * t.localRotation;
-    link.scale = above.scale * t.localScale;
+    link.position = above->position + above->rotation * (above->scale * t.localPosition);
+    link.rotation = above->rotation * t.localRotation;
+    link.scale = above->scale * t.localScale;
   }
+  return any;
 }
 
 void PhysicsSystem::Impl::MemberPose(const RigidEntry& r, const ColliderEntry& e, Vec3& position,
@@ -492,9 +502,12 @@ void PhysicsSystem::Impl::SyncRigid(int slot) {
   const Transform& t = rb.transform();
   const Vec3 position = t.Position();
   const Quat rotation = t.Rotation();
-  r.scale = t.LossyScale();
+  const Vec3 scale = t.LossyScale();
+  const bool rescaled = scale != r.scale;
+  r.scale = scale;
   if (r.linksStale || r.linksReparents != owner.world().ReparentCount()) BuildLinks(r);
-  PlaceLinks(r);
+  // Parts move within the body only when a link or the body's scale did.
+  const bool partsMoved = PlaceLinks(r) || rescaled;
   // Only what a body is made of makes it again: members, shapes, mass and damping (fixed when
   // a body is made). Poses, its own and its parts', move it.
   if (r.mass != rb.mass || r.drag != rb.drag || r.angularDrag != rb.angularDrag) r.dirty = true;
@@ -510,7 +523,7 @@ void PhysicsSystem::Impl::SyncRigid(int slot) {
       }
     }
   }
-  if (!r.dirty && world.IsValid(r.body)) r.dirty = !MoveParts(r);
+  if (!r.dirty && partsMoved && world.IsValid(r.body)) r.dirty = !MoveParts(r);
   if (r.dirty) RebuildRigid(slot, position, rotation);
   MoveOwnMembers(r, position, rotation);
   if (!world.IsValid(r.body)) return;

@@ -41,6 +41,12 @@ struct PhysicsSystem::Impl {
     Vec3 position{0.0f};  // [m] in the rigid body's frame, before the rigid body's own scale
     Quat rotation = kIdentity;
     Vec3 scale{1.0f};  // relative to the rigid body's object
+    // The transform's local pose it was placed from, to tell when it must be placed again.
+    Vec3 localPosition{0.0f};
+    Quat localRotation = kIdentity;
+    Vec3 localScale{1.0f};
+    bool placed = false;  // placed since the links were made
+    bool moved = false;   // placed anew in the last sync
   };
   struct RigidEntry {
     Rigidbody* rigidbody = nullptr;  // nullptr: a free slot
@@ -88,7 +94,8 @@ struct PhysicsSystem::Impl {
   void MoveOwnMembers(RigidEntry& r, Vec3 position, Quat rotation);
   void BuildLinks(RigidEntry& r);
   int LinkOf(RigidEntry& r, const Transform& t);
-  void PlaceLinks(RigidEntry& r) const;
+  // Places the links whose transforms (or parents) moved; false when none did.
+  bool PlaceLinks(RigidEntry& r) const;
   // A member's pose in its rigid body's frame, and its lossy scale.
   void MemberPose(const RigidEntry& r, const ColliderEntry& e, Vec3& position, Quat& rotation) const;
   Vec3 MemberScale(const RigidEntry& r, const ColliderEntry& e) const;

@@ -1,8 +1,7 @@
 #include "trigger_overlap.h"
 
-#include <limits>
-
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <LinearMath/btAabbUtil2.h>
@@ -10,17 +9,20 @@
 namespace engine::bullet {
 namespace {
 
-// Calls `fn` with each triangle of a mesh, as a convex piece, while the piece exists.
+// Calls `fn` with each triangle of a mesh, as a convex piece, while the piece exists, until it
+// returns true.
 template <class Fn>
 class TrianglePieces : public btTriangleCallback {
 public:
   TrianglePieces(const btTransform& meshTransform, btScalar meshMargin, Fn& each)
       : transform(meshTransform), margin(meshMargin), fn(each) {}
   void processTriangle(btVector3* triangle, int, int) override {
+    if (done) return;
     btTriangleShape piece(triangle[0], triangle[1], triangle[2]);
     piece.setMargin(margin);
-    fn(piece, transform);
+    done = fn(piece, transform);
   }
+  bool done = false;
 
 private:
   const btTransform& transform;
@@ -29,37 +31,43 @@ private:
 };
 
 // Calls fn(const btConvexShape&, const btTransform&) for each convex piece of `shape`, placed at
-// `transform`, whose bounds meet the box [min, max].
+// `transform`, whose bounds meet the box [min, max], until it returns true; returns whether it did.
 template <class Fn>
-void ForEachPiece(const btCollisionShape& shape, const btTransform& transform, const btVector3& min,
+bool ForEachPiece(const btCollisionShape& shape, const btTransform& transform, const btVector3& min,
                   const btVector3& max, Fn& fn) {
-  if (shape.isCompound()) {
-    const auto& compound = static_cast<const btCompoundShape&>(shape);
-    for (int i = 0; i < compound.getNumChildShapes(); ++i)
-      ForEachPiece(*compound.getChildShape(i), transform * compound.getChildTransform(i), min, max, fn);
-    return;
-  }
-  if (shape.isConcave()) {
-    // The mesh is walked in its own frame, over the bounds brought into it.
+  if (!shape.isConvex()) {
+    // Compounds and meshes are looked at in their own frame, against the bounds brought into it.
     btVector3 localMin, localMax;
     btTransformAabb(min, max, 0, transform.inverse(), localMin, localMax);
+    if (shape.isCompound()) {
+      const auto& compound = static_cast<const btCompoundShape&>(shape);
+      const btDbvtVolume bounds = btDbvtVolume::FromMM(localMin, localMax);
+      for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        // Each child's bounds in the compound's frame are kept by its tree (Bullet gives the
+        // child list only through a non-const accessor; nothing is changed through it).
+        const btDbvtNode* node = const_cast<btCompoundShape&>(compound).getChildList()[i].m_node;
+        if (node != nullptr && !Intersect(node->volume, bounds)) continue;
+        if (ForEachPiece(*compound.getChildShape(i), transform * compound.getChildTransform(i), min, max, fn))
+          return true;
+      }
+      return false;
+    }
+    if (!shape.isConcave()) return false;
     TrianglePieces<Fn> pieces(transform, shape.getMargin(), fn);
     static_cast<const btConcaveShape&>(shape).processAllTriangles(&pieces, localMin, localMax);
-    return;
+    return pieces.done;
   }
-  if (!shape.isConvex()) return;
   btVector3 pieceMin, pieceMax;
   shape.getAabb(transform, pieceMin, pieceMax);
-  if (TestAabbAgainstAabb2(pieceMin, pieceMax, min, max)) fn(static_cast<const btConvexShape&>(shape), transform);
+  return TestAabbAgainstAabb2(pieceMin, pieceMax, min, max) && fn(static_cast<const btConvexShape&>(shape), transform);
 }
 
 enum class Meeting { Apart, Touching, Unknown };
 
 // A sphere against a sphere, a capsule or a box, worked out directly: most triggers are spheres.
-// `depth` is the gap between the surfaces (below zero they overlap); the normal runs from the
-// other piece towards the sphere.
+// The normal runs from the other piece towards the sphere.
 Meeting SphereMeets(const btSphereShape& sphere, const btTransform& ts, const btConvexShape& other,
-                    const btTransform& to, btScalar& depth, Overlap& found) {
+                    const btTransform& to, Overlap& found) {
   const btVector3 centre = ts.getOrigin();
   const btScalar radius = sphere.getRadius();
   btVector3 closest;      // the point of the other piece's core nearest the centre
@@ -84,9 +92,7 @@ Meeting SphereMeets(const btSphereShape& sphere, const btTransform& ts, const bt
       clamped.setMax(-half);
       clamped.setMin(half);
       if (clamped == local) {
-        // The centre is inside the box: as deep as its way out through the nearest face.
-        const btVector3 room = half - local.absolute();
-        depth = -radius - btMin(room.x(), btMin(room.y(), room.z()));
+        // The centre is inside the box.
         const btVector3 apart = centre - to.getOrigin();
         found.normal = apart.fuzzyZero() ? btVector3(0, 1, 0) : apart.normalized();
         found.point = centre;
@@ -99,8 +105,7 @@ Meeting SphereMeets(const btSphereShape& sphere, const btTransform& ts, const bt
   }
   const btVector3 apart = centre - closest;
   const btScalar distance = apart.length();
-  depth = distance - radius - rounding;
-  if (depth > 0) return Meeting::Apart;
+  if (distance > radius + rounding) return Meeting::Apart;
   found.normal = distance > SIMD_EPSILON ? apart / distance : btVector3(0, 1, 0);
   found.point = (centre - found.normal * radius + closest + found.normal * rounding) * btScalar(0.5);
   return Meeting::Touching;
@@ -108,21 +113,20 @@ Meeting SphereMeets(const btSphereShape& sphere, const btTransform& ts, const bt
 
 // Any two convex pieces: the distance between their cores less their margins.
 Meeting PiecesMeet(const btConvexShape& pa, const btTransform& ta, const btConvexShape& pb, const btTransform& tb,
-                   btScalar& depth, Overlap& found) {
+                   Overlap& found) {
   if (pa.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-    const Meeting m = SphereMeets(static_cast<const btSphereShape&>(pa), ta, pb, tb, depth, found);
+    const Meeting m = SphereMeets(static_cast<const btSphereShape&>(pa), ta, pb, tb, found);
     if (m != Meeting::Unknown) return m;
   }
   if (pb.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-    const Meeting m = SphereMeets(static_cast<const btSphereShape&>(pb), tb, pa, ta, depth, found);
-    found.normal = -found.normal;
+    const Meeting m = SphereMeets(static_cast<const btSphereShape&>(pb), tb, pa, ta, found);
+    if (m == Meeting::Touching) found.normal = -found.normal;
     if (m != Meeting::Unknown) return m;
   }
   const btScalar margins = pa.getMargin() + pb.getMargin();
   btGjkEpaSolver2::sResults gap;
   if (btGjkEpaSolver2::Distance(&pa, ta, &pb, tb, tb.getOrigin() - ta.getOrigin(), gap)) {
-    depth = gap.distance - margins;
-    if (depth > 0) return Meeting::Apart;
+    if (gap.distance > margins) return Meeting::Apart;
     // Each surface lies a margin out from its core, towards the other.
     const btVector3 apart = gap.witnesses[0] - gap.witnesses[1];
     found.normal = apart.fuzzyZero() ? btVector3(0, 1, 0) : apart.normalized();
@@ -131,13 +135,24 @@ Meeting PiecesMeet(const btConvexShape& pa, const btTransform& ta, const btConve
         btScalar(0.5);
     return Meeting::Touching;
   }
-  // Cores that overlap (where no gap can be measured) count as deeper than any touch within
-  // the margins.
-  depth = -margins;
+  // The cores overlap: no gap can be measured, and the point lies between the pieces.
   const btVector3 apart = ta.getOrigin() - tb.getOrigin();
   found.normal = apart.fuzzyZero() ? btVector3(0, 1, 0) : apart.normalized();
   found.point = (ta.getOrigin() + tb.getOrigin()) * btScalar(0.5);
   return Meeting::Touching;
+}
+
+// Whether a body that is a sphere reaches into the bounds [min, max] of the other: a large
+// sphere's own bounds take in much that it does not reach.
+bool SphereReaches(const btCollisionObject& object, const btVector3& min, const btVector3& max) {
+  const btCollisionShape& shape = *object.getCollisionShape();
+  if (shape.getShapeType() != SPHERE_SHAPE_PROXYTYPE) return true;
+  const btVector3& centre = object.getWorldTransform().getOrigin();
+  btVector3 nearest = centre;
+  nearest.setMax(min);
+  nearest.setMin(max);
+  const btScalar radius = static_cast<const btSphereShape&>(shape).getRadius();
+  return centre.distance2(nearest) <= radius * radius;
 }
 
 }  // namespace
@@ -146,26 +161,20 @@ bool Overlaps(const btCollisionObject& a, const btCollisionObject& b, Overlap& o
   btVector3 aMin, aMax, bMin, bMax;
   a.getCollisionShape()->getAabb(a.getWorldTransform(), aMin, aMax);
   b.getCollisionShape()->getAabb(b.getWorldTransform(), bMin, bMax);
-  if (!TestAabbAgainstAabb2(aMin, aMax, bMin, bMax)) return false;
+  if (!TestAabbAgainstAabb2(aMin, aMax, bMin, bMax) || !SphereReaches(a, bMin, bMax) || !SphereReaches(b, aMin, aMax))
+    return false;
 
-  // The deepest meeting of two pieces names the pair's point.
-  btScalar deepest = std::numeric_limits<btScalar>::max();
-  auto test = [&](const btConvexShape& pa, const btTransform& ta, const btConvexShape& pb, const btTransform& tb) {
-    btScalar depth = 0;
-    Overlap found;
-    if (PiecesMeet(pa, ta, pb, tb, depth, found) == Meeting::Touching && depth < deepest) {
-      deepest = depth;
-      out = found;
-    }
-  };
+  // The first two pieces found to meet settle it and name the pair's point, as the first of a
+  // compound body's contact manifolds did.
   auto eachOfA = [&](const btConvexShape& pa, const btTransform& ta) {
     btVector3 pieceMin, pieceMax;
     pa.getAabb(ta, pieceMin, pieceMax);
-    auto eachOfB = [&](const btConvexShape& pb, const btTransform& tb) { test(pa, ta, pb, tb); };
-    ForEachPiece(*b.getCollisionShape(), b.getWorldTransform(), pieceMin, pieceMax, eachOfB);
+    auto eachOfB = [&](const btConvexShape& pb, const btTransform& tb) {
+      return PiecesMeet(pa, ta, pb, tb, out) == Meeting::Touching;
+    };
+    return ForEachPiece(*b.getCollisionShape(), b.getWorldTransform(), pieceMin, pieceMax, eachOfB);
   };
-  ForEachPiece(*a.getCollisionShape(), a.getWorldTransform(), bMin, bMax, eachOfA);
-  return deepest <= 0;
+  return ForEachPiece(*a.getCollisionShape(), a.getWorldTransform(), bMin, bMax, eachOfA);
 }
 
 }  // namespace engine::bullet

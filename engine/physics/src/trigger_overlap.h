@@ -10,8 +10,8 @@ struct Overlap {
   btVector3 normal{0, 0, 0};  // unit, from b towards a
 };
 
-// True when the shapes of `a` and `b` touch or overlap where they are now; `out` then holds the
-// meeting point of their deepest pieces.
+// True when the shapes of `a` and `b` touch or overlap where they are now; `out` then holds where
+// the first two pieces found to meet do.
 bool Overlaps(const btCollisionObject& a, const btCollisionObject& b, Overlap& out);
 
 }  // namespace engine::bullet

@@ -50,6 +50,34 @@ protected:
     box.isTrigger = trigger;
     return o;
   }
+  // A kinematic soldier at z 5 m whose chest and head boxes hang below its hips.
+  struct Soldier {
+    GameObject& root;
+    GameObject& hips;
+    BoxCollider& chest;
+    BoxCollider& head;
+  };
+  Soldier MakeSoldier() {
+    GameObject& soldier = world.CreateObject("Soldier");
+    soldier.transform().SetPosition({0, 0, 5});
+    soldier.AddComponent<Rigidbody>().isKinematic = true;
+    GameObject& hips = soldier.CreateChild("Hips");
+    hips.transform().localPosition = {0, 1.0f, 0};
+    GameObject& chest = hips.CreateChild("Chest");
+    chest.transform().localPosition = {0, 0.3f, 0};
+    auto& chestBox = chest.AddComponent<BoxCollider>();
+    chestBox.size = {0.6f, 0.5f, 0.3f};
+    GameObject& head = chest.CreateChild("Head");
+    head.transform().localPosition = {0, 0.45f, 0};
+    auto& headBox = head.AddComponent<BoxCollider>();
+    headBox.size = {0.25f, 0.25f, 0.25f};
+    return {soldier, hips, chestBox, headBox};
+  }
+  // The name of the object whose collider a ray from `from` along z meets first, or "nothing".
+  static std::string Struck(Vec3 from) {
+    RaycastHit hit;
+    return Physics::Raycast(from, engine::kForward, hit) ? hit.collider->gameObject().name : "nothing";
+  }
   GameObject& Ball(const char* name, Vec3 position, float radius) {
     GameObject& o = world.CreateObject(name);
     o.transform().SetPosition(position);
@@ -241,33 +269,48 @@ TEST_F(PhysicsComponentsTest, ASoldierWalkingFarFromTheOriginKeepsItsBodyWhileIt
 }
 
 TEST_F(PhysicsComponentsTest, APartSwitchedOffLeavesItsBodyAtOnceAndTheRestStaysInPlace) {
-  GameObject& soldier = world.CreateObject("Soldier");
-  soldier.transform().SetPosition({0, 0, 5});
-  soldier.AddComponent<Rigidbody>().isKinematic = true;
-  GameObject& hips = soldier.CreateChild("Hips");
-  hips.transform().localPosition = {0, 1.0f, 0};
-  GameObject& chest = hips.CreateChild("Chest");
-  chest.transform().localPosition = {0, 0.3f, 0};
-  chest.AddComponent<BoxCollider>().size = {0.6f, 0.5f, 0.3f};
-  GameObject& head = chest.CreateChild("Head");
-  head.transform().localPosition = {0, 0.45f, 0};
-  auto& headBox = head.AddComponent<BoxCollider>();
-  headBox.size = {0.25f, 0.25f, 0.25f};
+  const Soldier soldier = MakeSoldier();
   Step();
-  auto struck = [](float height) -> std::string {
-    RaycastHit hit;
-    return Physics::Raycast({0, height, 0}, engine::kForward, hit) ? hit.collider->gameObject().name : "nothing";
-  };
-  EXPECT_EQ(struck(1.75f), "Head");
-  EXPECT_EQ(struck(1.3f), "Chest");
+  EXPECT_EQ(Struck({0, 1.75f, 0}), "Head");
+  EXPECT_EQ(Struck({0, 1.3f, 0}), "Chest");
 
-  headBox.enabled(false);
-  EXPECT_EQ(struck(1.75f), "nothing");
-  EXPECT_EQ(struck(1.3f), "Chest");
+  soldier.head.enabled(false);
+  EXPECT_EQ(Struck({0, 1.75f, 0}), "nothing");
+  EXPECT_EQ(Struck({0, 1.3f, 0}), "Chest");
 
-  engine::Destroy(soldier);
+  engine::Destroy(soldier.root);
   Step();
-  EXPECT_EQ(struck(1.3f), "nothing");
+  EXPECT_EQ(Struck({0, 1.3f, 0}), "nothing");
+}
+
+TEST_F(PhysicsComponentsTest, AMovedColliderAndAChangedSizeReachThePhysicsOnTheNextStep) {
+  const Soldier soldier = MakeSoldier();
+  GameObject& crate = Box("Crate", {3, 0, 5}, {1, 1, 1});
+  Step();
+  EXPECT_EQ(Struck({0, 1.75f, 0}), "Head");
+
+  // A link above both parts moves them; a part's own size and centre change its shape.
+  soldier.hips.transform().localPosition = {0, 2.0f, 0};
+  Step();
+  EXPECT_EQ(Struck({0, 1.3f, 0}), "nothing");
+  EXPECT_EQ(Struck({0, 2.3f, 0}), "Chest");
+  EXPECT_EQ(Struck({0, 2.75f, 0}), "Head");
+  soldier.head.size = {1, 1, 1};
+  soldier.chest.center = {0.5f, 0, 0};
+  Step();
+  EXPECT_EQ(Struck({0, 3.2f, 0}), "Head");
+  EXPECT_EQ(Struck({0.7f, 2.3f, 0}), "Chest");
+
+  // A collider of its own, moved by writing its local pose, then resized.
+  crate.transform().localPosition = {3, 0, 8};
+  Step();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({3, 0, 0}, engine::kForward, hit));
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+  crate.GetComponent<BoxCollider>()->size = {1, 1, 3};
+  Step();
+  ASSERT_TRUE(Physics::Raycast({3, 0, 0}, engine::kForward, hit));
+  EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
 }
 
 // Where a collider belongs is cached: it must follow re-parenting and rigid bodies that come and go.
