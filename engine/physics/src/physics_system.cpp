@@ -62,6 +62,7 @@ PhysicsSystem::PhysicsSystem(World& world) : world_(&world), impl(std::make_uniq
   physics.SetLayerName(14, "FriendlyAI");
   physics.SetLayerName(15, "EnemyAI");
   impl->colliders.reserve(256);
+  impl->riding.reserve(256);
   impl->rigids.reserve(64);
   impl->owners.reserve(256);
   impl->movedShapes.reserve(16);
@@ -103,6 +104,8 @@ void PhysicsSystem::Register(Collider& collider) {
   if (collider.system != nullptr) collider.system->Unregister(collider);
   const int slot = TakeSlot(impl->colliders, impl->freeColliders);
   impl->colliders[slot] = Impl::ColliderEntry{.collider = &collider};
+  impl->riding.resize(impl->colliders.size());
+  impl->riding[slot] = 0;
   collider.system = this;
   collider.slot = slot;
   impl->structureChanged = true;
@@ -196,7 +199,7 @@ void PhysicsSystem::Impl::Sync() {
     if (rb != nullptr && !StillEnabled(*rb)) DropRigid(static_cast<int>(i));
   }
   for (size_t i = 0; i < colliders.size(); ++i) {
-    if (colliders[i].collider != nullptr) SyncCollider(static_cast<int>(i));
+    if ((attachmentsDirty || riding[i] == 0) && colliders[i].collider != nullptr) SyncCollider(static_cast<int>(i));
   }
   attachmentsDirty = false;
   for (size_t i = 0; i < rigids.size(); ++i) {
@@ -237,9 +240,9 @@ bool PhysicsSystem::Impl::ShapeChanged(const ColliderEntry& entry, const Collide
 
 void PhysicsSystem::Impl::SyncCollider(int slot) {
   ColliderEntry& entry = colliders[slot];
-  // A rigid entry syncs its members, in one look at each collider.
+  // Colliders riding on a rigid entry come here only to find it again (Sync skips them
+  // otherwise): the rigid entry syncs its members, in one look at each collider.
   const bool attach = attachmentsDirty || !entry.attached;
-  if (entry.rigid >= 0 && !attach) return;
   Collider& c = *entry.collider;
   if (!StillEnabled(c)) {
     DropCollider(slot);
@@ -265,6 +268,7 @@ void PhysicsSystem::Impl::Attach(int slot) {
   Rigidbody* rb = entry.collider->attachedRigidbody();
   const int rigid = rb != nullptr && rb->system == &owner ? rb->slot : -1;
   entry.attached = true;
+  riding[slot] = rigid >= 0 ? 1 : 0;
   if (rigid == entry.rigid) return;
   if (entry.rigid >= 0) {
     RigidEntry& from = rigids[entry.rigid];
@@ -570,6 +574,7 @@ void PhysicsSystem::Impl::DropCollider(int slot) {
   entry.collider->system = nullptr;
   entry.collider->slot = -1;
   entry = ColliderEntry{};
+  riding[slot] = 0;
   freeColliders.push_back(slot);
   if (shaped < 0) return;
   // A body it shaped is made again without it: in this sync, or at once (as the last sync
@@ -589,6 +594,7 @@ void PhysicsSystem::Impl::DropRigid(int slot) {
     ColliderEntry& e = colliders[member];
     ReleaseOwnBody(e);
     e.rigid = -1;
+    riding[member] = 0;
     e.link = -1;
     e.part = false;
     e.built = false;

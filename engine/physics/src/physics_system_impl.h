@@ -131,6 +131,9 @@ struct PhysicsSystem::Impl {
 
   PhysicsSystem& owner;
   std::vector<ColliderEntry> colliders;
+  // By collider slot: 1 while the collider rides on a rigid entry found for the hierarchy as it
+  // is. The sync leaves those to their rigid entries without reading their entries twice.
+  std::vector<uint8_t> riding;
   std::vector<int> freeColliders;
   std::vector<RigidEntry> rigids;
   std::vector<int> freeRigids;
