@@ -126,6 +126,7 @@ void PhysicsSystem::Register(Rigidbody& body) {
   entry.members.reserve(8);
   entry.parts.reserve(8);
   entry.links.reserve(16);
+  entry.poses.reserve(16);
   body.system = this;
   body.slot = slot;
   // Colliders below it now ride on it.
@@ -203,7 +204,10 @@ void PhysicsSystem::Impl::Sync() {
   }
   attachmentsDirty = false;
   for (size_t i = 0; i < rigids.size(); ++i) {
-    if (rigids[i].rigidbody != nullptr) SyncRigid(static_cast<int>(i));
+    // A rigid body without colliders (a soldier's near-miss body while its sphere is off) has
+    // nothing to send until one joins it, which marks it for the next sync.
+    const RigidEntry& r = rigids[i];
+    if (r.rigidbody != nullptr && (!r.members.empty() || owner.physics.IsValid(r.body))) SyncRigid(static_cast<int>(i));
   }
   if (reparented) RetagTrees();
   syncing = false;
@@ -300,11 +304,13 @@ int PhysicsSystem::Impl::LinkOf(RigidEntry& r, const Transform& t) {
     if (r.links[i].transform == &t) return static_cast<int>(i);
   }
   r.links.push_back({.transform = &t, .parent = above});
+  r.poses.emplace_back();
   return static_cast<int>(r.links.size()) - 1;
 }
 
 void PhysicsSystem::Impl::BuildLinks(RigidEntry& r) {
   r.links.clear();
+  r.poses.clear();
   for (int member : r.members) colliders[member].link = LinkOf(r, colliders[member].collider->transform());
   r.linksStale = false;
   r.linksReparents = owner.world().ReparentCount();
@@ -312,10 +318,11 @@ void PhysicsSystem::Impl::BuildLinks(RigidEntry& r) {
 
 bool PhysicsSystem::Impl::PlaceLinks(RigidEntry& r) const {
   bool any = false;
-  for (Link& link : r.links) {
+  for (size_t i = 0; i < r.links.size(); ++i) {
+    Link& link = r.links[i];
     const Transform& t = *link.transform;
-    const Link* above = link.parent < 0 ? nullptr : &r.links[static_cast<size_t>(link.parent)];
-    link.moved = !link.placed || (above != nullptr && above->moved) || t.localPosition != link.localPosition ||
+    const bool parentMoved = link.parent >= 0 && r.links[static_cast<size_t>(link.parent)].moved;
+    link.moved = !link.placed || parentMoved || t.localPosition != link.localPosition ||
                  t.localRotation != link.localRotation || t.localScale != link.localScale;
     if (!link.moved) continue;
     any = true;
@@ -323,15 +330,14 @@ bool PhysicsSystem::Impl::PlaceLinks(RigidEntry& r) const {
     link.localPosition = t.localPosition;
     link.localRotation = t.localRotation;
     link.localScale = t.localScale;
-    if (above == nullptr) {
-      link.position = t.localPosition;
-      link.rotation = t.localRotation;
-      link.scale = t.localScale;
+    LinkPose& pose = r.poses[i];
+    if (link.parent < 0) {
+      pose = {t.localPosition, t.localRotation, t.localScale};
       continue;
     }
-    link.position = above->position + above->rotation * (above->scale * t.localPosition);
-    link.rotation = above->rotation * t.localRotation;
-    link.scale = above->scale * t.localScale;
+    const LinkPose& above = r.poses[static_cast<size_t>(link.parent)];
+    pose = {above.position + above.rotation * (above.scale * t.localPosition), above.rotation * t.localRotation,
+            above.scale * t.localScale};
   }
   return any;
 }
@@ -343,14 +349,14 @@ void PhysicsSystem::Impl::MemberPose(const RigidEntry& r, const ColliderEntry& e
     rotation = kIdentity;
     return;
   }
-  const Link& link = r.links[static_cast<size_t>(e.link)];
+  const LinkPose& pose = r.poses[static_cast<size_t>(e.link)];
   // As the transforms have it when the parents above the rigid body are scaled evenly.
-  position = r.scale * link.position;
-  rotation = link.rotation;
+  position = r.scale * pose.position;
+  rotation = pose.rotation;
 }
 
 Vec3 PhysicsSystem::Impl::MemberScale(const RigidEntry& r, const ColliderEntry& e) const {
-  return e.link < 0 ? r.scale : r.scale * r.links[static_cast<size_t>(e.link)].scale;
+  return e.link < 0 ? r.scale : r.scale * r.poses[static_cast<size_t>(e.link)].scale;
 }
 
 void PhysicsSystem::Impl::BuildOwn(int slot, Vec3 position, Quat rotation, Vec3 scale) {
@@ -607,6 +613,7 @@ void PhysicsSystem::Impl::DropRigid(int slot) {
   r.members.clear();
   r.parts.clear();
   r.links.clear();
+  r.poses.clear();
   freeRigids.push_back(slot);
   attachmentsDirty = true;
   structureChanged = true;

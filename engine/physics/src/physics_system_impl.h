@@ -13,6 +13,7 @@ struct PhysicsSystem::Impl {
   // One enabled collider. A collider attached to a rigid body is either a part of that body's
   // body or (a trigger beside solid parts) has its own body that follows its transform.
   struct ColliderEntry {
+    // Read at every step (kept together at the front).
     Collider* collider = nullptr;  // nullptr: a free slot
     int rigid = -1;                // the rigid entry it is attached to; -1: none
     int link = -1;                 // its object among the rigid entry's links; -1: the rigid body's own
@@ -20,11 +21,12 @@ struct PhysicsSystem::Impl {
     bool part = false;             // one of the shapes of the rigid entry's body
     bool built = false;            // its body (or its part of one) reflects the fields below
     bool kinematic = false;        // its own body has been moved by its transform
-    BodyId body{};                 // its own body; invalid while a part
+    bool trigger = false;
     Collider::ShapeInputs inputs{};
     Vec3 center{0.0f};
     Vec3 scale{1.0f};
-    bool trigger = false;
+    // Read when it moves or is made again.
+    BodyId body{};  // its own body; invalid while a part
     int layer = 0;
     uint64_t tree = 0;    // own body: its object tree, as sent last
     Vec3 position{0.0f};  // own body: object pose sent last; part: pose in the rigid body's frame
@@ -33,20 +35,24 @@ struct PhysicsSystem::Impl {
     Quat shapeRotation = kIdentity;
   };
   // An object between a rigid body's object and one of its colliders (the collider's own among
-  // them), with its pose relative to the rigid body's object as of the last sync. Computed from
-  // local poses alone, so it keeps its precision however far the body is from the origin.
+  // them), with the local pose of its transform it was last placed from: what the sync reads at
+  // every step to tell whether it moved.
   struct Link {
     const Transform* transform = nullptr;
-    int parent = -1;      // the link above it; -1: the rigid body's object
-    Vec3 position{0.0f};  // [m] in the rigid body's frame, before the rigid body's own scale
-    Quat rotation = kIdentity;
-    Vec3 scale{1.0f};  // relative to the rigid body's object
-    // The transform's local pose it was placed from, to tell when it must be placed again.
+    int parent = -1;  // the link above it; -1: the rigid body's object
     Vec3 localPosition{0.0f};
     Quat localRotation = kIdentity;
     Vec3 localScale{1.0f};
     bool placed = false;  // placed since the links were made
     bool moved = false;   // placed anew in the last sync
+  };
+  // Where a link sits relative to the rigid body's object as of the last sync, apart from the
+  // links so that a step in which nothing moved does not read it. Computed from local poses
+  // alone, so it keeps its precision however far the body is from the origin.
+  struct LinkPose {
+    Vec3 position{0.0f};  // [m] in the rigid body's frame, before the rigid body's own scale
+    Quat rotation = kIdentity;
+    Vec3 scale{1.0f};  // relative to the rigid body's object
   };
   struct RigidEntry {
     Rigidbody* rigidbody = nullptr;  // nullptr: a free slot
@@ -54,6 +60,7 @@ struct PhysicsSystem::Impl {
     std::vector<int> members;        // collider entries attached to it
     std::vector<int> parts;          // collider entries shaping the body, in the body's shape order
     std::vector<Link> links;         // parents before children
+    std::vector<LinkPose> poses;     // by link
     bool linksStale = true;          // members changed since the links were made
     uint64_t linksReparents = 0;     // the world's re-parent count when they were made
     bool dirty = true;               // parts must be chosen and the body made again
