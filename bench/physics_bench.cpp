@@ -4,11 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -297,6 +299,107 @@ void BM_Step_Bullet(benchmark::State& state) {
   CountStepAllocations(state, before);
 }
 
+// Soldiers swaying on a grid 6 m apart, each a kinematic body of seven boxes inside a trigger
+// sphere of 5 m of its own (a near-miss volume), so each sphere also takes in its neighbours.
+// Ours tests trigger pairs for overlap and skips a soldier's own parts; Bullet builds contact
+// manifolds for every trigger pair.
+constexpr int kSoldierSide = 8;
+constexpr float kSoldierSpacing = 6.0f;
+constexpr float kNearMissRadius = 5.0f;
+constexpr int kSwaySteps = 126;  // one sway back and forth
+
+// Where soldier `i` stands at `step`.
+Vec3 SoldierAt(int i, int step) {
+  const float sway = 1.0f * std::sin(0.05f * static_cast<float>(step) + static_cast<float>(i));
+  return {kSoldierSpacing * static_cast<float>(i % kSoldierSide) + sway, 0.0f,
+          kSoldierSpacing * static_cast<float>(i / kSoldierSide)};
+}
+
+// A soldier's hit boxes in its own frame.
+std::vector<engine::Shape> SoldierParts() {
+  std::vector<engine::Shape> parts;
+  for (const auto& [offset, half] : {std::pair{Vec3(0, 1.2f, 0), Vec3(0.3f, 0.3f, 0.15f)},
+                                     {Vec3(0, 1.7f, 0), Vec3(0.12f)},
+                                     {Vec3(-0.4f, 1.3f, 0), Vec3(0.08f, 0.3f, 0.08f)},
+                                     {Vec3(0.4f, 1.3f, 0), Vec3(0.08f, 0.3f, 0.08f)},
+                                     {Vec3(-0.15f, 0.5f, 0), Vec3(0.1f, 0.45f, 0.1f)},
+                                     {Vec3(0.15f, 0.5f, 0), Vec3(0.1f, 0.45f, 0.1f)},
+                                     {Vec3(0, 0.9f, 0), Vec3(0.2f, 0.15f, 0.12f)}}) {
+    engine::Shape part = engine::Shape::Box(half);
+    part.offset = offset;
+    parts.push_back(part);
+  }
+  return parts;
+}
+
+void BM_TriggerStep_Ours(benchmark::State& state) {
+  engine::PhysicsWorld world;
+  const std::vector<engine::Shape> parts = SoldierParts();
+  std::vector<BodyId> bodies;
+  for (int i = 0; i < kSoldierSide * kSoldierSide; ++i) {
+    const auto tree = static_cast<uint64_t>(i + 1);
+    bodies.push_back(
+        world.CreateBody({.shapes = parts, .position = SoldierAt(i, 0), .kind = BodyKind::Kinematic, .tree = tree}));
+    bodies.push_back(world.CreateBody({.shape = engine::Shape::Sphere(kNearMissRadius),
+                                       .position = SoldierAt(i, 0),
+                                       .kind = BodyKind::Kinematic,
+                                       .isTrigger = true,
+                                       .tree = tree}));
+  }
+  int step = 0;
+  auto sway = [&] {
+    ++step;
+    for (std::size_t b = 0; b < bodies.size(); ++b)
+      world.SetTransform(bodies[b], SoldierAt(static_cast<int>(b / 2), step), engine::kIdentity);
+    world.Step(kStep);
+  };
+  // One whole sway first, so every pair the field makes has been made once.
+  while (step < kSwaySteps) sway();
+  int64_t enters = 0;
+  const std::size_t before = bench_support::HeapAllocations();
+  for (auto _ : state) {
+    sway();
+    enters += static_cast<int64_t>(world.TriggerEnters().size());
+  }
+  CountStepAllocations(state, before);
+  state.counters["enters"] = static_cast<double>(enters);
+}
+
+void BM_TriggerStep_Bullet(benchmark::State& state) {
+  BulletWorld bullet;  // its scene stays, asleep and far below
+  for (auto& body : bullet.bodies) body->translate(btVector3(0, -1000, 0));
+  std::vector<btRigidBody*> moving;
+  auto kinematic = [&](std::unique_ptr<btCollisionShape> shape, Vec3 position, int flags) {
+    bullet.Add(std::move(shape), position, 0);
+    btRigidBody& body = *bullet.bodies.back();
+    body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT | flags);
+    body.setActivationState(DISABLE_DEACTIVATION);
+    moving.push_back(&body);
+  };
+  for (int i = 0; i < kSoldierSide * kSoldierSide; ++i) {
+    auto compound = std::make_unique<btCompoundShape>();
+    for (const engine::Shape& part : SoldierParts()) {
+      bullet.shapes.push_back(std::make_unique<btBoxShape>(Bt(part.halfExtents)));
+      compound->addChildShape(btTransform(btQuaternion::getIdentity(), Bt(part.offset)), bullet.shapes.back().get());
+    }
+    kinematic(std::move(compound), SoldierAt(i, 0), 0);
+    kinematic(std::make_unique<btSphereShape>(kNearMissRadius), SoldierAt(i, 0),
+              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  }
+  int step = 0;
+  auto sway = [&] {
+    ++step;
+    for (std::size_t b = 0; b < moving.size(); ++b)
+      moving[b]->setWorldTransform(
+          btTransform(btQuaternion::getIdentity(), Bt(SoldierAt(static_cast<int>(b / 2), step))));
+    bullet.world.stepSimulation(kStep, 0, kStep);
+  };
+  while (step < kSwaySteps) sway();
+  const std::size_t before = bench_support::HeapAllocations();
+  for (auto _ : state) sway();
+  CountStepAllocations(state, before);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Raycast_Ours);
@@ -307,5 +410,7 @@ BENCHMARK(BM_OverlapSphere_Ours);
 BENCHMARK(BM_OverlapSphere_Bullet);
 BENCHMARK(BM_Step_Ours)->Iterations(kSteps)->Repetitions(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Step_Bullet)->Iterations(kSteps)->Repetitions(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerStep_Ours)->Iterations(kSteps)->Repetitions(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerStep_Bullet)->Iterations(kSteps)->Repetitions(10)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
