@@ -8,13 +8,17 @@
 #include "game/ads/fire_base_controller.h"
 #include "game/ads/interstitial_counter_ad.h"
 #include "game/core/application_controller.h"
+#include "game/core/cinematic_controller.h"
+#include "game/core/dailogue_controller.h"
 #include "game/core/data_controller.h"
 #include "game/core/deactivate_polling_object.h"
+#include "game/core/enemy_manager.h"
 #include "game/core/game_controller.h"
 #include "game/core/game_over_controller.h"
 #include "game/core/game_win_controller.h"
 #include "game/core/gameplay_sound_controller.h"
 #include "game/core/in_game_controller.h"
+#include "game/core/level_controller.h"
 #include "game/core/level_data.h"
 #include "game/core/level_manager.h"
 #include "game/core/level_markers.h"
@@ -58,6 +62,10 @@ void RegisterGameTypes(engine::TypeRegistry& registry, engine::AssetTypeRegistry
   registry.Register<FireBaseController>();
   registry.Register<LevelManager>();
   registry.Register<SceneReferences>();
+  registry.Register<LevelController>();
+  registry.Register<EnemyManager>();
+  registry.Register<CinematicController>();
+  registry.Register<DailogueController>();
   registry.Register<CheckPointManager>();
   registry.Register<CreatedAssets>();
   registry.Register<PoolObject>();

@@ -3,6 +3,9 @@
 #include <cstdint>
 
 #include "engine/core/field_visitor.h"
+#include "engine/core/ref.h"
+#include "game/core/cinematic_controller.h"
+#include "game/core/dailogue_controller.h"
 
 namespace game {
 
@@ -18,11 +21,16 @@ struct engine::EnumNames<game::Mods> {
 
 namespace game {
 
-// The cinematic and dialogue controller references join this record with those controllers.
 struct Module {
   game::Mods Mods = game::Mods::CinematicsSystem;
+  engine::Ref<game::CinematicController> CinematicController;
+  engine::Ref<game::DailogueController> DailogueController;
 
-  void VisitFields(engine::FieldVisitor& v) { engine::Visit(v, "Mods", Mods); }
+  void VisitFields(engine::FieldVisitor& v) {
+    engine::Visit(v, "Mods", Mods);
+    engine::Visit(v, "CinematicController", CinematicController);
+    engine::Visit(v, "DailogueController", DailogueController);
+  }
 };
 
 }  // namespace game

@@ -21,6 +21,7 @@ void HealthBehavior::VisitFields(engine::FieldVisitor& v) {
   engine::Visit(v, "rb", rb);
   engine::Visit(v, "maxHealth", maxHealth);
   engine::Visit(v, "currentHealth", currentHealth);
+  engine::Visit(v, "markerElement", markerElement);
 }
 
 }  // namespace game

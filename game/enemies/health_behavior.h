@@ -5,6 +5,7 @@
 #include "engine/core/field_visitor.h"
 #include "engine/core/ref.h"
 #include "game/enemies/soldier_links.h"
+#include "platform/hudmarkers/marker_element.h"
 
 namespace engine {
 class Animator;
@@ -28,6 +29,7 @@ public:
   std::vector<engine::Ref<engine::Rigidbody>> rb;  // the ragdoll bodies
   float maxHealth = 100.0f;                        // the level record's Health
   float currentHealth = 0.0f;
+  engine::Ref<platform::hudmarkers::MarkerElement> markerElement;  // the soldier's heads-up marker
 };
 
 }  // namespace game

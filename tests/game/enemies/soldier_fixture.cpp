@@ -63,6 +63,14 @@ SoldierFixture::~SoldierFixture() = default;
 game::EnemyAI& SoldierFixture::MakeSoldier(const std::string& name, engine::Vec3 position) {
   engine::GameObject& soldier = world.CreateObject(name);
   soldier.transform().SetPosition(position);
+  return Equip(soldier);
+}
+
+game::EnemyAI& SoldierFixture::MakeSoldierTemplate(const std::string& name) {
+  return Equip(world.CreateTemplate(name));
+}
+
+game::EnemyAI& SoldierFixture::Equip(engine::GameObject& soldier) {
   auto& agent = soldier.AddComponent<engine::NavMeshAgent>();
   agent.speed = 3.0f;
   auto& animator = soldier.AddComponent<engine::Animator>();

@@ -26,6 +26,8 @@ protected:
   // A soldier standing at `position` with agent, animator (the fixture's controller), sensor,
   // body capsule and EnemyAI. It starts on the next step.
   game::EnemyAI& MakeSoldier(const std::string& name, engine::Vec3 position);
+  // A template of such a soldier, for copies.
+  game::EnemyAI& MakeSoldierTemplate(const std::string& name);
   // An object tagged "Player" with a body capsule.
   engine::GameObject& MakePlayer(engine::Vec3 position);
   // An opponent of an enemy soldier: a capsule on the friendly layer.
@@ -36,6 +38,9 @@ protected:
   // Empty points of a route, at these positions.
   engine::GameObject& MakePoint(const std::string& name, engine::Vec3 position);
   void SelectControlType(game::ControlType type) { game::ApplicationController::SelectedControlType = type; }
+
+  // Gives `soldier` the parts of a soldier.
+  game::EnemyAI& Equip(engine::GameObject& soldier);
 
   static engine::NavMeshAgent& AgentOf(game::EnemyAI& soldier);
   static engine::Animator& AnimatorOf(game::EnemyAI& soldier);

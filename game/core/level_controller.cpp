@@ -1,0 +1,311 @@
+#include "game/core/level_controller.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/base/log.h"
+#include "engine/core/game_object.h"
+#include "engine/core/method_table.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "game/core/cinematic_controller.h"
+#include "game/core/dailogue_controller.h"
+#include "game/core/enemy_manager.h"
+#include "game/core/level_data.h"
+#include "game/enemies/enemy_ai.h"
+#include "platform/hudmarkers/marker_element.h"
+
+namespace game {
+namespace {
+
+// The marker tint of a friendly soldier: RGBA (112, 222, 255, 255).
+constexpr engine::Vec4 kFriendlyTint{112.0f / 255.0f, 222.0f / 255.0f, 1.0f, 1.0f};
+
+void SwitchMainCameraToPerspective() {
+  if (engine::Camera* camera = engine::Camera::main()) camera->orthographic = false;
+}
+
+std::string Where(int chunk, int index) {
+  return "chunk " + std::to_string(chunk) + ", enemy " + std::to_string(index);
+}
+
+}  // namespace
+
+void LevelController::Awake() {
+  _instance.Claim(this);
+  if (LevelData* data = _LevelData.Get()) data->DataRecovery();
+}
+
+void LevelController::OnEnable() {
+  EnemyManager::CheckPrioritykillDelegates.Subscribe(this, &LevelController::CheckPrioritykill);
+}
+
+void LevelController::OnDisable() {
+  EnemyManager::CheckPrioritykillDelegates.Unsubscribe(this, &LevelController::CheckPrioritykill);
+}
+
+void LevelController::Start() {
+  _enemyManager = EnemyManager::instance();
+  StartCoroutine(BeginWaves());
+}
+
+engine::Routine LevelController::BeginWaves() {
+  co_await engine::Wait(kWaitSeconds);
+  if (_LevelData) CheckForStartingCutScene();
+}
+
+void LevelController::CheckForStartingCutScene() {
+  CinematicController* cinematics = _cinematicController.Get();
+  if (cinematics == nullptr || cinematics->Cutscenes.empty() ||
+      cinematics->Cutscenes.front().CinematicState != TriggerState::Start) {
+    ChunkSpawner(0);
+    return;
+  }
+  const Cutscene& first = cinematics->Cutscenes.front();
+  if (engine::GameObject* object = first.cutscene.Get()) object->SetActive(true);
+  SwitchMainCameraToPerspective();
+  startingCutScenePending = true;
+  StartCoroutine(SpawnAfterStartingCutScene(first.Duration()));
+}
+
+engine::Routine LevelController::SpawnAfterStartingCutScene(float duration) {
+  co_await engine::Wait(duration);
+  if (startingCutScenePending && !isSkipedCutScene) {
+    startingCutScenePending = false;
+    ChunkSpawner(0);
+  }
+}
+
+void LevelController::SkipCutScene() {
+  CinematicController* cinematics = _cinematicController.Get();
+  if (cinematics == nullptr) return;
+  for (const Cutscene& c : cinematics->Cutscenes) {
+    engine::GameObject* object = c.cutscene.Get();
+    if (object == nullptr || !object->activeSelf()) continue;
+    switch (c.CinematicState) {
+      case TriggerState::End: object->SetActive(false); break;
+      case TriggerState::Start:
+        object->SetActive(false);
+        // A starting cutscene that already ran its length has spawned its chunk.
+        if (startingCutScenePending) {
+          startingCutScenePending = false;
+          ChunkSpawner(0);
+        }
+        isSkipedCutScene = true;
+        break;
+      case TriggerState::Checkpoint: break;
+    }
+  }
+}
+
+void LevelController::CheckForEndingCutScene() {
+  CinematicController* cinematics = _cinematicController.Get();
+  if (cinematics == nullptr) return;
+  for (size_t i = 0; i < cinematics->Cutscenes.size(); ++i) {
+    const Cutscene& c = cinematics->Cutscenes[i];
+    if (c.CinematicState != TriggerState::End) continue;
+    SwitchMainCameraToPerspective();
+    if (engine::GameObject* object = c.cutscene.Get()) object->SetActive(true);
+    _currentEndingCutSceneIndex = static_cast<int>(i);
+    Invoke("GameWin", c.Duration());
+    return;
+  }
+}
+
+void LevelController::ChunkSpawner(int /*index*/) {
+  killIndex = 0;
+  countedAlive.clear();
+  const LevelData* data = _LevelData.Get();
+  const int chunks = data != nullptr ? static_cast<int>(data->chunk.size()) : 0;
+  if (currentChunkIndex < chunks && !ChunkEnemyPositions.empty()) {
+    EnemySpawn();
+    SetPlayerDroneClampCamera.Raise(data->chunk[static_cast<size_t>(currentChunkIndex)].DroneClampCameraRadius);
+  }
+  currentChunkIndex += 1;
+  // A chunk without counted units is over as soon as it is there.
+  if (countedAlive.empty() && currentChunkIndex < chunks) ChunkSpawner(0);
+}
+
+void LevelController::CheckPrioritykill(int index, bool Countable) {
+  if (!Countable) return;
+  auto unit = std::find(countedAlive.begin(), countedAlive.end(), index);
+  if (unit == countedAlive.end()) return;  // not a unit of the current chunk
+  countedAlive.erase(unit);
+  killIndex += 1;
+  if (!countedAlive.empty()) return;
+  const LevelData* data = _LevelData.Get();
+  if (data != nullptr && currentChunkIndex < static_cast<int>(data->chunk.size())) {
+    ChunkSpawner(0);
+  } else {
+    engine::Log::Info("LevelController: the last wave is cleared");
+  }
+}
+
+engine::Transform* LevelController::SetPlayerPosition() const {
+  engine::GameObject* start = playerPosition.Get();
+  return start != nullptr ? &start->transform() : nullptr;
+}
+
+EnemyManager* LevelController::Manager() {
+  if (!_enemyManager) _enemyManager = EnemyManager::instance();
+  return _enemyManager.Get();
+}
+
+engine::GameObject* LevelController::TemplateFor(const Enemies& record, int chunk, int index) {
+  EnemyManager* manager = Manager();
+  if (manager == nullptr) {
+    engine::Log::Error("LevelController: no EnemyManager holds the templates; " + Where(chunk, index) +
+                       " is not created");
+    return nullptr;
+  }
+  const engine::Ref<engine::GameObject>* source = nullptr;
+  const char* field = "";
+  switch (record.soldierType) {
+    case EnemyType::Soldier:
+      if (record.EnemySoldierType == EnemySoldierType::Soldier) {
+        source = &manager->soldierEnemy;
+        field = "soldierEnemy";
+      } else if (record.EnemySoldierType == EnemySoldierType::RpgSoldier) {
+        source = &manager->soldierRpg;
+        field = "soldierRpg";
+      }
+      break;
+    case EnemyType::Truck:
+      source = &manager->truckEnemy;
+      field = "truckEnemy";
+      break;
+    case EnemyType::Tank:
+    case EnemyType::SUV:
+      engine::Log::Warning("LevelController: " + Where(chunk, index) +
+                           " is an enemy vehicle; this build creates none, so nothing is created");
+      break;
+  }
+  if (source == nullptr) return nullptr;
+  if (!*source) {
+    engine::Log::Error("LevelController: EnemyManager has no " + std::string(field) + " template; " +
+                       Where(chunk, index) + " is not created");
+    return nullptr;
+  }
+  return source->Get();
+}
+
+void LevelController::EnemySpawn() {
+  const int c = currentChunkIndex;
+  LevelChunk& chunk = _LevelData->chunk[static_cast<size_t>(c)];
+  if (c >= static_cast<int>(ChunkEnemyPositions.size())) {
+    engine::Log::Error("LevelController: chunk " + std::to_string(c) + " has no placements (" +
+                       std::to_string(ChunkEnemyPositions.size()) + " chunks placed); nothing is created");
+    return;
+  }
+  const std::vector<EnemyInfo>& placements = ChunkEnemyPositions[static_cast<size_t>(c)].EnemyInfos;
+  int created = 0;
+  // Extra placements create nothing; extra records are ignored.
+  for (size_t i = 0; i < placements.size() && i < chunk.enemies.size(); ++i) {
+    const int index = static_cast<int>(i);
+    Enemies* record = chunk.enemies[i].Get();
+    engine::GameObject* place = placements[i].enemyPosition.Get();
+    if (record == nullptr || place == nullptr) {
+      engine::Log::Error("LevelController: " + Where(c, index) + " has no " +
+                         (record == nullptr ? "record" : "enemyPosition") + "; nothing is created");
+      continue;
+    }
+    engine::GameObject* source = TemplateFor(*record, c, index);
+    if (source == nullptr) continue;
+    if (source->GetComponent<EnemyAI>() == nullptr) {
+      engine::Log::Error("LevelController: template '" + source->name + "' has no EnemyAI; " + Where(c, index) +
+                         " is not created");
+      continue;
+    }
+    engine::Transform& at = place->transform();
+    engine::GameObject& unit = gameObject().world().Instantiate(*source, at.Position(), at.Rotation(), &at);
+    EnemyAI& soldier = *unit.GetComponent<EnemyAI>();
+    AssignSoldierStates(soldier, *record);
+    if (engine::GameObject* wayPoints = placements[i].wayPoints.Get()) AssignWaypoint(soldier, wayPoints->transform());
+    if (record->Countable) countedAlive.push_back(record->EnemyID);
+    ++created;
+  }
+  engine::Log::Info("LevelController: wave " + std::to_string(c) + " spawned " + std::to_string(created) + " units, " +
+                    std::to_string(countedAlive.size()) + " counted");
+}
+
+void LevelController::AssignSoldierStates(EnemyAI& soldier, Enemies& record) {
+  soldier.customState = record.StartState;
+  soldier.customHitState = record.HitState;
+  soldier.customAfterHitState = record.AfterHitState;
+  soldier.WeaponType = record.WeaponType;
+  soldier.soldierType = record.EnemySoldierType;
+  soldier.healthBehavior.maxHealth = static_cast<float>(record.Health);
+  soldier.Countable = record.Countable;
+  soldier.PriorityActionCam = record.ActionCam;
+  soldier.EnemyID = record.EnemyID;
+  soldier.IsFriendlyAI = record.isFriendlyAI;
+  soldier.shootBehavior.attckDelay = record.RpgAttackDelay;
+  soldier.sensorRange = record.aiSensorRange;
+  soldier.shootBehavior.damage = record.killPower;
+  soldier.enemiesData = &record;
+  StartCoroutine(ShowMarker(&soldier));
+  if (EnemyManager* manager = Manager()) manager->enemies.emplace_back(&soldier);
+}
+
+void LevelController::AssignWaypoint(EnemyAI& soldier, engine::Transform& wayPoint) {
+  const auto state = static_cast<int>(soldier.customState);
+  const bool patrols = soldier.customState == CustomStartState::Patrolling;
+  const bool runs = state >= static_cast<int>(CustomStartState::RunAndIdle) &&
+                    state <= static_cast<int>(CustomStartState::RunAndSalute);
+  for (engine::Transform* child : wayPoint.Children()) {
+    if (patrols) soldier.patrolBehaviour.patrolPath.emplace_back(&child->Owner());
+    if (runs) soldier.runBehavior.runPath.emplace_back(&child->Owner());
+  }
+}
+
+engine::Routine LevelController::ShowMarker(engine::Ref<EnemyAI> soldier) {
+  co_await engine::Wait(kWaitSeconds);
+  if (EnemyAI* s = soldier.Get()) SetEnemyIndicator(*s);
+}
+
+void LevelController::SetEnemyIndicator(EnemyAI& soldier) {
+  platform::hudmarkers::MarkerElement* marker = soldier.healthBehavior.markerElement.Get();
+  if (marker == nullptr) return;  // a unit without a marker shows none
+  marker->EnableParts(true);
+  // The soldier's own record: the chunk index may have moved on since it was created.
+  const Enemies* record = soldier.enemiesData.Get();
+  if (record == nullptr || record->soldierType != EnemyType::Soldier) return;
+  if (record->EnemySoldierType != EnemySoldierType::Soldier && record->EnemySoldierType != EnemySoldierType::RpgSoldier)
+    return;
+  if (EnemyManager* manager = Manager()) {
+    marker->onScreenIcon.sprite = manager->drone.mainIndicator;
+    marker->compassIcon.sprite = manager->drone.mainIndicator;
+  }
+  if (soldier.IsFriendlyAI) {
+    marker->onScreenIcon.tint = kFriendlyTint;
+    marker->compassIcon.tint = kFriendlyTint;
+  }
+}
+
+const engine::MethodTable* LevelController::GetMethods() const {
+  static const engine::MethodTable table = engine::MethodTable::Of<LevelController>({
+      {"CheckForStartingCutScene", &LevelController::CheckForStartingCutScene},
+      {"ChunkSpawner", &LevelController::ChunkSpawner},
+      {"SkipCutScene", &LevelController::SkipCutScene},
+      {"CheckForEndingCutScene", &LevelController::CheckForEndingCutScene},
+      {"GameWin", &LevelController::GameWin},
+  });
+  return &table;
+}
+
+void LevelController::VisitFields(engine::FieldVisitor& v) {
+  engine::Visit(v, "_LevelData", _LevelData);
+  engine::Visit(v, "playerPosition", playerPosition);
+  engine::Visit(v, "ChunkEnemyPositions", ChunkEnemyPositions);
+  engine::Visit(v, "playerWayPoints", playerWayPoints);
+  engine::Visit(v, "_enemyManager", _enemyManager);
+  engine::Visit(v, "_cinematicController", _cinematicController);
+  engine::Visit(v, "_dailogueController", _dailogueController);
+  engine::Visit(v, "_currentEndingCutSceneIndex", _currentEndingCutSceneIndex);
+  engine::Visit(v, "Modules", Modules);
+  engine::Visit(v, "isSkipedCutScene", isSkipedCutScene);
+  engine::Visit(v, "currentChunkIndex", currentChunkIndex);
+  engine::Visit(v, "killIndex", killIndex);
+}
+
+}  // namespace game
