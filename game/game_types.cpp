@@ -9,6 +9,7 @@
 #include "game/ads/interstitial_counter_ad.h"
 #include "game/core/application_controller.h"
 #include "game/core/cinematic_controller.h"
+#include "game/core/custom_game_controller.h"
 #include "game/core/dailogue_controller.h"
 #include "game/core/data_controller.h"
 #include "game/core/deactivate_polling_object.h"
@@ -16,6 +17,7 @@
 #include "game/core/game_controller.h"
 #include "game/core/game_over_controller.h"
 #include "game/core/game_win_controller.h"
+#include "game/core/gameplay_controller.h"
 #include "game/core/gameplay_sound_controller.h"
 #include "game/core/in_game_controller.h"
 #include "game/core/level_controller.h"
@@ -53,6 +55,8 @@ void RegisterGameTypes(engine::TypeRegistry& registry, engine::AssetTypeRegistry
   registry.Register<GameController>();
   registry.Register<GameOverController>();
   registry.Register<GameWinController>();
+  registry.Register<GameplayController>();
+  registry.Register<CustomGameController>();
   registry.Register<PauseController>();
   registry.Register<InGameController>();
   registry.Register<LoadingController>();

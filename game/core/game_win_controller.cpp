@@ -2,8 +2,10 @@
 
 #include "engine/base/random.h"
 #include "engine/core/field_visitor.h"
+#include "game/core/application_controller.h"
 #include "game/core/data_controller.h"
 #include "game/core/game_controller.h"
+#include "game/core/level_manager.h"
 
 namespace game {
 
@@ -16,6 +18,12 @@ void GameWinController::display() {
   int balance = data != nullptr ? data->AddCoins(kLevelReward) : 0;
   if (auto* t = levelRewardTxt.Get()) t->text = std::to_string(kLevelReward);
   if (auto* t = totalGoldTxt.Get()) t->text = std::to_string(balance);
+  // The last level of a mode has no entry after it in the table; without a table the button
+  // stays as authored.
+  if (const LevelManager* levels = LevelManager::instance(); levels != nullptr && nextButton) {
+    const int mode = DataController::lastSelectedGameMode();
+    nextButton->SetActive(levels->FindLevel(mode, ApplicationController::SelectedLevel + 1) != nullptr);
+  }
   StartCoroutine(DisplayCongratsText());
 }
 
@@ -28,9 +36,14 @@ engine::Routine GameWinController::DisplayCongratsText() {
     int k = engine::Random::Global().Range(0, static_cast<int>(randomCongratsStrings.size()));
     if (auto* t = congratsText.Get()) t->text = randomCongratsStrings[static_cast<size_t>(k)];
   }
-  if (auto* banner = congratsTextParent.Get()) banner->SetActive(true);
-  co_await engine::Wait(2.0);
-  if (auto* banner = congratsTextParent.Get()) banner->SetActive(false);
+  double hold = kBannerHold;
+  if (auto* banner = congratsTextParent.Get()) {
+    banner->gameObject().SetActive(true);
+    banner->Restart();
+    hold += banner->Duration();
+  }
+  co_await engine::Wait(hold);
+  if (auto* banner = congratsTextParent.Get()) banner->gameObject().SetActive(false);
   if (auto* c = containerGO.Get()) c->enabled(true);
 }
 
@@ -41,6 +54,7 @@ void GameWinController::VisitFields(engine::FieldVisitor& v) {
   engine::Visit(v, "levelRewardTxt", levelRewardTxt);
   engine::Visit(v, "totalGoldTxt", totalGoldTxt);
   engine::Visit(v, "containerGO", containerGO);
+  engine::Visit(v, "nextButton", nextButton);
 }
 
 }  // namespace game

@@ -8,30 +8,34 @@
 #include "engine/core/scene_singleton.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "platform/tween/tween_animation.h"
 
 namespace game {
 
 class GameWinController : public engine::Behaviour {
 public:
-  static constexpr int kLevelReward = 100;  // coins for every won level
+  static constexpr int kLevelReward = 100;    // coins for every won level
+  static constexpr double kBannerHold = 2.0;  // [s] the banner stays after its tween
 
   static GameWinController* instance() { return _instance.Get(); }
   void Awake() override { _instance.Claim(this); }
   void OnEnable() override;
   void OnDisable() override;
 
-  // Pays the reward, shows it and the new balance, then the banner and the results panel.
+  // Pays the reward, shows it and the new balance, then the banner and the results panel; the
+  // panel offers "next" only when the level table has a level after this one.
   void display();
   void hide();
 
   void VisitFields(engine::FieldVisitor& v) override;
 
-  engine::Ref<engine::GameObject> congratsTextParent;
+  engine::Ref<platform::tween::TweenAnimation> congratsTextParent;  // on the congratulation banner
   engine::Ref<engine::Text> congratsText;
   std::vector<std::string> randomCongratsStrings;
   engine::Ref<engine::Text> levelRewardTxt;
   engine::Ref<engine::Text> totalGoldTxt;
-  engine::Ref<engine::Canvas> containerGO;
+  engine::Ref<engine::Canvas> containerGO;  // the results panel
+  engine::Ref<engine::GameObject> nextButton;
 
 private:
   engine::Routine DisplayCongratsText();
