@@ -191,7 +191,13 @@ engine::GameObject* LevelController::TemplateFor(const Enemies& record, int chun
 
 void LevelController::EnemySpawn() {
   const int c = currentChunkIndex;
-  LevelChunk& chunk = _LevelData->chunk[static_cast<size_t>(c)];
+  LevelData* data = _LevelData.Get();
+  if (data == nullptr || c >= static_cast<int>(data->chunk.size())) {
+    engine::Log::Error("LevelController: the wave description has no chunk " + std::to_string(c) +
+                       "; nothing is created");
+    return;
+  }
+  LevelChunk& chunk = data->chunk[static_cast<size_t>(c)];
   if (c >= static_cast<int>(ChunkEnemyPositions.size())) {
     engine::Log::Error("LevelController: chunk " + std::to_string(c) + " has no placements (" +
                        std::to_string(ChunkEnemyPositions.size()) + " chunks placed); nothing is created");
