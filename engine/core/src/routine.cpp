@@ -8,10 +8,6 @@
 
 namespace engine {
 
-void RoutineWaitFor::await_suspend(std::coroutine_handle<> waiting) const noexcept {
-  RoutineScheduler::Suspend(waiting, kind, seconds);
-}
-
 void Routine::promise_type::unhandled_exception() noexcept {
   failed = true;
   try {

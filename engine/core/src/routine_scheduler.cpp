@@ -7,18 +7,10 @@
 #include "engine/core/due_time.h"
 
 namespace engine {
-namespace {
-
-// The scheduler and slot of the routine being run on this thread; set around every resume so
-// the routine's waits know where to go. Two plain values rather than one struct: copying the
-// struct in and out of thread-local storage stalled every resume on store forwarding.
-thread_local RoutineScheduler* currentScheduler = nullptr;
-thread_local uint32_t currentSlot = 0;
-
-}  // namespace
 
 RoutineScheduler::RoutineScheduler(size_t capacity) {
   slots.reserve(capacity);
+  states.reserve(capacity);
   freeSlots.reserve(capacity);
   frameWaiters.reserve(capacity);
   fixedWaiters.reserve(capacity);
@@ -39,95 +31,101 @@ RoutineId RoutineScheduler::Start(Routine routine, const void* owner) {
   } else {
     slot = static_cast<uint32_t>(slots.size());
     slots.emplace_back();
+    states.emplace_back();
   }
   Slot& s = slots[slot];
   s.root = std::exchange(routine.handle, {});
-  s.leaf = s.root;
   s.owner = owner;
-  s.running = false;
-  s.stopping = false;
+  states[slot].stopping = false;
   ++live;
-  const RoutineId id{slot, s.generation};
-  Run(slot);
+  const RoutineId id{slot, states[slot].generation};
+  Run(slot, s.root);
   return id;
 }
 
-void RoutineScheduler::Run(uint32_t slot) {
-  RoutineScheduler* const savedScheduler = currentScheduler;
-  const uint32_t savedSlot = currentSlot;
-  currentScheduler = this;
-  currentSlot = slot;
-  slots[slot].running = true;
-  const std::coroutine_handle<> leaf = slots[slot].leaf;
-  leaf.resume();
-  // The routine may have started others meanwhile, so `slots` may have moved.
-  Slot& s = slots[slot];
-  s.running = false;
-  currentScheduler = savedScheduler;
-  currentSlot = savedSlot;
-  if (s.stopping || s.root.done()) End(slot);
+void RoutineScheduler::Run(uint32_t slot, std::coroutine_handle<> leaf) {
+  RoutineRun run{.scheduler = this, .outer = RoutineRun::current};
+  RoutineRun::current = &run;
+  Resume(run, {leaf, slot, states[slot].generation});
+  RoutineRun::current = run.outer;
 }
 
-void RoutineScheduler::Suspend(std::coroutine_handle<> waiting, RoutineWait kind, double seconds) {
-  RoutineScheduler& self = *currentScheduler;
-  const uint32_t slot = currentSlot;
-  Slot& s = self.slots[slot];
-  s.leaf = waiting;
-  s.wait = kind;
-  if (s.stopping) return;  // ended as soon as it is back in Run
-  if (kind == RoutineWait::GameTime) s.dueTime = self.gameNow + seconds;
-  if (kind == RoutineWait::RealTime) s.dueTime = self.realNow + seconds;
-  self.Push(kind == RoutineWait::NextFixedStep ? self.fixedWaiters : self.frameWaiters, {slot, s.generation});
+[[gnu::always_inline]] inline void RoutineScheduler::Push(std::vector<Waiter>& waiters, Waiter waiter) {
+  if (waiters.size() == waiters.capacity()) DropEnded(waiters);
+  waiters.push_back(waiter);
+}
+
+void RoutineScheduler::DropEnded(std::vector<Waiter>& waiters) {
+  // Waiters of ended routines stay in a list until it is walked; drop them before growing it
+  // (a fixed-step list is not walked while the time scale is 0).
+  std::erase_if(waiters, [this](Waiter w) { return states[w.slot].generation != w.generation; });
+}
+
+// Inlined into the walk: the path of a routine that waits one frame after another.
+[[gnu::always_inline]] inline void RoutineScheduler::Resume(RoutineRun& run, Waiter waiter) {
+  run.slot = waiter.slot;
+  run.waiting = {};
+  waiter.leaf.resume();
+  run.slot = RoutineRun::kNoSlot;
+  // The routine may have started others meanwhile, so `states` may have moved.
+  SlotState& state = states[waiter.slot];
+  if (!run.waiting || state.stopping) {  // it finished, failed or was stopped
+    End(waiter.slot);
+    return;
+  }
+  const RoutineWait kind = run.waitKind;
+  state.wait = kind;
+  if (kind == RoutineWait::GameTime) slots[waiter.slot].dueTime = gameNow + run.waitSeconds;
+  if (kind == RoutineWait::RealTime) slots[waiter.slot].dueTime = realNow + run.waitSeconds;
+  waiter.leaf = run.waiting;
+  Push(kind == RoutineWait::NextFixedStep ? fixedWaiters : frameWaiters, waiter);
 }
 
 void RoutineScheduler::StopCurrent() {
-  if (currentScheduler == nullptr) return;
-  RoutineScheduler& self = *currentScheduler;
-  self.Stop({currentSlot, self.slots[currentSlot].generation});
+  const RoutineRun* run = RoutineRun::current;
+  if (run == nullptr || run->slot == RoutineRun::kNoSlot) return;
+  RoutineScheduler& self = *run->scheduler;
+  self.Stop({run->slot, self.states[run->slot].generation});
 }
 
-void RoutineScheduler::Push(std::vector<Waiter>& waiters, Waiter waiter) {
-  // Waiters of ended routines stay in a list until it is walked; drop them before growing it
-  // (a fixed-step list is not walked while the time scale is 0).
-  if (waiters.size() == waiters.capacity()) {
-    std::erase_if(waiters, [this](Waiter w) { return slots[w.slot].generation != w.generation; });
+RoutineRun* RoutineScheduler::RunOf(uint32_t slot) const {
+  for (RoutineRun* run = RoutineRun::current; run != nullptr; run = run->outer) {
+    if (run->scheduler == this && run->slot == slot) return run;
   }
-  waiters.push_back(waiter);
+  return nullptr;
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
   if (!IsRunning(id)) return;
-  Slot& s = slots[id.slot];
-  s.stopping = true;
+  states[id.slot].stopping = true;
   --live;
-  if (!s.running) End(id.slot);
+  if (RunOf(id.slot) == nullptr) End(id.slot);
 }
 
 void RoutineScheduler::StopAll(const void* owner) {
   for (uint32_t i = 0; i < slots.size(); ++i) {
-    if (slots[i].root && slots[i].owner == owner) Stop({i, slots[i].generation});
+    if (slots[i].root && slots[i].owner == owner) Stop({i, states[i].generation});
   }
 }
 
 void RoutineScheduler::StopAll() {
   for (uint32_t i = 0; i < slots.size(); ++i) {
-    if (slots[i].root) Stop({i, slots[i].generation});
+    if (slots[i].root) Stop({i, states[i].generation});
   }
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {
   if (!id || id.slot >= slots.size()) return false;
-  const Slot& s = slots[id.slot];
-  return s.generation == id.generation && s.root && !s.stopping;
+  const SlotState state = states[id.slot];
+  return state.generation == id.generation && slots[id.slot].root && !state.stopping;
 }
 
 void RoutineScheduler::End(uint32_t slot) {
-  Slot& s = slots[slot];
-  if (!s.stopping) --live;  // ended by finishing rather than by Stop
-  const std::coroutine_handle<> root = std::exchange(s.root, {});
-  s.leaf = {};
-  s.stopping = false;
-  s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
+  SlotState& state = states[slot];
+  if (!state.stopping) --live;  // ended by finishing rather than by Stop
+  const std::coroutine_handle<> root = std::exchange(slots[slot].root, {});
+  state.stopping = false;
+  state.generation = state.generation + 1 == 0 ? 1 : state.generation + 1;
   freeSlots.push_back(slot);
   // Last, as the frame's destructors may start or stop routines: the slot is free by now.
   root.destroy();
@@ -145,10 +143,10 @@ void RoutineScheduler::ResumeFrame(double gameTime, double realTime) {
 
 void RoutineScheduler::ResumeFixedStep() { Walk(fixedWaiters); }
 
-bool RoutineScheduler::IsDue(const Slot& s) const {
-  switch (s.wait) {
-    case RoutineWait::GameTime: return IsDueAt(gameNow, s.dueTime);
-    case RoutineWait::RealTime: return IsDueAt(realNow, s.dueTime);
+bool RoutineScheduler::IsDue(SlotState state, uint32_t slot) const {
+  switch (state.wait) {
+    case RoutineWait::GameTime: return IsDueAt(gameNow, slots[slot].dueTime);
+    case RoutineWait::RealTime: return IsDueAt(realNow, slots[slot].dueTime);
     case RoutineWait::NextFrame:
     case RoutineWait::NextFixedStep: break;
   }
@@ -163,15 +161,19 @@ void RoutineScheduler::Walk(std::vector<Waiter>& waiters) {
   inWalk = true;
   // What waits from here on goes to the emptied list and waits for the next walk.
   walking.swap(waiters);
+  RoutineRun run{.scheduler = this, .outer = RoutineRun::current};
+  RoutineRun::current = &run;
   for (const Waiter w : walking) {
-    const Slot& s = slots[w.slot];
-    if (s.generation != w.generation || s.stopping) continue;
-    if (IsDue(s)) {
-      Run(w.slot);
+    const SlotState state = states[w.slot];
+    // A stopped routine is ended at once unless running, and a running one is in no list.
+    if (state.generation != w.generation) continue;
+    if (IsDue(state, w.slot)) {
+      Resume(run, w);
     } else {
       Push(waiters, w);
     }
   }
+  RoutineRun::current = run.outer;
   walking.clear();
   inWalk = false;
 }

@@ -210,6 +210,33 @@ TEST_F(RoutineTest, ARoutineThatStopsItselfEndsAtItsNextWait) {
   EXPECT_EQ(log, (Log{"stopped"}));
 }
 
+Routine StopsAtOnce(RoutineScheduler* scheduler, const RoutineId* target) {
+  scheduler->Stop(*target);
+  co_await NextFrame();
+}
+
+Routine StartsItsStopper(Log* log, RoutineScheduler* scheduler, const RoutineId* self, int* alive) {
+  Alive guard(*alive);
+  co_await NextFrame();
+  // The started routine runs at once, inside this one, and stops this one while it is on the stack.
+  scheduler->Start(StopsAtOnce(scheduler, self), nullptr);
+  log->push_back(scheduler->IsRunning(*self) ? "still running" : "stopped");
+  co_await NextFrame();
+  log->push_back("never");
+}
+
+TEST_F(RoutineTest, ARoutineStoppedByOneItStartedEndsAtItsNextWait) {
+  RoutineId self;
+  self = scheduler.Start(StartsItsStopper(&log, &scheduler, &self, &alive), &owner);
+  Frame();
+  EXPECT_EQ(log, (Log{"stopped"}));
+  EXPECT_EQ(alive, 0);
+  EXPECT_EQ(scheduler.Count(), 1);  // the stopper, waiting for the next frame
+  Frame();
+  EXPECT_EQ(log, (Log{"stopped"}));
+  EXPECT_EQ(scheduler.Count(), 0);
+}
+
 Routine StopsOwner(RoutineScheduler* scheduler, const void* owner) {
   co_await NextFrame();
   scheduler->StopAll(owner);

@@ -12,6 +12,8 @@ namespace engine {
 // What a suspended routine is waiting for.
 enum class RoutineWait : uint8_t { NextFrame, NextFixedStep, GameTime, RealTime };
 
+class RoutineScheduler;
+
 // The awaitable of the waits below; only valid inside a routine run by a RoutineScheduler.
 struct RoutineWaitFor {
   RoutineWait kind;
@@ -19,9 +21,36 @@ struct RoutineWaitFor {
 
   bool await_ready() const noexcept { return false; }
   // Hands the waiting coroutine to the scheduler that is running this routine.
-  void await_suspend(std::coroutine_handle<> waiting) const noexcept;
+  inline void await_suspend(std::coroutine_handle<> waiting) const noexcept;
   void await_resume() const noexcept {}
 };
+
+// One routine being resumed on this thread, set up by its scheduler. The routine's wait only
+// records itself here; the scheduler files the wait when the resume returns, so a resume costs
+// no call into the scheduler and no thread-local save and restore of its own.
+struct RoutineRun {
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
+
+  RoutineScheduler* scheduler = nullptr;
+  RoutineRun* outer = nullptr;  // the run that was current when this one began (a routine starting another)
+  uint32_t slot = kNoSlot;      // the scheduler's slot of the routine being resumed now
+  // Set by the routine's wait; `waiting` stays empty if the routine ended instead. Two scalars
+  // rather than a copied RoutineWaitFor: the copy's wide load of the awaiter just written field
+  // by field stalled every resume on store forwarding.
+  std::coroutine_handle<> waiting{};
+  RoutineWait waitKind = RoutineWait::NextFrame;
+  double waitSeconds = 0.0;
+
+  // The innermost run on this thread; a scheduler sets it once per walk and once per start.
+  static inline constinit thread_local RoutineRun* current = nullptr;
+};
+
+void RoutineWaitFor::await_suspend(std::coroutine_handle<> waiting) const noexcept {
+  RoutineRun& run = *RoutineRun::current;
+  run.waiting = waiting;
+  run.waitKind = kind;
+  run.waitSeconds = seconds;
+}
 
 // Resumes once `seconds` of game time have passed (stands still while the time scale is 0);
 // zero or less waits for the next frame.

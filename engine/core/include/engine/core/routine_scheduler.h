@@ -54,37 +54,42 @@ public:
   void ResumeFixedStep();
 
 private:
-  friend struct RoutineWaitFor;
   friend struct Routine::promise_type;
 
   struct Slot {
     std::coroutine_handle<> root;  // owns the coroutine frame (and through it, its children); empty when free
-    std::coroutine_handle<> leaf;  // the innermost child, the one to resume
     const void* owner = nullptr;
     double dueTime = 0.0;  // GameTime / RealTime waits [s]
+  };
+  // What a walk reads of every routine, kept apart from the slots in an array of its own so a
+  // walk over thousands of routines touches few cache lines.
+  struct SlotState {
     uint32_t generation = 1;
     RoutineWait wait = RoutineWait::NextFrame;
-    bool running = false;   // on the stack now, so its frame cannot be destroyed yet
     bool stopping = false;  // stopped while running; ended when it next suspends
   };
-  // One routine waiting in a wait list.
+  // One routine waiting in a wait list, with the coroutine to resume (its innermost child).
   struct Waiter {
+    std::coroutine_handle<> leaf;
     uint32_t slot;
     uint32_t generation;
   };
 
-  // Called from a routine's wait: records it for the routine being run.
-  static void Suspend(std::coroutine_handle<> waiting, RoutineWait kind, double seconds);
   // Called when a routine throws: stops the routine being run.
   static void StopCurrent();
 
-  void Run(uint32_t slot);
+  void Run(uint32_t slot, std::coroutine_handle<> leaf);
+  void Resume(RoutineRun& run, Waiter waiter);
   void Walk(std::vector<Waiter>& waiters);
-  bool IsDue(const Slot& slot) const;
+  bool IsDue(SlotState state, uint32_t slot) const;
+  // The run of `slot` if it is on this thread's stack now, its frame then not to be destroyed.
+  RoutineRun* RunOf(uint32_t slot) const;
   void Push(std::vector<Waiter>& waiters, Waiter waiter);
+  void DropEnded(std::vector<Waiter>& waiters);
   void End(uint32_t slot);
 
   std::vector<Slot> slots;
+  std::vector<SlotState> states;  // one per slot
   std::vector<uint32_t> freeSlots;
   std::vector<Waiter> frameWaiters;  // NextFrame, GameTime, RealTime
   std::vector<Waiter> fixedWaiters;  // NextFixedStep
