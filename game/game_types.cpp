@@ -20,6 +20,7 @@
 #include "game/core/gameplay_controller.h"
 #include "game/core/gameplay_sound_controller.h"
 #include "game/core/in_game_controller.h"
+#include "game/core/level_control_type.h"
 #include "game/core/level_controller.h"
 #include "game/core/level_data.h"
 #include "game/core/level_manager.h"
@@ -70,6 +71,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry, engine::AssetTypeRegistry
   registry.Register<EnemyManager>();
   registry.Register<CinematicController>();
   registry.Register<DailogueController>();
+  registry.Register<LevelControlType>();
   registry.Register<CheckPointManager>();
   registry.Register<CreatedAssets>();
   registry.Register<PoolObject>();

@@ -14,7 +14,8 @@ public:
 
   // Index of the level being played in the current mode; 0 at process start.
   static inline int SelectedLevel = 0;
-  // Written only by the control-type switcher; Sniper at process start.
+  // Set by the control-type scene as it loads (LevelControlType) and by the control-type
+  // switcher; Sniper at process start.
   static inline ControlType SelectedControlType = ControlType::Sniper;
 
   // Forwarders to DataController's keys; they hold nothing of their own.

@@ -8,11 +8,15 @@
 #include "engine/content/content_library.h"
 #include "engine/content/content_scene_source.h"
 #include "engine/content/validate_content.h"
+#include "engine/nav/navigation_system.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_system.h"
 #include "game/core/application_controller.h"
 #include "game/core/data_controller.h"
 #include "game/core/level_data.h"
 #include "game/core/level_manager.h"
 #include "game/core/scene_references.h"
+#include "game/enemies/enemy_ai.h"
 #include "game/game_content_rules.h"
 #include "tests/game/core/game_content.h"
 #include "tests/game/game_fixture.h"
@@ -35,6 +39,9 @@ protected:
 
   engine::ContentLibrary library{testing_support::GameContentRoot()};
   engine::ContentSceneSource source{library};
+  // The systems a level runs on, as in the game.
+  engine::PhysicsSystem physics{world};
+  engine::NavigationSystem navigation{world};
 };
 
 TEST_F(LevelContentTest, EveryFileValidates) {
@@ -65,6 +72,54 @@ TEST_F(LevelContentTest, DroneLevelZeroFlysTheSceneDroneOverFiveSoldiers) {
     EXPECT_TRUE(Near(soldiers[i]->transform().Position(), level->enemyPositions[i]->transform().Position(), 1e-4f));
   }
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+struct ControlTypeCase {
+  const char* name;
+  game::Modes mode;
+  game::ControlType expected;
+};
+
+class LevelControlTypeTest : public LevelContentTest, public testing::WithParamInterface<ControlTypeCase> {};
+
+TEST_P(LevelControlTypeTest, TheLevelsControlTypeSceneSetsItsControlType) {
+  const ControlTypeCase& c = GetParam();
+  // Left over from the level before, as the control type outlives scene changes.
+  game::ApplicationController::SelectedControlType =
+      c.expected == game::ControlType::Tank ? game::ControlType::Drone : game::ControlType::Tank;
+  Play(c.mode, 0);
+  EXPECT_EQ(game::ApplicationController::SelectedControlType, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LevelControlTypeTest,
+                         testing::Values(ControlTypeCase{"Drone", game::Modes::Drone, game::ControlType::Drone},
+                                         ControlTypeCase{"Tank", game::Modes::Tank, game::ControlType::Tank},
+                                         ControlTypeCase{"Artillery", game::Modes::Artillery,
+                                                         game::ControlType::AntiAircraft},
+                                         // No truck control type exists: truck levels play under Sniper rules.
+                                         ControlTypeCase{"Truck", game::Modes::Truck, game::ControlType::Sniper}),
+                         [](const testing::TestParamInfo<ControlTypeCase>& param) { return param.param.name; });
+
+// Near-miss spheres are for sniper bullets; a soldier under Drone rules switches its own off.
+bool NearMissEnabled(const GameObject& soldier) {
+  const engine::SphereCollider* nearMiss = soldier.GetComponent<game::EnemyAI>()->_sphereCollider.Get();
+  return nearMiss != nullptr && nearMiss->enabled();
+}
+
+TEST_F(LevelContentTest, ADroneLevelsSoldiersRunUnderDroneRules) {
+  Play(game::Modes::Drone, 0);
+  const std::vector<GameObject*> soldiers = Tagged("Enemy");
+  ASSERT_FALSE(soldiers.empty());
+  for (const GameObject* soldier : soldiers) EXPECT_FALSE(NearMissEnabled(*soldier)) << soldier->name;
+}
+
+TEST_F(LevelContentTest, ASandboxWithoutAControlTypeSceneKeepsSniper) {
+  world.LoadSceneNow("SoldierRange");
+  Step(2);
+  EXPECT_EQ(game::ApplicationController::SelectedControlType, game::ControlType::Sniper);
+  GameObject* sentry = world.Find("Sentry");
+  ASSERT_NE(sentry, nullptr);
+  EXPECT_TRUE(NearMissEnabled(*sentry));
 }
 
 TEST_F(LevelContentTest, TankLevelZeroCreatesTheSelectedTank) {
