@@ -147,6 +147,55 @@ void BM_NavAgentsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_NavAgentsStep)->Unit(benchmark::kMicrosecond);
 
+// What a scene's agents read of their low-level agent each frame (the soldiers ask these four):
+// through the whole state, as their accessors used to, beside the single-field reads.
+class AgentsUnderWay {
+public:
+  AgentsUnderWay() : agents(Mesh(), {.capacity = kAgents}) {
+    const Course& course = TheCourse();
+    for (int i = 0; i < kAgents; ++i) {
+      ids.push_back(agents.Add(course.starts[static_cast<size_t>(i)]));
+      agents.SetDestination(ids.back(), course.goals[static_cast<size_t>((i * 37) % kGoals)]);
+    }
+    for (int i = 0; i < 10; ++i) agents.Step(kDt);
+  }
+
+  engine::NavAgents agents;
+  std::vector<engine::AgentId> ids;
+};
+
+void BM_NavAgentsReadWholeState(benchmark::State& state) {
+  AgentsUnderWay field;
+  for (auto _ : state) {
+    float sum = 0.0f;
+    for (const engine::AgentId id : field.ids) {
+      if (field.agents.State(id).hasPath) sum += 1.0f;
+      if (field.agents.State(id).pathPending) sum += 1.0f;
+      sum += field.agents.State(id).remainingDistance;
+      sum += field.agents.State(id).velocity.x;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kAgents);
+}
+BENCHMARK(BM_NavAgentsReadWholeState);
+
+void BM_NavAgentsReadFields(benchmark::State& state) {
+  AgentsUnderWay field;
+  for (auto _ : state) {
+    float sum = 0.0f;
+    for (const engine::AgentId id : field.ids) {
+      if (field.agents.HasPath(id)) sum += 1.0f;
+      if (field.agents.PathPending(id)) sum += 1.0f;
+      sum += field.agents.RemainingDistance(id);
+      sum += field.agents.Velocity(id).x;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kAgents);
+}
+BENCHMARK(BM_NavAgentsReadFields);
+
 // The baseline: the same walk with the Detour calls written out: findNearestPoly and findPath
 // per goal, the corridor's corners, the same steering and braking, moveAlongSurface through the
 // corridor.

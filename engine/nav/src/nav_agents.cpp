@@ -83,6 +83,11 @@ struct NavAgents::Impl {
     std::array<Corner, kKnownCorners> corners;
     int cornerCount = 0;  // 0: not measured since the path was planned
     int cornerIndex = 0;  // the next corner, last time it was looked up
+
+    // The reported fields that are not stored as they are reported.
+    Vec3 BodyPosition() const { return surface + Vec3(0.0f, params.baseOffset, 0.0f); }
+    float ReportedRemainingDistance() const { return pathPending ? kInfinity : remainingDistance; }
+    bool IsPathStale() const { return hasPath && pathPending; }
   };
 
   Impl(const NavMesh& mesh, const NavAgentsSettings& requested);
@@ -90,6 +95,13 @@ struct NavAgents::Impl {
   Agent* Find(AgentId id);
   // Find, with a warning naming the call when the id is invalid.
   Agent* Expect(AgentId id, const char* call);
+  // One reported field of an agent, read by `field`; `none` (that field of a default state)
+  // for an invalid id.
+  template <class T, class Field>
+  T Read(AgentId id, const char* call, T none, Field field) {
+    const Agent* agent = Expect(id, call);
+    return agent != nullptr ? field(*agent) : none;
+  }
   bool Place(Agent& agent, Vec3 bodyPosition);
   // Drops the path (keeping its status) and holds the corridor at the agent's polygon.
   void ClearPath(Agent& agent);
@@ -435,17 +447,53 @@ NavAgentState NavAgents::State(AgentId id) const {
   const Impl::Agent* agent = impl->Expect(id, "State");
   if (agent == nullptr) return {};
   NavAgentState state;
-  state.position = agent->surface + Vec3(0.0f, agent->params.baseOffset, 0.0f);
+  state.position = agent->BodyPosition();
   state.rotation = agent->rotation;
   state.velocity = agent->velocity;
   state.destination = agent->destination;
-  state.remainingDistance = agent->pathPending ? kInfinity : agent->remainingDistance;
+  state.remainingDistance = agent->ReportedRemainingDistance();
   state.pathStatus = agent->pathStatus;
   state.hasPath = agent->hasPath;
   state.pathPending = agent->pathPending;
-  state.isPathStale = agent->hasPath && agent->pathPending;
+  state.isPathStale = agent->IsPathStale();
   state.isOnNavMesh = agent->onMesh;
   return state;
+}
+
+namespace {
+const NavAgentState kNoAgent{};
+}  // namespace
+
+Vec3 NavAgents::Position(AgentId id) const {
+  return impl->Read(id, "Position", kNoAgent.position, [](const auto& a) { return a.BodyPosition(); });
+}
+Quat NavAgents::Rotation(AgentId id) const {
+  return impl->Read(id, "Rotation", kNoAgent.rotation, [](const auto& a) { return a.rotation; });
+}
+Vec3 NavAgents::Velocity(AgentId id) const {
+  return impl->Read(id, "Velocity", kNoAgent.velocity, [](const auto& a) { return a.velocity; });
+}
+Vec3 NavAgents::Destination(AgentId id) const {
+  return impl->Read(id, "Destination", kNoAgent.destination, [](const auto& a) { return a.destination; });
+}
+float NavAgents::RemainingDistance(AgentId id) const {
+  return impl->Read(id, "RemainingDistance", kNoAgent.remainingDistance,
+                    [](const auto& a) { return a.ReportedRemainingDistance(); });
+}
+NavPathStatus NavAgents::PathStatus(AgentId id) const {
+  return impl->Read(id, "PathStatus", kNoAgent.pathStatus, [](const auto& a) { return a.pathStatus; });
+}
+bool NavAgents::HasPath(AgentId id) const {
+  return impl->Read(id, "HasPath", kNoAgent.hasPath, [](const auto& a) { return a.hasPath; });
+}
+bool NavAgents::PathPending(AgentId id) const {
+  return impl->Read(id, "PathPending", kNoAgent.pathPending, [](const auto& a) { return a.pathPending; });
+}
+bool NavAgents::IsPathStale(AgentId id) const {
+  return impl->Read(id, "IsPathStale", kNoAgent.isPathStale, [](const auto& a) { return a.IsPathStale(); });
+}
+bool NavAgents::IsOnNavMesh(AgentId id) const {
+  return impl->Read(id, "IsOnNavMesh", kNoAgent.isOnNavMesh, [](const auto& a) { return a.onMesh; });
 }
 
 void NavAgents::Step(float dt) {

@@ -36,11 +36,6 @@ NavAgents* NavMeshAgent::Placed() const {
   return agents != nullptr && agents->IsValid(agent) ? agents : nullptr;
 }
 
-NavAgentState NavMeshAgent::State() const {
-  const NavAgents* agents = Placed();
-  return agents != nullptr ? agents->State(agent) : NavAgentState{};
-}
-
 bool NavMeshAgent::SetDestination(Vec3 target) {
   NavAgents* agents = Placed();
   if (agents == nullptr || !agents->SetDestination(agent, target)) return false;
@@ -49,22 +44,22 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
   return true;
 }
 
-Vec3 NavMeshAgent::destination() const { return State().destination; }
+Vec3 NavMeshAgent::destination() const { return Read(&NavAgents::Destination, Vec3{}); }
 
 void NavMeshAgent::isStopped(bool value) {
   stopped = value;
   if (NavAgents* agents = Placed()) agents->SetParams(agent, Params());
 }
 
-bool NavMeshAgent::hasPath() const { return State().hasPath; }
-bool NavMeshAgent::pathPending() const { return State().pathPending; }
-bool NavMeshAgent::isPathStale() const { return State().isPathStale; }
-float NavMeshAgent::remainingDistance() const { return State().remainingDistance; }
-Vec3 NavMeshAgent::velocity() const { return State().velocity; }
-bool NavMeshAgent::isOnNavMesh() const { return State().isOnNavMesh; }
+bool NavMeshAgent::hasPath() const { return Read(&NavAgents::HasPath, false); }
+bool NavMeshAgent::pathPending() const { return Read(&NavAgents::PathPending, false); }
+bool NavMeshAgent::isPathStale() const { return Read(&NavAgents::IsPathStale, false); }
+float NavMeshAgent::remainingDistance() const { return Read(&NavAgents::RemainingDistance, 0.0f); }
+Vec3 NavMeshAgent::velocity() const { return Read(&NavAgents::Velocity, Vec3{}); }
+bool NavMeshAgent::isOnNavMesh() const { return Read(&NavAgents::IsOnNavMesh, false); }
 
 NavMeshPathStatus NavMeshAgent::pathStatus() const {
-  switch (State().pathStatus) {
+  switch (Read(&NavAgents::PathStatus, NavPathStatus::Complete)) {
     case NavPathStatus::Complete: return NavMeshPathStatus::PathComplete;
     case NavPathStatus::Partial: return NavMeshPathStatus::PathPartial;
     case NavPathStatus::Invalid: return NavMeshPathStatus::PathInvalid;
@@ -77,8 +72,7 @@ bool NavMeshAgent::Warp(Vec3 position) {
   NavAgents* agents = Placed();
   if (agents == nullptr) return false;
   const bool placed = agents->Warp(agent, position);
-  const NavAgentState state = agents->State(agent);
-  transform().SetPosition(state.position);
+  transform().SetPosition(agents->Position(agent));
   writtenPosition = transform().Position();
   return placed;
 }
@@ -90,7 +84,7 @@ void NavMeshAgent::ResetPath() {
 
 Vec3 NavMeshAgent::nextPosition() const {
   const NavAgents* agents = Placed();
-  return agents != nullptr ? agents->State(agent).position : transform().Position();
+  return agents != nullptr ? agents->Position(agent) : transform().Position();
 }
 
 void NavMeshAgent::OnEnable() {

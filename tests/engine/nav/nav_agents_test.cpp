@@ -283,4 +283,35 @@ TEST_F(NavAgentsTest, TurnsTowardTheDirectionOfTravelAtTheAngularSpeed) {
   EXPECT_LT(engine::Angle(facing, engine::kRight), 1.0f);
 }
 
+// Every single-field read against the whole state, at the moments the derived fields differ:
+// planned and not yet planned, walking (with an offset pivot), and for a removed id.
+void ExpectFieldsMatchState(const NavAgents& agents, AgentId id) {
+  const NavAgentState s = agents.State(id);
+  EXPECT_EQ(agents.Position(id), s.position);
+  EXPECT_EQ(agents.Rotation(id), s.rotation);
+  EXPECT_EQ(agents.Velocity(id), s.velocity);
+  EXPECT_EQ(agents.Destination(id), s.destination);
+  EXPECT_EQ(agents.RemainingDistance(id), s.remainingDistance);
+  EXPECT_EQ(agents.PathStatus(id), s.pathStatus);
+  EXPECT_EQ(agents.HasPath(id), s.hasPath);
+  EXPECT_EQ(agents.PathPending(id), s.pathPending);
+  EXPECT_EQ(agents.IsPathStale(id), s.isPathStale);
+  EXPECT_EQ(agents.IsOnNavMesh(id), s.isOnNavMesh);
+}
+
+TEST_F(NavAgentsTest, SingleFieldReadsAgreeWithTheWholeState) {
+  const AgentId id = agents.Add({-6, 0, -6}, engine::kIdentity, {.baseOffset = 0.5f});
+  ExpectFieldsMatchState(agents, id);
+  ASSERT_TRUE(agents.SetDestination(id, {-6, 0, 6}));
+  ExpectFieldsMatchState(agents, id);  // pending: the remaining distance reads infinity
+  for (int i = 0; i < 20; ++i) agents.Step(kDt);
+  ExpectFieldsMatchState(agents, id);
+  ASSERT_TRUE(agents.SetDestination(id, {6, 0, 6}));
+  ExpectFieldsMatchState(agents, id);  // a path for the old destination: stale
+  EXPECT_TRUE(agents.IsPathStale(id));
+  agents.Remove(id);
+  ExpectFieldsMatchState(agents, id);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "HasPath on an invalid agent id"));
+}
+
 }  // namespace

@@ -95,6 +95,18 @@ public:
   NavAgentParams Params(AgentId id) const;
   void SetParams(AgentId id, const NavAgentParams& params);
   NavAgentState State(AgentId id) const;
+  // Single fields of State, for callers that read one or two of them often: no whole state is
+  // built or copied.
+  Vec3 Position(AgentId id) const;
+  Quat Rotation(AgentId id) const;
+  Vec3 Velocity(AgentId id) const;
+  Vec3 Destination(AgentId id) const;
+  float RemainingDistance(AgentId id) const;
+  NavPathStatus PathStatus(AgentId id) const;
+  bool HasPath(AgentId id) const;
+  bool PathPending(AgentId id) const;
+  bool IsPathStale(AgentId id) const;
+  bool IsOnNavMesh(AgentId id) const;
 
   // Plans pending paths, then moves every agent by `dt` [s]. Allocates nothing.
   void Step(float dt);

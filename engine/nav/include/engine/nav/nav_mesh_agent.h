@@ -68,7 +68,12 @@ private:
   friend class NavigationSystem;
   // The system's agents while this one is placed among them, else nullptr.
   NavAgents* Placed() const;
-  NavAgentState State() const;
+  // One field of the placed agent through NavAgents' reader `field`; `unplaced` when not placed.
+  template <class T>
+  T Read(T (NavAgents::*field)(AgentId) const, T unplaced) const {
+    const NavAgents* agents = Placed();
+    return agents != nullptr ? (agents->*field)(agent) : unplaced;
+  }
 
   NavigationSystem* system = nullptr;  // the system it is registered with while enabled
   AgentId agent{};                     // valid while placed in that system's agents
