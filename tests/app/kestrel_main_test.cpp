@@ -54,6 +54,21 @@ TEST_F(KestrelMainTest, SimKeepsPreferencesAndAnalyticsInTheDataFolderAndWritesT
   EXPECT_NE(out.str().find("ran 0.500 s of game time in 30 frames"), std::string::npos) << out.str();
 }
 
+TEST_F(KestrelMainTest, AWinAtAWholeSecondIsStampedWithThatSecond) {
+  // Frames of 1/60 s cut to whole nanoseconds put the wall clock at 00:00:09.9999996 after 10 s.
+  Write("win.jsonl",
+        R"({"t": 10, "do": "call", "path": "GameManager", "component": "GameController", "method": "displayGameWin"})");
+  ASSERT_EQ(Run({"sim", "--content", Path("content"), "--data-dir", Path("data"), "--level", "Drone:0", "--seconds",
+                 "10.5", "--script", Path("win.jsonl"), "--events", Path("events.jsonl")}),
+            0)
+      << err.str();
+  EXPECT_NE(Read("data/analytics.log").find("2025-01-01T00:00:10Z Mode_4_Level_1_Completed\n"), std::string::npos)
+      << Read("data/analytics.log");
+  EXPECT_NE(Read("events.jsonl").find(R"({"t":10.000,"type":"analytics","name":"Mode_4_Level_1_Completed"})"),
+            std::string::npos)
+      << Read("events.jsonl");
+}
+
 TEST_F(KestrelMainTest, SetUpFaultsStopTheRunWithAClearLine) {
   struct Case {
     std::vector<std::string> args;

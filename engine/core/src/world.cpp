@@ -91,30 +91,36 @@ void World::RunHooks(LoopPhase phase) {
 }
 
 void World::Frame(double realDelta) {
-  if (realDelta < 0.0) realDelta = 0.0;
+  // The clocks count ticks; each time in seconds is read from its count, never summed.
+  const Ticks realTicks = std::max<Ticks>(TicksFromSeconds(realDelta), 0);
+  const Ticks cappedTicks = std::min(realTicks, TicksFromSeconds(time.maximumDeltaTime));
+  const Ticks gameTicks =
+      time.timeScale == 1.0f ? cappedTicks : TicksFromSeconds(SecondsFromTicks(cappedTicks) * time.timeScale);
   ++time.frameCount;
-  time.unscaledDeltaTime = static_cast<float>(realDelta);
-  time.unscaledTime += realDelta;
-  float gameDelta = static_cast<float>(std::min<double>(realDelta, time.maximumDeltaTime)) * time.timeScale;
+  time.unscaledTicks += realTicks;
+  time.unscaledTime = SecondsFromTicks(time.unscaledTicks);
+  time.unscaledDeltaTime = static_cast<float>(SecondsFromTicks(realTicks));
 
   // The frame's clocks move first, so Start (which runs in the first fixed step) and waits or
   // delayed calls begun in it count from this frame's time.
-  time.deltaTime = gameDelta;
-  time.time += gameDelta;
+  time.ticks += gameTicks;
+  time.time = SecondsFromTicks(time.ticks);
+  time.deltaTime = static_cast<float>(SecondsFromTicks(gameTicks));
   routines_.SetClock(time.time, time.unscaledTime);
   invokes_.SetClock(time.time);
 
   // Fixed steps owed by the game time that passed; beyond the cap they are dropped.
-  fixedAccumulator += gameDelta;
+  fixedAccumulator += gameTicks;
   int steps = 0;
-  const float step = time.fixedDeltaTime;
-  while (fixedAccumulator + 1e-6 >= step && steps < time.maxFixedStepsPerFrame) {
+  const Ticks step = TicksFromSeconds(time.fixedDeltaTime);
+  while (fixedAccumulator >= step && steps < time.maxFixedStepsPerFrame) {
     fixedAccumulator -= step;
-    time.fixedTime += step;
+    time.fixedTicks += step;
+    time.fixedTime = SecondsFromTicks(time.fixedTicks);
     FixedStep();
     ++steps;
   }
-  if (steps == time.maxFixedStepsPerFrame && fixedAccumulator >= step) fixedAccumulator = 0.0;
+  if (steps == time.maxFixedStepsPerFrame && fixedAccumulator >= step) fixedAccumulator = 0;
 
   RunHooks(LoopPhase::Input);
   RunStarts();

@@ -3,8 +3,9 @@
 
 namespace engine {
 
-// Frame times summed in doubles drift a little below exact multiples (fifty 0.02 s frames make
-// 0.99999...), so a wait of 1 s would slip a frame without this much slack [s].
+// The clocks read exact times, but a due time is a sum of doubles (a start plus a wait, or a
+// scripted time) that may land a rounding step past the clock's reading of the same instant;
+// without this much slack such a wait would slip a frame [s].
 inline constexpr double kDueTolerance = 1e-6;
 
 // Whether clock time `now` has reached `dueTime` [s].

@@ -224,7 +224,7 @@ private:
   std::vector<SceneRequest> sceneRequests;
   std::vector<GameObject*> building;  // objects made inside an open build
   int buildDepth = 0;
-  double fixedAccumulator = 0.0;  // game time owed to fixed steps [s]
+  Ticks fixedAccumulator = 0;  // game time owed to fixed steps
   uint64_t reparentCount = 0;
   std::vector<Hook> hooks;
 
