@@ -102,11 +102,20 @@ std::string MissingLevel(const engine::World& world, const LevelChoice& choice) 
          " in the level table";
 }
 
+// A scene rejected whole is content that failed to load: the run stops (exit status 1) and
+// says why.
+int RefuseFailedScene(std::string_view name, const engine::ContentSceneSource& scenes, std::ostream& err) {
+  for (const engine::ContentError& e : scenes.Faults()) err << "kestrel: " << e.ToString() << '\n';
+  err << "kestrel: scene " << name << " could not be loaded: its content has faults\n";
+  return 1;
+}
+
 // Runs frames until game time reaches options.seconds, applying the script and writing dumps as
-// they fall due, or until the preference writes give up.
+// they fall due, or until the preference writes give up or a scene fails to load (named in
+// `failedScene`).
 void RunFrames(const SimOptions& options, engine::World& world, engine::ManualWallClock& clock,
                const engine::ContentLibrary& library, ScriptPlayer& script, EventLog& log,
-               const engine::SqlitePreferenceStore& store) {
+               const engine::SqlitePreferenceStore& store, const std::string& failedScene) {
   std::vector<DumpRequest> dumps = options.dumps;
   std::stable_sort(dumps.begin(), dumps.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
   size_t nextDump = 0;
@@ -128,6 +137,7 @@ void RunFrames(const SimOptions& options, engine::World& world, engine::ManualWa
     world.Frame(kFrameTime);
     log.Flush();
     if (PreferencesGaveUp(store)) return;
+    if (!failedScene.empty()) break;
   }
   for (; nextDump < dumps.size(); ++nextDump) {
     engine::Log::Warning("--dump-at " + Seconds(dumps[nextDump].time) + ": the run ended first; " +
@@ -190,7 +200,11 @@ int RunSim(const SimOptions& options, const RunEnvironment& environment, std::os
 
   engine::Random::Global().Seed(options.seed);
   engine::ContentSceneSource scenes(library);
+  std::string failedScene;  // the first scene that could not be loaded
   engine::World world;
+  world.sceneLoadFailed.Subscribe([&failedScene](std::string_view name) {
+    if (failedScene.empty()) failedScene = name;
+  });
   world.SetWallClock(&clock);
   scenes.Install(world);
   // The systems a level runs on, in this order: agents move before the physics step.
@@ -214,7 +228,7 @@ int RunSim(const SimOptions& options, const RunEnvironment& environment, std::os
     game::DataController::lastSelectedGameMode(static_cast<int>(options.level->mode));
     game::ApplicationController::SelectedLevel = options.level->index;
   }
-  world.LoadSceneNow(firstScene);
+  if (!world.LoadSceneNow(firstScene)) return RefuseFailedScene(firstScene, scenes, err);
   if (options.level) {
     if (std::string missing = MissingLevel(world, *options.level); !missing.empty()) {
       err << "kestrel: " << missing << '\n';
@@ -222,7 +236,7 @@ int RunSim(const SimOptions& options, const RunEnvironment& environment, std::os
     }
   }
 
-  RunFrames(options, world, clock, library, script, log, *store);
+  RunFrames(options, world, clock, library, script, log, *store, failedScene);
   // The last changes get the same tries as those of a frame.
   bool written = store->Flush().ok;
   while (!written && !PreferencesGaveUp(*store)) written = store->Flush().ok;
@@ -237,6 +251,7 @@ int RunSim(const SimOptions& options, const RunEnvironment& environment, std::os
         << " tries at game time " << Seconds(world.time.time) << " s: the changes since the last write are lost\n";
     return 1;
   }
+  if (!failedScene.empty()) return RefuseFailedScene(failedScene, scenes, err);
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/app/kestrel_run_fixture.h"
+#include "tests/support/source_tree.h"
 
 namespace {
 
@@ -94,6 +95,42 @@ TEST_F(KestrelMainTest, SetUpFaultsStopTheRunWithAClearLine) {
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     // Nothing ran: no event log was started.
     EXPECT_FALSE(std::filesystem::exists(dir / "events.jsonl"));
+  }
+}
+
+TEST_F(KestrelMainTest, ASceneThatCannotBeLoadedStopsTheRunWithItsFaults) {
+  // The start scene: nothing runs. A level's scene, loaded on the first frame: the run stops there.
+  std::filesystem::copy(testing_support::SourceTree() / "content", dir / "shipped",
+                        std::filesystem::copy_options::recursive);
+  const char* broken = R"({"objects": [{"name": "Drone", "components": [{"type": "NoSuchThing"}]}]})";
+  Write("content/scenes/Splash.json", broken);
+  Write("shipped/scenes/DroneController.json", broken);
+  struct Case {
+    std::vector<std::string> args;
+    const char* fault;
+    const char* summary;
+  };
+  const Case cases[] = {
+      {{"--content", Path("content")}, "Splash.json: /objects/0/components/0/type", nullptr},
+      {{"--content", Path("shipped"), "--level", "Drone:0", "--summary"},
+       "DroneController.json: /objects/0/components/0/type",
+       "ran 0.017 s of game time in 1 frames"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    std::vector<std::string> args{"sim", "--events", Path("events.jsonl")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(Run(args), 1);
+    EXPECT_NE(err.str().find(std::string(c.fault) + ": unknown component type 'NoSuchThing'"), std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("could not be loaded: its content has faults"), std::string::npos) << err.str();
+    const std::string events = Read("events.jsonl");
+    EXPECT_EQ(events.find(R"("type":"scene_loaded","name":"Splash")"), std::string::npos) << events;
+    EXPECT_EQ(events.find(R"("type":"scene_loaded","name":"DroneController")"), std::string::npos) << events;
+    if (c.summary != nullptr) {
+      EXPECT_NE(out.str().find(c.summary), std::string::npos) << out.str();
+      EXPECT_NE(out.str().find("scenes loaded: Gameplay\n"), std::string::npos) << out.str();
+    }
   }
 }
 

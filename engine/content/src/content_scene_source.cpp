@@ -14,6 +14,7 @@ bool ContentSceneSource::Build(std::string_view sceneName, Scene& scene, World& 
   ContentErrors errors;
   const bool built = library.BuildScene(sceneName, scene, world, errors);
   for (const ContentError& error : errors) Log::Error(error.ToString());
+  if (!built) faults.insert(faults.end(), errors.begin(), errors.end());
   return built;
 }
 

@@ -653,12 +653,12 @@ void World::RunSceneRequests() {
   }
 }
 
-void World::LoadSceneNow(std::string_view name, LoadSceneMode mode) { BuildScene(std::string(name), mode); }
+bool World::LoadSceneNow(std::string_view name, LoadSceneMode mode) { return BuildScene(std::string(name), mode); }
 
-void World::BuildScene(const std::string& name, LoadSceneMode mode) {
+bool World::BuildScene(const std::string& name, LoadSceneMode mode) {
   if (sceneSource == nullptr || !sceneSource->HasScene(name)) {
     Log::Error("Scene '" + name + "' couldn't be loaded because it is not in the build order or the content");
-    return;
+    return false;
   }
   if (mode == LoadSceneMode::Single) {
     while (!scenes.empty()) UnloadSceneNow(*scenes.back());
@@ -672,27 +672,37 @@ void World::BuildScene(const std::string& name, LoadSceneMode mode) {
   Scene* previousActive = mode == LoadSceneMode::Additive ? activeScene : nullptr;
   activeScene = &scene;
   BeginBuild();
-  bool built = sceneSource->Build(name, scene, *this);
-  scene.loaded = true;
+  const bool built = sceneSource->Build(name, scene, *this);
+  scene.loaded = built;
+  if (!built) RemoveScene(scene);  // what it made goes before it wakes
   EndBuild();
   if (previousActive != nullptr) activeScene = previousActive;
-  if (!built) Log::Error("Scene '" + name + "' was loaded with errors");
+  if (!built) {
+    Log::Error("Scene '" + name + "' couldn't be loaded: its content has faults");
+    sceneLoadFailed.Raise(name);
+    return false;
+  }
   sceneLoaded.Raise(scene, mode);
+  return true;
 }
 
 void World::UnloadSceneNow(Scene& scene) {
+  std::string name = scene.name;
+  RemoveScene(scene);
+  sceneUnloaded.Raise(name);
+}
+
+void World::RemoveScene(Scene& scene) {
   std::vector<GameObject*> roots = scene.roots;
   for (GameObject* root : roots) {
     if (!Object::IsAlive(root->Id())) continue;
     MarkDestroying(*root);
     DestroyNow(*root);
   }
-  std::string name = scene.name;
   scene.loaded = false;
   bool wasActive = activeScene == &scene;
   std::erase_if(scenes, [&](const auto& s) { return s.get() == &scene; });
   if (wasActive) activeScene = scenes.empty() ? nullptr : scenes.front().get();
-  sceneUnloaded.Raise(name);
 }
 
 }  // namespace engine

@@ -228,25 +228,42 @@ protected:
   engine::TempDir dir;
 };
 
-TEST_F(ContentFaultLoadTest, AFaultySceneIsLoggedLineByLineAndLeavesNoObjects) {
-  WriteContent(dir.Path(), "build.json", R"({"scenes": ["S"]})");
+TEST_F(ContentFaultLoadTest, AFaultySceneIsLoggedLineByLineAndIsNotLoaded) {
+  WriteContent(dir.Path(), "build.json", R"({"scenes": ["Base", "S"]})");
+  WriteContent(dir.Path(), "scenes/Base.json", R"({"objects": [{"name": "Kept"}]})");
   WriteContent(dir.Path(), "scenes/S.json",
                R"({"objects": [{"name": "Good", "components": [{"type": "Mover"}]},
                                {"name": "Bad", "components": [{"type": "Mover", "fields": {"speed": "fast"}}]}]})");
   engine::ContentLibrary library(dir.Path());
   engine::ContentSceneSource source(library);
   source.Install(world);
+  std::vector<std::string> loaded, failed;
+  world.sceneLoaded.Subscribe([&](engine::Scene& s, engine::LoadSceneMode) { loaded.push_back(s.name); });
+  world.sceneLoadFailed.Subscribe([&](std::string_view name) { failed.emplace_back(name); });
+  ASSERT_TRUE(world.LoadSceneNow("Base"));
   Mover::awakeCount = 0;
-  world.LoadSceneNow("S");
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                           (dir.Path() / "scenes/S.json").generic_string() +
-                               ": /objects/1/components/0/fields/speed: expected a number, got \"fast\""));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Scene 'S' was loaded with errors"));
-  EXPECT_EQ(world.Find("Good"), nullptr);
-  EXPECT_EQ(world.Find("Bad"), nullptr);
-  EXPECT_EQ(Mover::awakeCount, 0);
-  Step();
-  EXPECT_TRUE(world.GetActiveScene()->RootObjects().empty());
+
+  // Added or replacing, a rejected scene leaves nothing behind and is never announced as loaded.
+  for (engine::LoadSceneMode mode : {engine::LoadSceneMode::Additive, engine::LoadSceneMode::Single}) {
+    log.Clear();
+    EXPECT_FALSE(world.LoadSceneNow("S", mode));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             (dir.Path() / "scenes/S.json").generic_string() +
+                                 ": /objects/1/components/0/fields/speed: expected a number, got \"fast\""));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Scene 'S' couldn't be loaded: its content has faults"));
+    EXPECT_EQ(world.GetSceneByName("S"), nullptr);
+    EXPECT_EQ(world.Find("Good"), nullptr);
+    EXPECT_EQ(world.Find("Bad"), nullptr);
+    EXPECT_EQ(Mover::awakeCount, 0);
+    // An added one leaves the active scene as it was; a replacing one has unloaded it first.
+    EXPECT_EQ(world.Find("Kept") != nullptr, mode == engine::LoadSceneMode::Additive);
+    if (mode == engine::LoadSceneMode::Additive) {
+      EXPECT_EQ(world.GetActiveScene()->name, "Base");
+    }
+  }
+  EXPECT_EQ(loaded, (std::vector<std::string>{"Base"}));
+  EXPECT_EQ(failed, (std::vector<std::string>{"S", "S"}));
+  EXPECT_TRUE(world.LoadedScenes().empty());
 }
 
 }  // namespace

@@ -17,8 +17,12 @@ public:
   bool HasScene(std::string_view sceneName) const override { return library.HasScene(sceneName); }
   bool Build(std::string_view sceneName, Scene& scene, World& world) override;
 
+  // Every fault of the scenes it could not build, in order.
+  const ContentErrors& Faults() const { return faults; }
+
 private:
   ContentLibrary& library;
+  ContentErrors faults;
 };
 
 }  // namespace engine

@@ -123,8 +123,8 @@ public:
   // Additive load that completes on a later frame, on the main thread.
   std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name);
   void UnloadScene(std::string_view name);
-  // Loads a scene now, outside the loop (start-up and tests).
-  void LoadSceneNow(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  // Loads a scene now, outside the loop (start-up and tests); false when it could not be.
+  bool LoadSceneNow(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
   Scene* GetActiveScene() const { return activeScene; }
   void SetActiveScene(Scene& scene) { activeScene = &scene; }
   Scene* GetSceneByName(std::string_view name) const;
@@ -135,6 +135,9 @@ public:
 
   Event<Scene&, LoadSceneMode> sceneLoaded;
   Event<std::string_view> sceneUnloaded;
+  // A scene the source could not build (its content has faults): nothing of it is kept, and
+  // this is raised instead of sceneLoaded, with the scene's name.
+  Event<std::string_view> sceneLoadFailed;
 
   // --- internals used by GameObject and Behaviour ---
   void OnComponentAttached(Component& component);
@@ -181,8 +184,10 @@ private:
   void EndOfFrame();
   void RunDestroys();
   void RunSceneRequests();
-  void BuildScene(const std::string& name, LoadSceneMode mode);
+  bool BuildScene(const std::string& name, LoadSceneMode mode);
   void UnloadSceneNow(Scene& scene);
+  // Destroys the scene's objects at once and drops it from the loaded scenes.
+  void RemoveScene(Scene& scene);
 
   void Register(Behaviour& b);
   void Enable(Behaviour& b);
