@@ -57,9 +57,7 @@ EventRecorder::EventRecorder(EventLog& eventLog, engine::World& w, engine::Prefe
   store.SetWriteListener([this](std::string_view key, const engine::PrefValue& value) {
     log.Write("pref_write", {{"key", key}, {"value", PrefValueField(value)}});
   });
-  logSink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
-    log.Write("log", {{"level", engine::ToString(level)}, {"text", text}});
-  });
+  logSink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) { WriteLog(level, text); });
   platform::Analytics::SetSink(this);
 }
 
@@ -71,6 +69,10 @@ EventRecorder::~EventRecorder() {
   GameController::statusChanged.Unsubscribe(statusChanged);
   world.sceneUnloaded.Unsubscribe(sceneUnloaded);
   world.sceneLoaded.Unsubscribe(sceneLoaded);
+}
+
+void EventRecorder::WriteLog(engine::LogLevel level, std::string_view text) {
+  log.Write("log", {{"level", engine::ToString(level)}, {"text", text}});
 }
 
 void EventRecorder::LogEvent(std::string_view name) {

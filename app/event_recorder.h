@@ -6,6 +6,7 @@
 #include <array>
 
 #include "app/event_log.h"
+#include "engine/base/log.h"
 #include "engine/core/event.h"
 #include "platform/analytics/analytics.h"
 
@@ -27,6 +28,9 @@ public:
   EventRecorder& operator=(const EventRecorder&) = delete;
 
   void LogEvent(std::string_view name) override;
+  // Records a log line as a "log" event; the log's lines come here by themselves, lines written
+  // before the recorder existed may be handed in.
+  void WriteLog(engine::LogLevel level, std::string_view text);
 
 private:
   EventLog& log;

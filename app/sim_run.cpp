@@ -171,6 +171,9 @@ int RunSim(const SimOptions& options, const RunEnvironment& environment, std::os
     return options.level ? 1 : 2;
   }
 
+  // Lines logged while the run is set up (a corrupt preference file moved aside, say) are kept
+  // for the event log, which starts later.
+  std::optional<engine::LogCapture> setupLines(std::in_place, /*silenceStderr=*/false);
   std::string error;
   DataFolder data;
   if (!OpenDataFolder(environment, data, error)) {
@@ -221,6 +224,8 @@ int RunSim(const SimOptions& options, const RunEnvironment& environment, std::os
     return 1;
   }
   EventRecorder recorder(log, world, *store, &analyticsFile);
+  for (const engine::LogCapture::Line& line : setupLines->Lines()) recorder.WriteLog(line.level, line.text);
+  setupLines.reset();
   PointerState pointer;
   ScriptPlayer script(std::move(steps), world, clock, pointer);
 

@@ -70,6 +70,21 @@ TEST_F(KestrelMainTest, AWinAtAWholeSecondIsStampedWithThatSecond) {
       << Read("events.jsonl");
 }
 
+TEST_F(KestrelMainTest, APreferenceFileSetAsideIsAnErrorOfTheRun) {
+  // The file is moved aside before the event log starts; its error line must still reach it.
+  std::filesystem::create_directories(dir / "data");
+  Write("data/prefs.db", "not a database, but the player's progress once");
+  ASSERT_EQ(Run({"sim", "--content", Path("content"), "--data-dir", Path("data"), "--seconds", "0.1", "--events",
+                 Path("events.jsonl"), "--summary"}),
+            0)
+      << err.str();
+  EXPECT_EQ(Read("data/prefs.db.corrupt-1"), "not a database, but the player's progress once");
+  const std::string events = Read("events.jsonl");
+  EXPECT_EQ(events.find(R"({"t":0.000,"type":"log","level":"error","text":"preferences )"), 0u) << events;
+  EXPECT_NE(events.find("moved aside to"), std::string::npos) << events;
+  EXPECT_NE(out.str().find("errors: 1\n  preferences "), std::string::npos) << out.str();
+}
+
 TEST_F(KestrelMainTest, SetUpFaultsStopTheRunWithAClearLine) {
   struct Case {
     std::vector<std::string> args;

@@ -28,7 +28,8 @@ public:
 
 const char* ToString(LogLevel level);
 
-// Records every line written while it lives; for tests.
+// Records every line written while it lives; for tests, and for the lines a run writes before
+// its own sinks are in place.
 class LogCapture {
 public:
   struct Line {
