@@ -1,22 +1,16 @@
 #include "engine/content/content_dump.h"
 
+#include <unordered_map>
+
 #include "content_records.h"
 #include "engine/content/asset.h"
 #include "engine/content/content_library.h"
 #include "engine/core/world.h"
 #include "json_field_writer.h"
+#include "object_paths.h"
 
 namespace engine {
 namespace {
-
-// "Root/Child/Grandchild" from the object's root.
-std::string PathOf(const GameObject& object) {
-  std::string path = object.name;
-  for (const Transform* t = object.transform().Parent(); t != nullptr; t = t->Parent()) {
-    path = t->Owner().name + "/" + path;
-  }
-  return path;
-}
 
 const GameObject& RootOf(const GameObject& object) {
   const Transform* t = &object.transform();
@@ -24,7 +18,8 @@ const GameObject& RootOf(const GameObject& object) {
   return t->Owner();
 }
 
-// Names targets as a file of `scene` would: paths within it, templates and assets by id.
+// Names targets as a file of `scene` would: paths within it, templates and assets by id. Paths
+// are written so that each names one object (see object_paths.h).
 class DumpNames final : public ReferenceNames {
 public:
   DumpNames(const Scene& dumped, const ContentLibrary* contentLibrary) : scene(dumped), library(contentLibrary) {}
@@ -45,8 +40,37 @@ public:
   }
 
 private:
+  // "Root/Child[1]/Grandchild" from the object's root.
+  std::string PathOf(const GameObject& object) {
+    std::string path = SegmentOf(object);
+    for (const Transform* t = object.transform().Parent(); t != nullptr; t = t->Parent()) {
+      path = SegmentOf(t->Owner()) + "/" + path;
+    }
+    return path;
+  }
+
+  // The object's segment among its live siblings; a parent's children are named all at once.
+  const std::string& SegmentOf(const GameObject& object) {
+    if (auto it = segments.find(&object); it != segments.end()) return it->second;
+    std::vector<const GameObject*> siblings;
+    if (const Transform* parent = object.transform().Parent()) {
+      for (const Transform* child : parent->Children()) {
+        if (!child->Owner().IsDestroying()) siblings.push_back(&child->Owner());
+      }
+    } else if (object.scene() != nullptr) {
+      for (const GameObject* root : object.scene()->RootObjects()) {
+        if (!root->IsDestroying()) siblings.push_back(root);
+      }
+    }
+    std::vector<std::string> names = PathSegments(siblings);
+    for (size_t i = 0; i < siblings.size(); ++i) segments.emplace(siblings[i], std::move(names[i]));
+    // A template root, or an object on its way out: its name.
+    return segments.emplace(&object, object.name).first->second;
+  }
+
   const Scene& scene;
   const ContentLibrary* library;
+  std::unordered_map<const GameObject*, std::string> segments;
 };
 
 Json DumpObject(const GameObject& object, ReferenceNames& names) {

@@ -28,6 +28,18 @@ const std::string* IdOf(const Json& value, std::string_view key) {
   return &it.value().get_ref<const std::string&>();
 }
 
+// The scene and path of {"scene": "<name>", "path": "<path>"}, or false when `value` is not of
+// that form.
+bool SceneAndPathOf(const Json& value, const std::string*& scene, const std::string*& path) {
+  if (!value.is_object() || value.size() != 2) return false;
+  auto s = value.find("scene");
+  auto p = value.find("path");
+  if (s == value.end() || p == value.end() || !s->is_string() || !p->is_string()) return false;
+  scene = &s->get_ref<const std::string&>();
+  path = &p->get_ref<const std::string&>();
+  return true;
+}
+
 }  // namespace
 
 JsonFieldReader::JsonFieldReader(const Json& record, std::string pointer, Pass readPass, FileErrors& fileErrors,
@@ -186,6 +198,11 @@ Object* JsonFieldReader::Resolve(const Json& value, const std::string& pointer, 
   if (value.is_string() && !wantsAsset) {
     const std::string& path = value.get_ref<const std::string&>();
     return OnObject(targets->ObjectAt(path, problem), problem, "'" + path + "'", pointer, kind);
+  }
+  const std::string* scene = nullptr;
+  const std::string* path = nullptr;
+  if (!wantsAsset && SceneAndPathOf(value, scene, path)) {
+    return OnObject(targets->SceneObjectAt(*scene, *path, problem), problem, "'" + *path + "'", pointer, kind);
   }
   if (const std::string* id = IdOf(value, "template"); id != nullptr && !wantsAsset) {
     return OnObject(targets->TemplateById(*id, problem), problem, "template '" + *id + "'", pointer, kind);

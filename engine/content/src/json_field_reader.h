@@ -22,6 +22,8 @@ class ReferenceTargets {
 public:
   virtual ~ReferenceTargets() = default;
   virtual GameObject* ObjectAt(std::string_view path, std::string& problem) = 0;
+  // An object of another scene, {"scene": name, "path": path}, as dumps of several scenes write.
+  virtual GameObject* SceneObjectAt(std::string_view scene, std::string_view path, std::string& problem) = 0;
   virtual GameObject* TemplateById(std::string_view id, std::string& problem) = 0;
   virtual Asset* AssetById(std::string_view id, std::string& problem) = 0;
 };

@@ -16,6 +16,11 @@ public:
     problem = "no object at '" + std::string(path) + "': an asset can name templates and assets only";
     return nullptr;
   }
+  GameObject* SceneObjectAt(std::string_view scene, std::string_view path, std::string& problem) override {
+    problem = "'" + std::string(path) + "' of scene '" + std::string(scene) +
+              "': a file names objects of its own only (such references load only with a dump of the scenes)";
+    return nullptr;
+  }
   GameObject* TemplateById(std::string_view id, std::string& problem) override {
     Loaded<GameObject> loaded = library.LoadTemplate(id, world, errors);
     problem = std::move(loaded.problem);

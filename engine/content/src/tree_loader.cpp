@@ -176,28 +176,20 @@ void TreeLoader::ReadFields(Component& component, const Json& fields, const std:
 }
 
 void TreeLoader::BindReferences() {
-  paths.clear();
-  for (GameObject* root : roots) IndexPaths(*root, root->name);
+  paths = std::make_unique<ObjectPaths>(roots, "in this file");
   for (const Pending& p : pending) {
     JsonFieldReader reader(*p.fields, p.pointer, JsonFieldReader::Pass::References, fileErrors, this);
     p.component->VisitFields(reader);
   }
 }
 
-void TreeLoader::IndexPaths(GameObject& object, const std::string& path) {
-  auto [it, added] = paths.emplace(path, &object);
-  if (!added) it->second = nullptr;
-  for (Transform* child : object.transform().Children()) IndexPaths(child->Owner(), path + "/" + child->Owner().name);
+GameObject* TreeLoader::ObjectAt(std::string_view path, std::string& problem) {
+  return paths != nullptr ? paths->Find(path, problem) : nullptr;
 }
 
-GameObject* TreeLoader::ObjectAt(std::string_view path, std::string& problem) {
-  auto it = paths.find(std::string(path));
-  if (it == paths.end()) {
-    problem = "no object at '" + std::string(path) + "' in this file";
-    return nullptr;
-  }
-  if (it->second == nullptr) problem = "more than one object at '" + std::string(path) + "' in this file";
-  return it->second;
+GameObject* TreeLoader::SceneObjectAt(std::string_view sceneName, std::string_view path, std::string& problem) {
+  if (!sceneObjects) return LibraryTargets::SceneObjectAt(sceneName, path, problem);
+  return sceneObjects(sceneName, path, problem);
 }
 
 }  // namespace engine

@@ -2,11 +2,13 @@
 // Builds the objects of one content file (a scene's objects, or a template's root) in two
 // passes: objects, components and plain fields first, then references, so that a reference may
 // name an object that comes later in the file.
+#include <functional>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "library_targets.h"
+#include "object_paths.h"
 
 namespace engine {
 
@@ -27,8 +29,15 @@ public:
   // The roots made, in file order.
   const std::vector<GameObject*>& Roots() const { return roots; }
 
-  // Paths run from a root of this file: "Root/Child/Grandchild".
+  // Paths run from a root of this file: "Root/Child/Grandchild" (see object_paths.h).
   GameObject* ObjectAt(std::string_view path, std::string& problem) override;
+
+  // Where references to objects of other scenes ({"scene": name, "path": path}) are looked up
+  // while binding; without it they are refused, as a file names objects of its own only.
+  using SceneObjectsFn =
+      std::function<GameObject*(std::string_view scene, std::string_view path, std::string& problem)>;
+  void SetSceneObjects(SceneObjectsFn find) { sceneObjects = std::move(find); }
+  GameObject* SceneObjectAt(std::string_view sceneName, std::string_view path, std::string& problem) override;
 
 private:
   // A component whose fields were read; its references are bound in the second pass.
@@ -46,13 +55,13 @@ private:
   // Each element of the list at `key` of `record`; a value that is not a list is reported.
   template <class Fn>
   void ForEachIn(const Json& record, const char* key, const std::string& pointer, std::string_view what, Fn&& fn);
-  void IndexPaths(GameObject& object, const std::string& path);
 
   Scene* scene;
   FileErrors& fileErrors;
   std::vector<GameObject*> roots;
   std::vector<Pending> pending;
-  std::unordered_map<std::string, GameObject*> paths;  // nullptr: more than one object has the path
+  std::unique_ptr<ObjectPaths> paths;  // made by BindReferences
+  SceneObjectsFn sceneObjects;
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 // Dumps of live state are scene files: loading a dump gives the same state back.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content_dump.h"
@@ -9,6 +8,7 @@
 #include "engine/content/content_scene_source.h"
 #include "tests/engine/content/content_files.h"
 #include "tests/engine/content/content_test_types.h"
+#include "tests/support/same_json.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
 
@@ -17,23 +17,7 @@ namespace {
 
 using nlohmann::json;
 
-// Equal, with numbers allowed to differ by float rounding (Euler angles pass through quaternions).
-void ExpectSameJson(const json& a, const json& b, const std::string& pointer = "") {
-  if (a.is_number() && b.is_number()) {
-    EXPECT_NEAR(a.get<double>(), b.get<double>(), 1e-3) << pointer;
-  } else if (a.is_object() && b.is_object()) {
-    ASSERT_EQ(a.size(), b.size()) << pointer;
-    for (auto it = a.begin(); it != a.end(); ++it) {
-      ASSERT_TRUE(b.contains(it.key())) << pointer << "/" << it.key();
-      ExpectSameJson(it.value(), b[it.key()], pointer + "/" + it.key());
-    }
-  } else if (a.is_array() && b.is_array()) {
-    ASSERT_EQ(a.size(), b.size()) << pointer;
-    for (size_t i = 0; i < a.size(); ++i) ExpectSameJson(a[i], b[i], pointer + "/" + std::to_string(i));
-  } else {
-    EXPECT_EQ(a, b) << pointer;
-  }
-}
+using testing_support::ExpectSameJson;
 
 class ContentDumpTest : public testing_support::WorldFixture {
 protected:
@@ -98,6 +82,100 @@ TEST_F(ContentDumpTest, ReferencesAreWrittenAsTheFilesWriteThem) {
   mover->target = nullptr;
   EXPECT_TRUE(json::parse(engine::DumpScene(*world.GetActiveScene()))["objects"][0]["components"][0]["fields"]["target"]
                   .is_null());
+}
+
+// Siblings that share a name (placed soldiers, pool copies), names a plain path cannot hold, and
+// references between the scenes of one world.
+TEST_F(ContentDumpTest, EveryReferenceOfADumpNamesOneObjectAndLoadsBack) {
+  scenes.Add("Level", [](engine::Scene&, engine::World& w) {
+    engine::GameObject& enemies = w.CreateObject("Enemies");
+    for (const char* name : {"Soldier", "Soldier", "Medic", "Soldier"}) enemies.CreateChild(name).CreateChild("Rifle");
+    w.CreateObject("Enemies");  // a second root of that name
+    w.CreateObject("Slot[1]");
+    w.CreateObject("in/out");
+    w.CreateObject("in/out");
+  });
+  scenes.Add("Hud", [](engine::Scene&, engine::World& w) { w.CreateObject("Marker"); });
+  world.LoadSceneNow("Level");
+  world.LoadSceneNow("Hud", engine::LoadSceneMode::Additive);
+  engine::GameObject& kept = world.CreateObject("Kept");
+  world.DontDestroyOnLoad(kept);
+
+  const std::vector<engine::GameObject*>& roots = world.GetSceneByName("Level")->RootObjects();
+  const std::vector<engine::Transform*>& soldiers = roots[0]->transform().Children();
+  struct Aim {
+    engine::GameObject* from;
+    engine::GameObject* to;
+    json written;  // as the dump writes the reference
+  };
+  const Aim aims[] = {
+      {roots[1], &soldiers[3]->Find("Rifle")->Owner(), "Enemies[0]/Soldier[2]/Rifle"},
+      {roots[2], &soldiers[2]->Owner(), "Enemies[0]/Medic"},
+      {roots[3], roots[2], "Slot[1][0]"},
+      {roots[4], roots[3], "[3]"},  // by its place among the roots: a path cannot hold its name
+      {world.Find("Marker"), roots[1], json{{"scene", "Level"}, {"path", "Enemies[1]"}}},
+      {&kept, world.Find("Marker"), json{{"scene", "Hud"}, {"path", "Marker"}}},
+      {&soldiers[0]->Owner(), &kept, json{{"scene", "DontDestroyOnLoad"}, {"path", "Kept"}}},
+  };
+  float mark = 1.0f;  // tells the targets apart after the load
+  for (const Aim& aim : aims) {
+    auto& mover = aim.from->AddComponent<Mover>();
+    mover.target = aim.to;
+    mover.speed = mark;
+    aim.to->AddComponent<Health>().armour = mark++;
+  }
+  const std::string first = engine::DumpScenes(world, &library);
+  const json dump = json::parse(first);
+  const std::pair<size_t, const char*> places[] = {{0, "/1"}, {0, "/2"}, {0, "/3"},           {0, "/4"},
+                                                   {1, "/0"}, {2, "/0"}, {0, "/0/children/0"}};
+  for (size_t i = 0; i < std::size(aims); ++i) {
+    const json& object = dump["scenes"][places[i].first]["objects"][json::json_pointer(places[i].second)];
+    EXPECT_EQ(object["components"][0]["fields"]["target"], aims[i].written) << i;
+  }
+
+  WriteContent(dir.Path(), "dump.json", first);
+  engine::World loaded;
+  engine::ContentErrors errors;
+  ASSERT_TRUE(engine::LoadDump(dir.Path() / "dump.json", library, loaded, errors)) << errors.front().ToString();
+  // Each reference found the copy of its own target.
+  std::vector<Mover*> movers;
+  loaded.FindObjectsOfType(movers);
+  ASSERT_EQ(movers.size(), std::size(aims));
+  for (Mover* mover : movers) {
+    ASSERT_NE(mover->target.Get(), nullptr) << mover->gameObject().name;
+    EXPECT_EQ(mover->target->GetComponent<Health>()->armour, mover->speed) << mover->gameObject().name;
+  }
+  EXPECT_EQ(loaded.SurvivorScene().RootObjects().size(), 1u);
+  EXPECT_EQ(engine::DumpScenes(loaded, &library), first);
+}
+
+TEST_F(ContentDumpTest, ADumpThatIsNotOneIsRefusedWithItsPointer) {
+  struct Case {
+    const char* text;
+    const char* pointer;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"objects": []})", "/scenes", "expected a dump"},
+      {R"({"scenes": [{"name": "A", "objects": []}, {"name": "A", "objects": []}]})", "/scenes/1/name",
+       "a second scene 'A'"},
+      {R"({"scenes": [{"name": "A", "objects": [{"name": "X", "components": [{"type": "Mover", "fields":
+           {"target": {"scene": "B", "path": "X"}}}]}]}]})",
+       "/scenes/0/objects/0/components/0/fields/target", "no scene 'B' in this dump"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    WriteContent(dir.Path(), "dump.json", c.text);
+    engine::World loaded;
+    engine::ContentErrors errors;
+    EXPECT_FALSE(engine::LoadDump(dir.Path() / "dump.json", library, loaded, errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0].pointer, c.pointer);
+    EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].message;
+    std::vector<Mover*> movers;
+    loaded.FindObjectsOfType(movers);
+    EXPECT_TRUE(movers.empty());
+  }
 }
 
 }  // namespace

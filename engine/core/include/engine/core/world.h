@@ -114,6 +114,7 @@ public:
 
   // --- scenes ---
   void SetSceneSource(SceneSource* source);  // not owned
+  SceneSource* GetSceneSource() const { return sceneSource; }
   void SetBuildOrder(std::vector<std::string> sceneNames);
   const std::vector<std::string>& BuildOrder() const { return buildOrder; }
   // Requested loads happen at the end of the frame. A scene the source does not know is logged
