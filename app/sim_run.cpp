@@ -31,6 +31,7 @@
 #include "game/core/application_controller.h"
 #include "game/core/data_controller.h"
 #include "game/core/level_manager.h"
+#include "game/core/physics_layers.h"
 #include "platform/tween/tweener.h"
 
 namespace app {
@@ -212,6 +213,7 @@ int RunSim(const SimOptions& options, const RunEnvironment& environment, std::os
   scenes.Install(world);
   // The systems a level runs on, in this order: agents move before the physics step.
   engine::PhysicsSystem physics(world);
+  game::NamePhysicsLayers(physics.physicsWorld());
   engine::NavigationSystem navigation(world);
   engine::AnimationSystem animation(world);
   platform::tween::Tweener tweens(world);

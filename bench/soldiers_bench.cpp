@@ -22,6 +22,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "game/core/application_controller.h"
+#include "game/core/physics_layers.h"
 #include "game/enemies/enemy_ai.h"
 #include "game/game_types.h"
 #include "tests/game/core/game_content.h"
@@ -42,6 +43,7 @@ public:
       : navigation(world, {}, {.capacity = count + 16}), library(testing_support::GameContentRoot()) {
     engine::Log::SetStderr(false);  // the soldiers log their routes and states
     game::RegisterGameTypes(engine::TypeRegistry::Global());
+    game::NamePhysicsLayers(physics.physicsWorld());
     game::ApplicationController::SelectedControlType = game::ControlType::Drone;
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
     const float extent = static_cast<float>(side) * kSpacing;

@@ -16,6 +16,7 @@
 #include "game/core/application_controller.h"
 #include "game/core/game_controller.h"
 #include "game/core/level_data.h"
+#include "game/core/physics_layers.h"
 #include "game/core/script_localization.h"
 #include "game/enemies/drone_enemy_ai_manager.h"
 #include "platform/sensor/range_sensor.h"
@@ -23,9 +24,6 @@
 namespace game {
 namespace {
 
-// Physics layers of the two sides; the layer table names them "FriendlyAI" and "EnemyAI".
-constexpr int kFriendlyLayer = 14;
-constexpr int kEnemyLayer = 15;
 // [s] from the start to the choice of target and opening state.
 constexpr float kFindPlayerDelay = 2.0f;
 // [s] of aiming before the first shot.
@@ -100,7 +98,7 @@ void EnemyAI::Start() {
 void EnemyAI::JoinSide() {
   engine::GameObject& self = gameObject();
   self.tag = IsFriendlyAI ? ScriptLocalization::FriendlyAITag : ScriptLocalization::EnemyTag;
-  SetLayer(self, IsFriendlyAI ? kFriendlyLayer : kEnemyLayer, false);
+  SetLayer(self, IsFriendlyAI ? kFriendlyAILayer : kEnemyAILayer, false);
   if (platform::RangeSensor* sensor = _detectionSensor.Get()) {
     sensor->DetectsOnLayers = engine::LayerMask::GetMask({IsFriendlyAI ? "EnemyAI" : "FriendlyAI"});
   }

@@ -59,8 +59,6 @@ void ForReceivers(GameObject& object, uint32_t bit, Fn&& fn) {
 PhysicsSystem::PhysicsSystem(World& world) : world_(&world), impl(std::make_unique<Impl>(*this)) {
   WorldSystems<PhysicsSystem>::Add(world, *this, "PhysicsSystem");
   physics.SetLayerName(0, "Default");
-  physics.SetLayerName(14, "FriendlyAI");
-  physics.SetLayerName(15, "EnemyAI");
   impl->colliders.reserve(256);
   impl->riding.reserve(256);
   impl->rigids.reserve(64);

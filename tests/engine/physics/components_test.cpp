@@ -40,8 +40,13 @@ public:
   }
 };
 
+// The engine names only layer 0; layers 14 and 15 get names here, as a game would give them.
 class PhysicsComponentsTest : public testing_support::SceneFixture {
 protected:
+  PhysicsComponentsTest() {
+    Physics::SetLayerName(14, "Allies");
+    Physics::SetLayerName(15, "Foes");
+  }
   GameObject& Box(const char* name, Vec3 position, Vec3 size, bool trigger = false) {
     GameObject& o = world.CreateObject(name);
     o.transform().SetPosition(position);
@@ -363,7 +368,7 @@ TEST_F(PhysicsComponentsTest, QueriesTakeOnlyTheLayersOfTheirMask) {
   Step();
 
   RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, engine::kForward, hit, 100.0f, engine::LayerMask::GetMask({"FriendlyAI"})));
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, engine::kForward, hit, 100.0f, engine::LayerMask::GetMask({"Allies"})));
   EXPECT_EQ(hit.gameObject(), &far);
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, engine::kForward, hit));
   EXPECT_EQ(hit.gameObject(), &near);
@@ -389,12 +394,17 @@ TEST_F(PhysicsComponentsTest, LayersSwitchedOffFromEachOtherDoNotCollide) {
   EXPECT_LT(crate.transform().Position().y, -1.0f);
 }
 
-TEST_F(PhysicsComponentsTest, TheStandardLayersHaveTheirNames) {
+TEST_F(PhysicsComponentsTest, LayersHaveTheDefaultNameAndThoseTheGameGives) {
   EXPECT_EQ(Physics::NameToLayer("Default"), 0);
-  EXPECT_EQ(Physics::NameToLayer("FriendlyAI"), 14);
-  EXPECT_EQ(Physics::NameToLayer("EnemyAI"), 15);
-  EXPECT_EQ(Physics::LayerToName(15), "EnemyAI");
-  EXPECT_EQ(engine::LayerMask::GetMask({"FriendlyAI", "EnemyAI"}), (1u << 14) | (1u << 15));
+  for (int layer = 1; layer < 32; ++layer) {
+    if (layer != 14 && layer != 15) {
+      EXPECT_EQ(Physics::LayerToName(layer), "") << layer;
+    }
+  }
+  EXPECT_EQ(Physics::NameToLayer("Allies"), 14);
+  EXPECT_EQ(Physics::NameToLayer("Foes"), 15);
+  EXPECT_EQ(Physics::LayerToName(15), "Foes");
+  EXPECT_EQ(engine::LayerMask::GetMask({"Allies", "Foes"}), (1u << 14) | (1u << 15));
   EXPECT_EQ(Physics::NameToLayer("Nope"), -1);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
+#include "game/core/physics_layers.h"
 #include "game/enemies/enemy_ai.h"
 #include "game/enemies/enemy_damage_script.h"
 #include "platform/sensor/range_sensor.h"
@@ -29,7 +30,10 @@ using game::EnemyAI;
 
 class SoldierContentTest : public testing_support::GameFixture {
 protected:
-  SoldierContentTest() { source.Install(world); }
+  SoldierContentTest() {
+    game::NamePhysicsLayers(physics.physicsWorld());
+    source.Install(world);
+  }
 
   GameObject& Template(const char* id) {
     engine::ContentErrors errors;

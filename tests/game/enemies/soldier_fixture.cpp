@@ -4,6 +4,7 @@
 
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/physics/collider.h"
+#include "game/core/physics_layers.h"
 
 namespace testing_support {
 namespace {
@@ -49,6 +50,7 @@ engine::AnimatorController SoldierController() {
 
 SoldierFixture::SoldierFixture() : controller(std::make_unique<engine::AnimatorControllerAsset>()) {
   controller->controller = SoldierController();
+  game::NamePhysicsLayers(physics.physicsWorld());
   engine::GameObject& floor = world.CreateObject("Floor");
   floor.AddComponent<engine::NavMeshSurface>();
   auto& ground = floor.AddComponent<engine::BoxCollider>();

@@ -16,7 +16,7 @@
 //     was disabled reports no exit.
 // The colliders of a rigid body make one body; hits and contacts on it name the collider
 // nearest the point. Bodies carry the packed ObjectId of their (first) collider as userData.
-// Layer names 0 "Default", 14 "FriendlyAI" and 15 "EnemyAI" are set at creation.
+// Layer 0 is named "Default" at creation; the game names the layers it uses.
 #include <cstdint>
 #include <memory>
 
