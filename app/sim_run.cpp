@@ -27,6 +27,7 @@
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/prefs/data_directory.h"
+#include "engine/prefs/preference_flush.h"
 #include "engine/prefs/sqlite_preference_store.h"
 #include "game/core/application_controller.h"
 #include "game/core/data_controller.h"
@@ -209,6 +210,7 @@ int RunSim(const SimOptions& options, const RunEnvironment& environment, std::os
   world.sceneLoadFailed.Subscribe([&failedScene](std::string_view name) {
     if (failedScene.empty()) failedScene = name;
   });
+  engine::PreferenceFlush prefsFlush(world);
   world.SetWallClock(&clock);
   scenes.Install(world);
   // The systems a level runs on, in this order: agents move before the physics step.

@@ -1,6 +1,7 @@
 #pragma once
-// A world for tests: in-memory preferences, a manual wall clock, code-built scenes, captured
-// log lines, and frames stepped with a fixed frame time.
+// A world for tests: in-memory preferences flushed at the end of each frame as in the game, a
+// manual wall clock, code-built scenes, captured log lines, and frames stepped with a fixed
+// frame time.
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "engine/core/code_scene_source.h"
 #include "engine/core/world.h"
 #include "engine/prefs/memory_preference_store.h"
+#include "engine/prefs/preference_flush.h"
 
 namespace testing_support {
 
@@ -32,6 +34,7 @@ protected:
   engine::ManualWallClock wallClock;
   engine::CodeSceneSource scenes;
   engine::World world;
+  engine::PreferenceFlush prefsFlush{world};
 };
 
 }  // namespace testing_support

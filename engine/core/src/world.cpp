@@ -6,7 +6,6 @@
 #include "engine/base/log.h"
 #include "engine/core/callback_guard.h"
 #include "engine/core/field_visitor.h"
-#include "engine/prefs/preference_store.h"
 
 namespace engine {
 namespace {
@@ -164,8 +163,7 @@ void World::EndOfFrame() {
   updates.Compact();
   fixedUpdates.Compact();
   lateUpdates.Compact();
-  // A failed flush keeps its keys pending for the next frame; the store logs the failure.
-  PreferenceStore::Current().Flush();
+  RunHooks(LoopPhase::EndOfFrame);
 }
 
 // ---------------------------------------------------------------- callback lists

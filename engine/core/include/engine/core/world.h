@@ -9,7 +9,8 @@
 //  3. input hooks; Start for components created since; Update; routines and delayed calls
 //     that are due; animation hooks; LateUpdate (for those that existed before Update); tween
 //     hooks;
-//  4. end of frame: deferred destruction, requested scene loads, the preference flush.
+//  4. end of frame: deferred destruction, requested scene loads, end-of-frame hooks (the
+//     preference flush).
 // A walk over components, routines or timers covers what existed when it began; what is added
 // during the walk runs from the next frame on.
 #include <cstdint>
@@ -37,8 +38,8 @@ struct AsyncLoad {
 };
 
 // Where the loop calls engine systems that live above the core (physics, input, animation,
-// tweens). Hooks run in the order they were added.
-enum class LoopPhase { Physics, Input, Animation, Tweens };
+// tweens, the preference flush at the end of the frame). Hooks run in the order they were added.
+enum class LoopPhase { Physics, Input, Animation, Tweens, EndOfFrame };
 
 class World {
 public:
