@@ -1,6 +1,7 @@
 #include "game/enemies/health_behavior.h"
 
 #include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
 #include "engine/physics/rigidbody.h"
 
 namespace game {

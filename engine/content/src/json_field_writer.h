@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/field_visitor.h"
+#include "engine/core/ref.h"
 #include "json_text.h"
 
 namespace engine {

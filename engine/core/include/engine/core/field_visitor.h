@@ -14,11 +14,18 @@
 #include <vector>
 
 #include "engine/base/math.h"
-#include "engine/core/ref.h"
+#include "engine/core/type_name.h"
 
+// Declarations only: a class that lists its fields needs none of the object model. Visiting a
+// reference field needs GameObject complete (include "engine/core/game_object.h").
 namespace engine {
 
-class Asset;
+class Component;
+class GameObject;
+class Object;
+class RefBase;
+template <class T>
+class Ref;
 
 // What a reference field points at, so a loader can resolve it.
 struct RefKind {
@@ -89,8 +96,31 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 
+// The component T on `owner`; a template so GameObject need be complete only where it is used.
+template <class T, class Owner>
+Object* ComponentOn(Owner& owner) {
+  return owner.template GetComponent<T>();
+}
+
 template <class T>
-const RefKind& RefKindOf();
+const RefKind& RefKindOf() {
+  static const RefKind kind = [] {
+    RefKind k;
+    if constexpr (std::is_same_v<T, GameObject>) {
+      k.target = RefKind::Target::Object;
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+      k.target = RefKind::Target::Component;
+      k.typeName = TypeName<T>();
+      k.fromObject = &ComponentOn<T, GameObject>;
+    } else {
+      k.target = RefKind::Target::Asset;
+      k.typeName = TypeName<T>();
+      k.accepts = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
+    }
+    return k;
+  }();
+  return kind;
+}
 
 }  // namespace detail
 
@@ -121,29 +151,3 @@ void Visit(FieldVisitor& v, std::string_view name, T& value) {
 }
 
 }  // namespace engine
-
-#include "engine/core/game_object.h"
-
-namespace engine::detail {
-
-template <class T>
-const RefKind& RefKindOf() {
-  static const RefKind kind = [] {
-    RefKind k;
-    if constexpr (std::is_same_v<T, GameObject>) {
-      k.target = RefKind::Target::Object;
-    } else if constexpr (std::is_base_of_v<Component, T>) {
-      k.target = RefKind::Target::Component;
-      k.typeName = TypeOf<T>().name;
-      k.fromObject = [](GameObject& o) -> Object* { return o.GetComponent<T>(); };
-    } else {
-      k.target = RefKind::Target::Asset;
-      k.typeName = TypeName<T>();
-      k.accepts = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
-    }
-    return k;
-  }();
-  return kind;
-}
-
-}  // namespace engine::detail

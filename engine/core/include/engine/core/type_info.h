@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/core/component.h"
+#include "engine/core/type_name.h"
 
 namespace engine {
 
@@ -18,21 +19,6 @@ struct TypeInfo {
   uint32_t callbacks;  // CallbackBits; 0 for plain components
   bool isBehaviour;
 };
-
-namespace detail {
-
-// The unqualified name of T, read from the compiler's function signature.
-template <class T>
-constexpr std::string_view TypeName() {
-  std::string_view pretty = __PRETTY_FUNCTION__;
-  size_t start = pretty.find("T = ") + 4;
-  size_t end = pretty.find_first_of(";]", start);
-  std::string_view full = pretty.substr(start, end - start);
-  size_t colon = full.rfind("::");
-  return colon == std::string_view::npos ? full : full.substr(colon + 2);
-}
-
-}  // namespace detail
 
 // The one TypeInfo of component class T.
 template <class T>
