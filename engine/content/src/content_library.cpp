@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "content_path.h"
 #include "engine/core/world.h"
 #include "json_field_reader.h"
 #include "library_targets.h"

@@ -1,4 +1,4 @@
-#include "engine/content/content_path.h"
+#include "content_path.h"
 
 #include <algorithm>
 #include <system_error>

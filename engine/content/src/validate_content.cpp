@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "authored_components.h"
+#include "content_path.h"
 #include "engine/content/content_library.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"

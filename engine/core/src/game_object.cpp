@@ -6,6 +6,7 @@
 #include "engine/core/callback_guard.h"
 #include "engine/core/method_table.h"
 #include "engine/core/world.h"
+#include "invoke_scheduler.h"
 
 namespace engine {
 

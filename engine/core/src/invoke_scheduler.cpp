@@ -1,4 +1,4 @@
-#include "engine/core/invoke_scheduler.h"
+#include "invoke_scheduler.h"
 
 #include <algorithm>
 

@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/core/callback_guard.h"
 #include "engine/core/field_visitor.h"
+#include "invoke_scheduler.h"
 
 namespace engine {
 namespace {
@@ -37,6 +38,7 @@ void CallEach(const std::vector<Behaviour*>& items, size_t count, const char* wh
 World::World()
     : survivors(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
       templates(std::make_unique<Scene>("Templates", -1)),
+      invokes_(std::make_unique<InvokeScheduler>()),
       previous(currentWorld) {
   currentWorld = this;
   survivors->loaded = true;
@@ -106,7 +108,7 @@ void World::Frame(double realDelta) {
   time.time = SecondsFromTicks(time.ticks);
   time.deltaTime = static_cast<float>(SecondsFromTicks(gameTicks));
   routines_.SetClock(time.time, time.unscaledTime);
-  invokes_.SetClock(time.time);
+  invokes_->SetClock(time.time);
 
   // Fixed steps owed by the game time that passed; beyond the cap they are dropped.
   fixedAccumulator += gameTicks;
@@ -128,7 +130,7 @@ void World::Frame(double realDelta) {
   const size_t lateCount = lateUpdates.items.size();
   CallEach(updates.items, updates.items.size(), "Update", [](Behaviour& b) { b.Update(); });
   routines_.ResumeFrame(time.time, time.unscaledTime);
-  invokes_.Run(time.time);
+  invokes_->Run(time.time);
   RunHooks(LoopPhase::Animation);
   CallEach(lateUpdates.items, lateCount, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
   RunHooks(LoopPhase::Tweens);
@@ -466,7 +468,7 @@ void World::MarkDestroying(Component& component) {
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
     if (b->enableCalled) Unregister(*b);
     routines_.StopAll(b);
-    invokes_.CancelAll(b);
+    invokes_->CancelAll(b);
   }
 }
 

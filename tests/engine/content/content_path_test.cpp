@@ -1,5 +1,5 @@
 // Content paths stay inside their root.
-#include "engine/content/content_path.h"
+#include "engine/content/src/content_path.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/core/invoke_scheduler.h"
+#include "engine/core/src/invoke_scheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/method_table.h"
 #include "engine/core/routine.h"
+#include "engine/core/src/invoke_scheduler.h"  // the world's scheduler, to see that nothing is left
 #include "tests/support/alive.h"
 #include "tests/support/world_fixture.h"
 

@@ -13,10 +13,10 @@
 
 #include "engine/content/asset.h"
 #include "engine/content/content_error.h"
-#include "engine/content/content_path.h"
 
 namespace engine {
 
+struct ContentPath;
 class GameObject;
 class Scene;
 class World;

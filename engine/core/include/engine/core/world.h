@@ -21,12 +21,13 @@
 
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
-#include "engine/core/invoke_scheduler.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 
 namespace engine {
+
+class InvokeScheduler;
 
 enum class LoadSceneMode { Single, Additive };
 
@@ -65,7 +66,7 @@ public:
   void RemoveHooks(void* self);
 
   RoutineScheduler& routines() { return routines_; }
-  InvokeScheduler& invokes() { return invokes_; }
+  InvokeScheduler& invokes() { return *invokes_; }
 
   // --- objects ---
   // A new root object in the active scene (or in `scene`), live at once.
@@ -236,7 +237,7 @@ private:
   std::vector<Hook> hooks;
 
   RoutineScheduler routines_;
-  InvokeScheduler invokes_;
+  std::unique_ptr<InvokeScheduler> invokes_;  // internal to the core
   SystemWallClock systemClock;
   WallClock* wallClock_ = &systemClock;
   World* previous = nullptr;  // the world that was current before this one
