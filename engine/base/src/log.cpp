@@ -56,6 +56,8 @@ void Log::RemoveSink(int id) {
   std::erase_if(sinks, [id](const SinkEntry& e) { return e.id == id; });
 }
 
+bool Log::StderrEnabled() { return State().stderrOff == 0; }
+
 void Log::SetStderr(bool enabled) {
   LogState& state = State();
   if (enabled && state.stderrOff > 0) --state.stderrOff;

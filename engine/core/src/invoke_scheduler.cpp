@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/check.h"
 #include "engine/base/log.h"
 #include "engine/core/due_time.h"
 
@@ -23,10 +24,7 @@ void InvokeScheduler::InvokeRepeating(void* owner, uint32_t nameId, InvokeCallba
 }
 
 void InvokeScheduler::Add(void* owner, uint32_t nameId, InvokeCallback callback, double delay, double repeatRate) {
-  if (callback == nullptr) {
-    Log::Error("Invoke: no callback; no call scheduled");
-    return;
-  }
+  KESTREL_FAIL_IF(callback == nullptr, "Invoke: no callback; no call scheduled; pass the function to call");
   calls.push_back({owner, callback, now + std::max(delay, 0.0), repeatRate, nameId, false});
   ++live;
 }
@@ -51,10 +49,7 @@ bool InvokeScheduler::IsInvoking(const void* owner, uint32_t nameId) const {
 }
 
 void InvokeScheduler::Run(double gameTime) {
-  if (running) {
-    Log::Error("InvokeScheduler::Run: called from inside a delayed call; ignored");
-    return;
-  }
+  KESTREL_FAIL_IF(running, "InvokeScheduler::Run: called from inside a delayed call; ignored; only the world runs it");
   now = gameTime;
   running = true;
   for (size_t i = 0, n = calls.size(); i < n; ++i) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/base/log.h"
+#include "engine/base/check.h"
 #include "engine/core/due_time.h"
 
 namespace engine {
@@ -20,10 +20,8 @@ RoutineScheduler::RoutineScheduler(size_t capacity) {
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
 RoutineId RoutineScheduler::Start(Routine routine, const void* owner) {
-  if (!routine) {
-    Log::Error("RoutineScheduler::Start: empty routine (already started or moved from)");
-    return {};
-  }
+  KESTREL_FAIL_IF_V(!routine, {},
+                    "RoutineScheduler::Start: empty routine (already started or moved from); start a fresh one");
   uint32_t slot;
   if (!freeSlots.empty()) {
     slot = freeSlots.back();
@@ -154,10 +152,7 @@ bool RoutineScheduler::IsDue(SlotState state, uint32_t slot) const {
 }
 
 void RoutineScheduler::Walk(std::vector<Waiter>& waiters) {
-  if (inWalk) {
-    Log::Error("RoutineScheduler: a walk was started from inside a routine; ignored");
-    return;
-  }
+  KESTREL_FAIL_IF(inWalk, "RoutineScheduler: a walk was started from inside a routine; ignored; only the world walks");
   inWalk = true;
   // What waits from here on goes to the emptied list and waits for the next walk.
   walking.swap(waiters);

@@ -1,8 +1,8 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
-#include <exception>
 
+#include "engine/base/check.h"
 #include "engine/base/log.h"
 #include "engine/core/callback_guard.h"
 #include "engine/core/field_visitor.h"
@@ -66,10 +66,7 @@ World::~World() {
 }
 
 World& World::Current() {
-  if (currentWorld == nullptr) {
-    Log::Error("World::Current: no world exists; create an engine::World first");
-    std::terminate();
-  }
+  KESTREL_FATAL_IF(currentWorld == nullptr, "World::Current: no world exists; create an engine::World first");
   return *currentWorld;
 }
 
@@ -310,10 +307,7 @@ GameObject& World::CreateTemplate(std::string name) {
 void World::BeginBuild() { ++buildDepth; }
 
 void World::EndBuild() {
-  if (buildDepth == 0) {
-    Log::Error("World::EndBuild without BeginBuild");
-    return;
-  }
+  KESTREL_FAIL_IF(buildDepth == 0, "World::EndBuild without BeginBuild; pair each EndBuild with a BeginBuild");
   if (--buildDepth > 0) return;
   std::vector<GameObject*> made;
   made.swap(building);

@@ -285,12 +285,16 @@ TEST_F(RoutineTest, ARoutineThatThrowsIsLoggedAndStoppedWithItsParents) {
   EXPECT_EQ(log, (Log{"other 1"}));
 }
 
-TEST_F(RoutineTest, StartingAnEmptyRoutineIsAnError) {
+TEST_F(RoutineTest, StartingAnEmptyRoutineIsAProgrammerError) {
   engine::LogCapture capture;
   Routine routine = EveryFrame(&log, "r", &alive);
   scheduler.Start(std::move(routine), &owner);
-  EXPECT_FALSE(scheduler.Start(std::move(routine), &owner));  // NOLINT: moved-from on purpose
+  // Debug builds stop at the call; release builds log it and start nothing.
+  EXPECT_DEBUG_DEATH(EXPECT_FALSE(scheduler.Start(std::move(routine), &owner)),  // NOLINT: moved-from on purpose
+                     "empty routine");
+#ifdef NDEBUG
   EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1);
+#endif
   EXPECT_EQ(scheduler.Count(), 1);
 }
 

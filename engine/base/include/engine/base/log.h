@@ -24,6 +24,7 @@ public:
   static void RemoveSink(int id);
   // Turns the stderr sink on or off (tests and headless runs may silence it).
   static void SetStderr(bool enabled);
+  static bool StderrEnabled();
 };
 
 const char* ToString(LogLevel level);
