@@ -71,10 +71,10 @@ bool OpenDataFolder(const RunEnvironment& environment, DataFolder& folder, std::
     folder.path = folder.temporary->Path();
     return true;
   }
-  engine::PrefStatus status;
+  engine::Status status;
   folder.path = engine::DataDirectory(environment.dataDir, &status);
-  if (!status.ok) error = status.detail;
-  return status.ok;
+  if (!status.Ok()) error = status.detail;
+  return status.Ok();
 }
 
 // "2.500"
@@ -186,7 +186,7 @@ int RunSim(const SimOptions& options, const RunEnvironment& environment, std::os
     err << "kestrel: " << fault << '\n';
     return 1;
   }
-  engine::PrefStatus storeStatus;
+  engine::Status storeStatus;
   std::unique_ptr<engine::SqlitePreferenceStore> store =
       engine::SqlitePreferenceStore::Open(data.path / kPreferencesFile, &storeStatus);
   if (store == nullptr) {
@@ -247,8 +247,8 @@ int RunSim(const SimOptions& options, const RunEnvironment& environment, std::os
 
   RunFrames(options, world, clock, library, script, log, *store, failedScene);
   // The last changes get the same tries as those of a frame.
-  bool written = store->Flush().ok;
-  while (!written && !PreferencesGaveUp(*store)) written = store->Flush().ok;
+  bool written = store->Flush().Ok();
+  while (!written && !PreferencesGaveUp(*store)) written = store->Flush().Ok();
 
   if (options.summary) summary.Print(out, world.time.time, world.time.frameCount);
   if (!log.Flush()) {

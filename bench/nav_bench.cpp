@@ -50,7 +50,7 @@ const testing_support::NavGeometry& Level() {
 const engine::NavMesh& Mesh() {
   static const engine::NavMesh mesh = [] {
     dtAllocSetCustom(CountedDetourAlloc, DetourFree);
-    return std::move(*engine::NavMesh::Build(Level().vertices, Level().indices, {.tileSize = 64}).mesh);
+    return std::move(*engine::NavMesh::Build(Level().vertices, Level().indices, {.tileSize = 64}).value);
   }();
   return mesh;
 }
@@ -91,10 +91,10 @@ void BM_NavMeshBuild(benchmark::State& state) {
   for (auto _ : state) {
     engine::NavMeshResult result = engine::NavMesh::Build(Level().vertices, Level().indices, settings);
     if (!result.Ok()) {
-      state.SkipWithError(result.detail.c_str());
+      state.SkipWithError(result.status.detail.c_str());
       return;
     }
-    polygons = result.mesh->PolygonCount();
+    polygons = result.value->PolygonCount();
   }
   state.counters["polygons"] = polygons;
 }
@@ -113,7 +113,7 @@ void BM_NavMeshLoad(benchmark::State& state) {
   const std::vector<std::byte> bytes = Mesh().Save();
   for (auto _ : state) {
     engine::NavMeshResult result = engine::NavMesh::Load(bytes);
-    benchmark::DoNotOptimize(result.mesh);
+    benchmark::DoNotOptimize(result.value);
   }
   state.counters["bytes"] = static_cast<double>(bytes.size());
 }

@@ -40,8 +40,8 @@ void BM_FlushThreeChangedKeys(benchmark::State& state) {
     store->SetInt("coins", frame);
     store->SetFloat("sfx", static_cast<float>(frame % 100) / 100);
     store->SetString("nextEnergyTime", std::string_view(stamp, static_cast<size_t>(end - stamp)));
-    PrefStatus status = store->Flush();
-    if (!status.ok) {
+    Status status = store->Flush();
+    if (!status.Ok()) {
       state.SkipWithError(status.detail.c_str());
       break;
     }

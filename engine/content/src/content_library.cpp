@@ -53,24 +53,25 @@ std::string ContentLibrary::DisplayPath(const std::filesystem::path& relative) c
 }
 
 ContentPath ContentLibrary::Locate(ContentKind kind, std::string_view id) const {
-  if (id.empty()) return {{}, "the id is empty"};
+  if (id.empty()) return {Status::Failed("the id is empty"), std::nullopt};
   // Joined below the folder, "/etc/hosts" would read as relative: refuse it here.
-  if (std::filesystem::path(std::string(id)).has_root_path()) return {{}, "'" + std::string(id) + "' is absolute"};
+  if (std::filesystem::path(std::string(id)).has_root_path())
+    return {Status::Failed("'" + std::string(id) + "' is absolute"), std::nullopt};
   return ResolveContentPath(root, RelativePath(kind, id).generic_string());
 }
 
 bool ContentLibrary::HasScene(std::string_view name) const {
   ContentPath file = Locate(ContentKind::Scene, name);
-  return file.ok() && IsFile(file.path);
+  return file.Ok() && IsFile(*file.value);
 }
 
 void ContentLibrary::ReadBuildOrder() {
   FileErrors errors(DisplayPath("build.json"), buildOrderErrors);
   ContentPath file = ResolveContentPath(root, "build.json");
-  if (!file.ok()) return errors.Add("", file.error);
-  if (!IsFile(file.path)) return errors.Add("", "missing: it lists the scenes in build order");
+  if (!file.Ok()) return errors.Add("", file.status.detail);
+  if (!IsFile(*file.value)) return errors.Add("", "missing: it lists the scenes in build order");
   Json document;
-  if (!ReadJsonFile(file.path, document, errors)) return;
+  if (!ReadJsonFile(*file.value, document, errors)) return;
   BuildRecord record;
   ReadValues(record, document, "", errors);
   if (document.is_object() && !document.contains("scenes"))
@@ -78,9 +79,9 @@ void ContentLibrary::ReadBuildOrder() {
   for (size_t i = 0; i < record.scenes.size(); ++i) {
     const std::string& name = record.scenes[i];
     ContentPath scene = Locate(ContentKind::Scene, name);
-    if (!scene.ok()) {
-      errors.Add(PointerTo("/scenes", i), "scene name '" + name + "' is refused: " + scene.error);
-    } else if (!IsFile(scene.path)) {
+    if (!scene.Ok()) {
+      errors.Add(PointerTo("/scenes", i), "scene name '" + name + "' is refused: " + scene.status.detail);
+    } else if (!IsFile(*scene.value)) {
       errors.Add(PointerTo("/scenes", i), "no scene '" + name + "' (" +
                                               DisplayPath(RelativePath(ContentKind::Scene, name)) + " does not exist)");
     }
@@ -98,11 +99,11 @@ std::vector<std::string> ContentLibrary::List(ContentKind kind, ContentErrors& e
     if (it->path().extension() != ".json") continue;
     const std::string relative = it->path().lexically_relative(root).generic_string();
     ContentPath file = ResolveContentPath(root, relative);
-    if (!file.ok()) {
-      errors.push_back({DisplayPath(relative), "", file.error});
+    if (!file.Ok()) {
+      errors.push_back({DisplayPath(relative), "", file.status.detail});
       continue;
     }
-    if (!IsFile(file.path)) continue;
+    if (!IsFile(*file.value)) continue;
     const size_t prefix = FolderOf(kind).size() + 1;
     ids.push_back(relative.substr(prefix, relative.size() - prefix - 5));  // without "<folder>/" and ".json"
   }
@@ -114,11 +115,11 @@ std::vector<std::string> ContentLibrary::List(ContentKind kind, ContentErrors& e
 bool ContentLibrary::BuildScene(std::string_view name, Scene& scene, World& world, ContentErrors& errors) {
   FileErrors fileErrors(DisplayPath(RelativePath(ContentKind::Scene, name)), errors);
   ContentPath file = Locate(ContentKind::Scene, name);
-  if (!file.ok()) {
-    fileErrors.Add("", "scene name '" + std::string(name) + "' is refused: " + file.error);
+  if (!file.Ok()) {
+    fileErrors.Add("", "scene name '" + std::string(name) + "' is refused: " + file.status.detail);
     return false;
   }
-  if (!IsFile(file.path)) {
+  if (!IsFile(*file.value)) {
     fileErrors.Add("", "no such scene file");
     return false;
   }
@@ -127,7 +128,7 @@ bool ContentLibrary::BuildScene(std::string_view name, Scene& scene, World& worl
     return false;
   }
   Json document;
-  if (!ReadJsonFile(file.path, document, fileErrors)) return false;
+  if (!ReadJsonFile(*file.value, document, fileErrors)) return false;
 
   // {"objects": [...]}
   JsonFieldReader reader(document, "", JsonFieldReader::Pass::Values, fileErrors);
@@ -153,13 +154,16 @@ Loaded<GameObject> ContentLibrary::LoadTemplate(std::string_view id, World& worl
   const std::string display = DisplayPath(RelativePath(ContentKind::Template, id));
   if (auto it = templates.find(id); it != templates.end()) {
     const TemplateEntry& known = it->second;
-    if (known.failed) return {nullptr, "template '" + std::string(id) + "' has faults (" + display + ")"};
+    if (known.failed)
+      return {Status::Failed("template '" + std::string(id) + "' has faults (" + display + ")"), nullptr};
     // A root in another world, or one that is gone, is loaded again.
-    if (known.world == &world && Object::IsAlive(known.rootId)) return {known.root, ""};
+    if (known.world == &world && Object::IsAlive(known.rootId)) return {{}, known.root};
   }
   ContentPath file = Locate(ContentKind::Template, id);
-  if (!file.ok()) return {nullptr, "template id '" + std::string(id) + "' is refused: " + file.error};
-  if (!IsFile(file.path)) return {nullptr, "no template '" + std::string(id) + "' (" + display + " does not exist)"};
+  if (!file.Ok())
+    return {Status::Failed("template id '" + std::string(id) + "' is refused: " + file.status.detail), nullptr};
+  if (!IsFile(*file.value))
+    return {Status::Failed("no template '" + std::string(id) + "' (" + display + " does not exist)"), nullptr};
 
   // Listed before its references are bound, so the template may name itself.
   TemplateEntry& entry = templates[std::string(id)];
@@ -167,7 +171,7 @@ Loaded<GameObject> ContentLibrary::LoadTemplate(std::string_view id, World& worl
   FileErrors fileErrors(display, errors);
   Json document;
   GameObject* made = nullptr;
-  if (ReadJsonFile(file.path, document, fileErrors)) {
+  if (ReadJsonFile(*file.value, document, fileErrors)) {
     TreeLoader loader(*this, world, nullptr, fileErrors);
     made = loader.Load(document, "");
     if (made != nullptr) {
@@ -175,26 +179,29 @@ Loaded<GameObject> ContentLibrary::LoadTemplate(std::string_view id, World& worl
       loader.BindReferences();
     }
   }
-  if (made != nullptr && fileErrors.Count() == 0) return {made, ""};
+  if (made != nullptr && fileErrors.Count() == 0) return {{}, made};
   if (made != nullptr) world.Destroy(*made);
   entry = {nullptr, nullptr, {}, true};
-  return {nullptr, "template '" + std::string(id) + "' has faults (" + display + ")"};
+  return {Status::Failed("template '" + std::string(id) + "' has faults (" + display + ")"), nullptr};
 }
 
 Loaded<Asset> ContentLibrary::LoadAsset(std::string_view id, World& world, ContentErrors& errors) {
   const std::string display = DisplayPath(RelativePath(ContentKind::Asset, id));
   if (auto it = assets.find(id); it != assets.end()) {
-    if (it->second.failed) return {nullptr, "asset '" + std::string(id) + "' has faults (" + display + ")"};
-    return {it->second.asset.get(), ""};
+    if (it->second.failed)
+      return {Status::Failed("asset '" + std::string(id) + "' has faults (" + display + ")"), nullptr};
+    return {{}, it->second.asset.get()};
   }
   ContentPath file = Locate(ContentKind::Asset, id);
-  if (!file.ok()) return {nullptr, "asset id '" + std::string(id) + "' is refused: " + file.error};
-  if (!IsFile(file.path)) return {nullptr, "no asset '" + std::string(id) + "' (" + display + " does not exist)"};
+  if (!file.Ok())
+    return {Status::Failed("asset id '" + std::string(id) + "' is refused: " + file.status.detail), nullptr};
+  if (!IsFile(*file.value))
+    return {Status::Failed("no asset '" + std::string(id) + "' (" + display + " does not exist)"), nullptr};
 
   AssetEntry& entry = assets[std::string(id)];
   FileErrors fileErrors(display, errors);
   Json document;
-  if (ReadJsonFile(file.path, document, fileErrors)) {
+  if (ReadJsonFile(*file.value, document, fileErrors)) {
     AssetRecord record;
     ReadValues(record, document, "", fileErrors, {"fields"});
     const AssetTypeInfo* type = nullptr;
@@ -216,9 +223,9 @@ Loaded<Asset> ContentLibrary::LoadAsset(std::string_view id, World& world, Conte
       }
     }
   }
-  if (entry.asset != nullptr && fileErrors.Count() == 0) return {entry.asset.get(), ""};
+  if (entry.asset != nullptr && fileErrors.Count() == 0) return {{}, entry.asset.get()};
   entry = {nullptr, true};
-  return {nullptr, "asset '" + std::string(id) + "' has faults (" + display + ")"};
+  return {Status::Failed("asset '" + std::string(id) + "' has faults (" + display + ")"), nullptr};
 }
 
 std::string_view ContentLibrary::TemplateId(const GameObject& templateRoot) const {

@@ -17,20 +17,22 @@ std::filesystem::path RealPath(const std::filesystem::path& path, std::error_cod
 
 ContentPath ResolveContentPath(const std::filesystem::path& root, std::string_view relative) {
   const std::string quoted = "'" + std::string(relative) + "'";
-  if (relative.empty()) return {{}, "the path is empty"};
+  if (relative.empty()) return {Status::Failed("the path is empty"), std::nullopt};
   const std::filesystem::path path{std::string(relative)};
-  if (path.has_root_path()) return {{}, quoted + " is absolute; content paths are relative to the content root"};
+  if (path.has_root_path())
+    return {Status::Failed(quoted + " is absolute; content paths are relative to the content root"), std::nullopt};
   for (const auto& part : path) {
-    if (part == "..") return {{}, quoted + " uses \"..\" to leave the content root"};
+    if (part == "..") return {Status::Failed(quoted + " uses \"..\" to leave the content root"), std::nullopt};
   }
   std::filesystem::path full = root / path;
   std::error_code error;
   const std::filesystem::path realRoot = RealPath(root, error);
   const std::filesystem::path realFull = error ? std::filesystem::path() : RealPath(full, error);
-  if (error) return {{}, quoted + " cannot be resolved: " + error.message()};
+  if (error) return {Status::Failed(quoted + " cannot be resolved: " + error.message()), std::nullopt};
   auto [inRoot, inFull] = std::mismatch(realRoot.begin(), realRoot.end(), realFull.begin(), realFull.end());
-  if (inRoot != realRoot.end()) return {{}, quoted + " leads out of the content root through a symbolic link"};
-  return {std::move(full), ""};
+  if (inRoot != realRoot.end())
+    return {Status::Failed(quoted + " leads out of the content root through a symbolic link"), std::nullopt};
+  return {{}, std::move(full)};
 }
 
 }  // namespace engine

@@ -5,13 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/status.h"
+
 namespace engine {
 
-struct ContentPath {
-  std::filesystem::path path;  // root / relative, when allowed
-  std::string error;           // why the path is refused; empty when allowed
-  bool ok() const { return error.empty(); }
-};
+// root / relative when allowed, else a failed status saying why the path is refused.
+using ContentPath = Result<std::filesystem::path>;
 
 // `relative` (with "/" separators) below `root`. Refuses empty and absolute paths, ".." parts,
 // and paths that reach outside the root through a symbolic link. The file need not exist.

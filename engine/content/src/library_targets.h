@@ -23,12 +23,12 @@ public:
   }
   GameObject* TemplateById(std::string_view id, std::string& problem) override {
     Loaded<GameObject> loaded = library.LoadTemplate(id, world, errors);
-    problem = std::move(loaded.problem);
+    problem = std::move(loaded.status.detail);
     return loaded.value;
   }
   Asset* AssetById(std::string_view id, std::string& problem) override {
     Loaded<Asset> loaded = library.LoadAsset(id, world, errors);
-    problem = std::move(loaded.problem);
+    problem = std::move(loaded.status.detail);
     return loaded.value;
   }
 

@@ -92,7 +92,7 @@ GameObject* TreeLoader::Instantiate(const Json& record, const std::string& point
   }
   Loaded<GameObject> source = library.LoadTemplate(id.get<std::string>(), world, errors);
   if (source.value == nullptr) {
-    fileErrors.Add(idPointer, source.problem);
+    fileErrors.Add(idPointer, source.status.detail);
     return nullptr;
   }
   // The copy keeps the template's local pose within its parent, as a file places it.

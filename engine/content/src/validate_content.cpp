@@ -23,7 +23,7 @@ void CheckRules(std::span<const ContentRule> rules, const ContentLibrary& librar
   // Read again: loading keeps no document, and it just read this one cleanly.
   const ContentPath file = ResolveContentPath(library.Root(), relative.generic_string());
   Json document;
-  if (!file.ok() || !ReadJsonFile(file.path, document, fileErrors)) return;
+  if (!file.Ok() || !ReadJsonFile(*file.value, document, fileErrors)) return;
   if (kind == ContentKind::Template) {
     if (made.size() == 1) CheckAuthoredObject(rules, display, document, "", *made[0], errors);
     return;

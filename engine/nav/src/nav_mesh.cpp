@@ -36,17 +36,17 @@ public:
 
 }  // namespace
 
-const char* ToString(NavMeshStatus status) {
-  switch (status) {
-    case NavMeshStatus::Ok: return "ok";
-    case NavMeshStatus::InvalidGeometry: return "invalid geometry";
-    case NavMeshStatus::InvalidSettings: return "invalid settings";
-    case NavMeshStatus::NoWalkableArea: return "no walkable area";
-    case NavMeshStatus::BuildFailed: return "build failed";
-    case NavMeshStatus::BadMagic: return "not a navigation mesh";
-    case NavMeshStatus::BadVersion: return "unsupported version";
-    case NavMeshStatus::Truncated: return "truncated";
-    case NavMeshStatus::Corrupt: return "corrupt";
+const char* ToString(NavMeshCode code) {
+  switch (code) {
+    case NavMeshCode::Ok: return "ok";
+    case NavMeshCode::InvalidGeometry: return "invalid geometry";
+    case NavMeshCode::InvalidSettings: return "invalid settings";
+    case NavMeshCode::NoWalkableArea: return "no walkable area";
+    case NavMeshCode::BuildFailed: return "build failed";
+    case NavMeshCode::BadMagic: return "not a navigation mesh";
+    case NavMeshCode::BadVersion: return "unsupported version";
+    case NavMeshCode::Truncated: return "truncated";
+    case NavMeshCode::Corrupt: return "corrupt";
   }
   return "unknown";
 }

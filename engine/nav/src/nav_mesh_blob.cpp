@@ -56,29 +56,29 @@ int64_t TileLayoutSize(const dtMeshHeader& h) {
          block(sizeof(dtBVNode), h.bvNodeCount) + block(sizeof(dtOffMeshConnection), h.offMeshConCount);
 }
 
-NavMeshResult Fail(NavMeshStatus status, std::string detail) { return {status, std::move(detail), std::nullopt}; }
+NavMeshResult Fail(NavMeshCode code, std::string detail) { return {{code, std::move(detail)}, std::nullopt}; }
 
 // Checks one tile's bytes before Detour sees them.
-NavMeshStatus CheckTile(std::span<const std::byte> tile, std::string& detail) {
+NavMeshCode CheckTile(std::span<const std::byte> tile, std::string& detail) {
   dtMeshHeader header;
   if (tile.size() < sizeof(header)) {
     detail = "a tile is shorter than its header";
-    return NavMeshStatus::Corrupt;
+    return NavMeshCode::Corrupt;
   }
   std::memcpy(&header, tile.data(), sizeof(header));
   if (header.magic != DT_NAVMESH_MAGIC) {
     detail = "a tile has the wrong magic";
-    return NavMeshStatus::Corrupt;
+    return NavMeshCode::Corrupt;
   }
   if (header.version != DT_NAVMESH_VERSION) {
     detail = "tile format " + std::to_string(header.version) + ", expected " + std::to_string(DT_NAVMESH_VERSION);
-    return NavMeshStatus::BadVersion;
+    return NavMeshCode::BadVersion;
   }
   if (TileLayoutSize(header) != static_cast<int64_t>(tile.size())) {
     detail = "a tile's counts do not match its size";
-    return NavMeshStatus::Corrupt;
+    return NavMeshCode::Corrupt;
   }
-  return NavMeshStatus::Ok;
+  return NavMeshCode::Ok;
 }
 
 }  // namespace
@@ -115,21 +115,21 @@ NavMeshResult NavMesh::Load(std::span<const std::byte> bytes) {
   BlobHeader header{};
   if (bytes.size() >= sizeof(header.magic)) std::memcpy(&header.magic, bytes.data(), sizeof(header.magic));
   if (bytes.size() >= sizeof(header.magic) && header.magic != kBlobMagic) {
-    return Fail(NavMeshStatus::BadMagic, "the data does not start with a navigation mesh magic");
+    return Fail(NavMeshCode::BadMagic, "the data does not start with a navigation mesh magic");
   }
   if (bytes.size() < sizeof(header)) {
-    return Fail(NavMeshStatus::Truncated, std::to_string(bytes.size()) + " bytes, shorter than the header");
+    return Fail(NavMeshCode::Truncated, std::to_string(bytes.size()) + " bytes, shorter than the header");
   }
   std::memcpy(&header, bytes.data(), sizeof(header));
   if (header.version != kBlobVersion) {
-    return Fail(NavMeshStatus::BadVersion,
+    return Fail(NavMeshCode::BadVersion,
                 "format " + std::to_string(header.version) + ", expected " + std::to_string(kBlobVersion));
   }
 
   // Walk the tile sizes first, so a short file reads as truncated rather than as a bad checksum.
   const std::span<const std::byte> body = bytes.subspan(sizeof(header));
   if (header.tileCount > body.size() / sizeof(uint32_t)) {
-    return Fail(NavMeshStatus::Truncated, "too short for " + std::to_string(header.tileCount) + " tiles");
+    return Fail(NavMeshCode::Truncated, "too short for " + std::to_string(header.tileCount) + " tiles");
   }
   std::vector<std::span<const std::byte>> tiles;
   tiles.reserve(header.tileCount);
@@ -137,20 +137,20 @@ NavMeshResult NavMesh::Load(std::span<const std::byte> bytes) {
   for (uint32_t i = 0; i < header.tileCount; ++i) {
     uint32_t size = 0;
     if (body.size() - offset < sizeof(size)) {
-      return Fail(NavMeshStatus::Truncated, "ends before tile " + std::to_string(i));
+      return Fail(NavMeshCode::Truncated, "ends before tile " + std::to_string(i));
     }
     std::memcpy(&size, body.data() + offset, sizeof(size));
     offset += sizeof(size);
-    if (body.size() - offset < size) return Fail(NavMeshStatus::Truncated, "ends inside tile " + std::to_string(i));
+    if (body.size() - offset < size) return Fail(NavMeshCode::Truncated, "ends inside tile " + std::to_string(i));
     tiles.push_back(body.subspan(offset, size));
     offset += size;
   }
-  if (offset != body.size()) return Fail(NavMeshStatus::Corrupt, "bytes after the last tile");
-  if (Checksum(body) != header.checksum) return Fail(NavMeshStatus::Corrupt, "checksum mismatch");
+  if (offset != body.size()) return Fail(NavMeshCode::Corrupt, "bytes after the last tile");
+  if (Checksum(body) != header.checksum) return Fail(NavMeshCode::Corrupt, "checksum mismatch");
 
   std::string detail;
   for (const std::span<const std::byte> tile : tiles) {
-    if (const NavMeshStatus status = CheckTile(tile, detail); status != NavMeshStatus::Ok) return Fail(status, detail);
+    if (const NavMeshCode status = CheckTile(tile, detail); status != NavMeshCode::Ok) return Fail(status, detail);
   }
 
   dtNavMeshParams params{};
@@ -160,18 +160,18 @@ NavMeshResult NavMesh::Load(std::span<const std::byte> bytes) {
   params.maxTiles = header.maxTiles;
   params.maxPolys = header.maxPolygons;
   DetourPtr<dtNavMesh> mesh(dtAllocNavMesh());
-  if (!mesh || dtStatusFailed(mesh->init(&params))) return Fail(NavMeshStatus::Corrupt, "mesh grid rejected");
+  if (!mesh || dtStatusFailed(mesh->init(&params))) return Fail(NavMeshCode::Corrupt, "mesh grid rejected");
   for (const std::span<const std::byte> tile : tiles) {
     // Detour keeps pointers into the tile, so it gets an aligned copy it will free itself.
     auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
-    if (data == nullptr) return Fail(NavMeshStatus::Corrupt, "out of memory for a tile");
+    if (data == nullptr) return Fail(NavMeshCode::Corrupt, "out of memory for a tile");
     std::memcpy(data, tile.data(), tile.size());
     if (dtStatusFailed(mesh->addTile(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
       dtFree(data);
-      return Fail(NavMeshStatus::Corrupt, "a tile was rejected by the mesh grid");
+      return Fail(NavMeshCode::Corrupt, "a tile was rejected by the mesh grid");
     }
   }
-  return {NavMeshStatus::Ok, {}, NavMeshAccess::Wrap(std::move(mesh))};
+  return {{NavMeshCode::Ok, {}}, NavMeshAccess::Wrap(std::move(mesh))};
 }
 
 }  // namespace engine

@@ -296,29 +296,29 @@ int ReferenceBits(int count) { return static_cast<int>(std::ceil(std::log2(std::
 NavMeshResult NavMesh::Build(std::span<const Vec3> vertices, std::span<const int> indices,
                              const NavMeshBuildSettings& settings) {
   if (std::string fault = ValidateSettings(settings); !fault.empty()) {
-    return {NavMeshStatus::InvalidSettings, std::move(fault), std::nullopt};
+    return {{NavMeshCode::InvalidSettings, std::move(fault)}, std::nullopt};
   }
   if (std::string fault = ValidateGeometry(vertices, indices); !fault.empty()) {
-    return {NavMeshStatus::InvalidGeometry, std::move(fault), std::nullopt};
+    return {{NavMeshCode::InvalidGeometry, std::move(fault)}, std::nullopt};
   }
 
   const Level level = MakeLevel(vertices, indices, settings);
   if ((level.boundsMax[1] - level.boundsMin[1]) / settings.cellHeight > static_cast<float>(RC_SPAN_MAX_HEIGHT)) {
-    return {NavMeshStatus::InvalidSettings,
-            "the level is too tall for cellHeight " + std::to_string(settings.cellHeight), std::nullopt};
+    return {NavMeshCode::InvalidSettings, "the level is too tall for cellHeight " + std::to_string(settings.cellHeight),
+            std::nullopt};
   }
   std::vector<TileResult> tiles = BuildTiles(level, settings.buildThreads);
 
   int maxPolygons = 0;
   for (const TileResult& tile : tiles) {
-    if (!tile.error.empty()) return {NavMeshStatus::BuildFailed, tile.error, std::nullopt};
+    if (!tile.error.empty()) return {{NavMeshCode::BuildFailed, tile.error}, std::nullopt};
     maxPolygons = std::max(maxPolygons, tile.polygons);
   }
-  if (maxPolygons == 0) return {NavMeshStatus::NoWalkableArea, "no surface an agent can stand on", std::nullopt};
+  if (maxPolygons == 0) return {{NavMeshCode::NoWalkableArea, "no surface an agent can stand on"}, std::nullopt};
 
   const int tileCount = level.tilesX * level.tilesZ;
   if (ReferenceBits(tileCount) + ReferenceBits(maxPolygons) > kMaxReferenceBits) {
-    return {NavMeshStatus::BuildFailed,
+    return {NavMeshCode::BuildFailed,
             std::to_string(tileCount) + " tiles of up to " + std::to_string(maxPolygons) +
                 " polygons overflow the polygon references; change tileSize",
             std::nullopt};
@@ -331,16 +331,16 @@ NavMeshResult NavMesh::Build(std::span<const Vec3> vertices, std::span<const int
   params.maxPolys = maxPolygons;
   DetourPtr<dtNavMesh> mesh(dtAllocNavMesh());
   if (!mesh || dtStatusFailed(mesh->init(&params))) {
-    return {NavMeshStatus::BuildFailed, "navigation mesh init", std::nullopt};
+    return {{NavMeshCode::BuildFailed, "navigation mesh init"}, std::nullopt};
   }
   for (TileResult& tile : tiles) {
     if (!tile.bytes) continue;
     if (dtStatusFailed(mesh->addTile(tile.bytes.get(), tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-      return {NavMeshStatus::BuildFailed, "adding a tile", std::nullopt};
+      return {{NavMeshCode::BuildFailed, "adding a tile"}, std::nullopt};
     }
     tile.bytes.release();  // owned by the mesh now
   }
-  return {NavMeshStatus::Ok, {}, NavMeshAccess::Wrap(std::move(mesh))};
+  return {{NavMeshCode::Ok, {}}, NavMeshAccess::Wrap(std::move(mesh))};
 }
 
 }  // namespace engine

@@ -126,10 +126,10 @@ bool NavigationSystem::BuildNow() {
   if (!indices.empty()) {
     NavMeshResult result = NavMesh::Build(vertices, indices, settings);
     if (result.Ok()) {
-      mesh_ = std::move(result.mesh);
+      mesh_ = std::move(result.value);
     } else {
       Log::Error(std::string("NavigationSystem: the level geometry gives no navigation mesh (") +
-                 ToString(result.status) + ": " + result.detail + "); agents stay off the mesh");
+                 ToString(result.status.code) + ": " + result.status.detail + "); agents stay off the mesh");
       built = false;
     }
   }

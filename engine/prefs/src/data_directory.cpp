@@ -16,18 +16,18 @@ std::string_view Env(const char* name) {
 }
 
 // A caller that takes the status reports it; for one that does not, the error is logged.
-std::filesystem::path Fail(std::string detail, PrefStatus* status) {
+std::filesystem::path Fail(std::string detail, Status* status) {
   if (status == nullptr) {
     Log::Error(detail);
   } else {
-    *status = PrefStatus::Failed(std::move(detail));
+    *status = Status::Failed(std::move(detail));
   }
   return {};
 }
 
 }  // namespace
 
-std::filesystem::path DataDirectory(std::string_view overrideDir, PrefStatus* status) {
+std::filesystem::path DataDirectory(std::string_view overrideDir, Status* status) {
   std::filesystem::path dir;
   if (!overrideDir.empty()) {
     dir = overrideDir;

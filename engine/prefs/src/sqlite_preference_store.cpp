@@ -248,9 +248,8 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path filePath)
 
 SqlitePreferenceStore::~SqlitePreferenceStore() { Flush(); }
 
-std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::filesystem::path& path,
-                                                                   PrefStatus* status) {
-  PrefStatus result;
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::filesystem::path& path, Status* status) {
+  Status result;
   std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(path));
   Fault fault = store->db->Connect(path, *store);
   if (fault.kind == Fault::Kind::BadFile) {
@@ -269,18 +268,18 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
   }
   if (fault.kind != Fault::Kind::None) {
     store.reset();
-    result = PrefStatus::Failed("preferences " + path.string() + ": " + fault.what);
+    result = Status::Failed("preferences " + path.string() + ": " + fault.what);
     if (status == nullptr) Log::Error(result.detail);  // else the caller reports it
   }
   if (status != nullptr) *status = std::move(result);
   return store;
 }
 
-PrefStatus SqlitePreferenceStore::Flush() {
+Status SqlitePreferenceStore::Flush() {
   if (dirty.empty()) return {};
   if (int code = WriteDirty(); code != SQLITE_OK) {
-    lastFailure = PrefStatus::Failed("preferences " + path.string() + ": cannot write " + std::to_string(dirty.size()) +
-                                     " changes: " + sqlite3_errmsg(db->handle));
+    lastFailure = Status::Failed("preferences " + path.string() + ": cannot write " + std::to_string(dirty.size()) +
+                                 " changes: " + sqlite3_errmsg(db->handle));
     if (sqlite3_get_autocommit(db->handle) == 0) Run(db->rollback);
     if (failedFlushes == 0) Log::Error(lastFailure.detail + "; will retry");
     ++failedFlushes;

@@ -29,11 +29,11 @@ TEST_P(ContentPathTest, RefusesPathsThatLeaveTheRoot) {
   const PathCase& c = GetParam();
   const engine::ContentPath path = engine::ResolveContentPath(dir / "content", c.relative);
   if (c.refusal == nullptr) {
-    EXPECT_TRUE(path.ok()) << path.error;
-    EXPECT_EQ(path.path, dir / "content" / c.relative);
+    EXPECT_TRUE(path.Ok()) << path.status.detail;
+    EXPECT_EQ(path.value, dir / "content" / c.relative);
   } else {
-    EXPECT_FALSE(path.ok());
-    EXPECT_NE(path.error.find(c.refusal), std::string::npos) << path.error;
+    EXPECT_FALSE(path.Ok());
+    EXPECT_NE(path.status.detail.find(c.refusal), std::string::npos) << path.status.detail;
   }
 }
 

@@ -35,8 +35,8 @@ protected:
     level.AddBox({-10, 0, -0.5f}, {6, 3, 0.5f});
     level.AddFloor(13, -5, 20, 5);
     engine::NavMeshResult result = NavMesh::Build(level.vertices, level.indices, {.tileSize = 24});
-    EXPECT_TRUE(result.Ok()) << result.detail;
-    return std::move(*result.mesh);
+    EXPECT_TRUE(result.Ok()) << result.status.detail;
+    return std::move(*result.value);
   }
 
   // Steps until the agent stops moving along a path (or `seconds` pass); returns the seconds taken.
@@ -152,8 +152,8 @@ TEST(NavAgentsSlopeTest, AnAgentHaltedAtItsStoppingDistanceReadsAsThereOnASlope)
   level.AddFloor(-10, -5, 0, 5);
   level.AddQuad({0, 0, -5}, {10, 3, -5}, {10, 3, 5}, {0, 0, 5}, engine::kUp);  // about 17 degrees
   engine::NavMeshResult result = NavMesh::Build(level.vertices, level.indices);
-  ASSERT_TRUE(result.Ok()) << result.detail;
-  NavAgents agents(*result.mesh);
+  ASSERT_TRUE(result.Ok()) << result.status.detail;
+  NavAgents agents(*result.value);
   for (const float stoppingDistance : {0.5f, 2.0f}) {
     SCOPED_TRACE(stoppingDistance);
     const AgentId id = agents.Add({-8, 0, 0}, engine::kIdentity, {.stoppingDistance = stoppingDistance});

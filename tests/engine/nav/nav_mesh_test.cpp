@@ -11,7 +11,7 @@ namespace {
 
 using engine::NavMesh;
 using engine::NavMeshBuildSettings;
-using engine::NavMeshStatus;
+using engine::NavMeshCode;
 using engine::Vec3;
 using testing_support::NavGeometry;
 
@@ -26,8 +26,8 @@ NavGeometry SmallLevel() {
 
 NavMesh BuildOrFail(const NavGeometry& level, const NavMeshBuildSettings& settings = {}) {
   engine::NavMeshResult result = NavMesh::Build(level.vertices, level.indices, settings);
-  EXPECT_TRUE(result.Ok()) << engine::ToString(result.status) << ": " << result.detail;
-  return std::move(*result.mesh);
+  EXPECT_TRUE(result.Ok()) << engine::ToString(result.status.code) << ": " << result.status.detail;
+  return std::move(*result.value);
 }
 
 TEST(NavMeshSample, FindsTheNearestSurfacePointOrNone) {
@@ -73,23 +73,23 @@ TEST(NavMeshBuild, RejectsBadInputWithAStatus) {
     std::span<const Vec3> vertices;
     std::span<const int> indices;
     NavMeshBuildSettings settings;
-    NavMeshStatus expected;
+    NavMeshCode expected;
   };
   const Case cases[] = {
-      {"no triangles", {}, {}, {}, NavMeshStatus::InvalidGeometry},
-      {"index count", level.vertices, badCount, {}, NavMeshStatus::InvalidGeometry},
-      {"index out of range", level.vertices, outOfRange, {}, NavMeshStatus::InvalidGeometry},
-      {"zero cell size", level.vertices, level.indices, {.cellSize = 0.0f}, NavMeshStatus::InvalidSettings},
-      {"vertical slope", level.vertices, level.indices, {.agentMaxSlope = 90.0f}, NavMeshStatus::InvalidSettings},
-      {"tiny tiles", level.vertices, level.indices, {.tileSize = 4}, NavMeshStatus::InvalidSettings},
-      {"only a wall", wallOnly.vertices, wallOnly.indices, {}, NavMeshStatus::NoWalkableArea},
+      {"no triangles", {}, {}, {}, NavMeshCode::InvalidGeometry},
+      {"index count", level.vertices, badCount, {}, NavMeshCode::InvalidGeometry},
+      {"index out of range", level.vertices, outOfRange, {}, NavMeshCode::InvalidGeometry},
+      {"zero cell size", level.vertices, level.indices, {.cellSize = 0.0f}, NavMeshCode::InvalidSettings},
+      {"vertical slope", level.vertices, level.indices, {.agentMaxSlope = 90.0f}, NavMeshCode::InvalidSettings},
+      {"tiny tiles", level.vertices, level.indices, {.tileSize = 4}, NavMeshCode::InvalidSettings},
+      {"only a wall", wallOnly.vertices, wallOnly.indices, {}, NavMeshCode::NoWalkableArea},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const engine::NavMeshResult result = NavMesh::Build(c.vertices, c.indices, c.settings);
-    EXPECT_EQ(result.status, c.expected) << result.detail;
-    EXPECT_FALSE(result.mesh.has_value());
-    EXPECT_FALSE(result.detail.empty());
+    EXPECT_EQ(result.status.code, c.expected) << result.status.detail;
+    EXPECT_FALSE(result.value.has_value());
+    EXPECT_FALSE(result.status.detail.empty());
   }
 }
 
@@ -118,12 +118,12 @@ TEST(NavMeshBlob, SaveThenLoadGivesTheSameMesh) {
   const NavMesh built = BuildOrFail(SmallLevel(), {.tileSize = 16});
   const std::vector<std::byte> bytes = built.Save();
   engine::NavMeshResult loaded = NavMesh::Load(bytes);
-  ASSERT_TRUE(loaded.Ok()) << loaded.detail;
-  EXPECT_EQ(loaded.mesh->TileCount(), built.TileCount());
-  EXPECT_EQ(loaded.mesh->PolygonCount(), built.PolygonCount());
-  EXPECT_EQ(loaded.mesh->Save(), bytes);
+  ASSERT_TRUE(loaded.Ok()) << loaded.status.detail;
+  EXPECT_EQ(loaded.value->TileCount(), built.TileCount());
+  EXPECT_EQ(loaded.value->PolygonCount(), built.PolygonCount());
+  EXPECT_EQ(loaded.value->Save(), bytes);
   for (const Vec3 point : {Vec3{-6, 0, 0}, Vec3{3, 1, 3}, Vec3{8, 2, 0}}) {
-    EXPECT_EQ(loaded.mesh->SamplePosition(point, 2.0f), built.SamplePosition(point, 2.0f));
+    EXPECT_EQ(loaded.value->SamplePosition(point, 2.0f), built.SamplePosition(point, 2.0f));
   }
 }
 
@@ -133,25 +133,25 @@ TEST(NavMeshBlob, RejectsForeignOrDamagedBytes) {
   struct Case {
     const char* name;
     std::function<void(std::vector<std::byte>&)> damage;
-    NavMeshStatus expected;
+    NavMeshCode expected;
   };
   const Case cases[] = {
-      {"empty", [](auto& b) { b.clear(); }, NavMeshStatus::Truncated},
-      {"other magic", flip(0), NavMeshStatus::BadMagic},
-      {"newer version", flip(4), NavMeshStatus::BadVersion},
-      {"header only", [](auto& b) { b.resize(48); }, NavMeshStatus::Truncated},
-      {"absurd tile count", [](auto& b) { std::memset(b.data() + 8, 0xff, 4); }, NavMeshStatus::Truncated},
-      {"cut in half", [](auto& b) { b.resize(b.size() / 2); }, NavMeshStatus::Truncated},
-      {"one byte changed", flip(good.size() / 2), NavMeshStatus::Corrupt},
-      {"trailing bytes", [](auto& b) { b.push_back(std::byte{0}); }, NavMeshStatus::Corrupt},
+      {"empty", [](auto& b) { b.clear(); }, NavMeshCode::Truncated},
+      {"other magic", flip(0), NavMeshCode::BadMagic},
+      {"newer version", flip(4), NavMeshCode::BadVersion},
+      {"header only", [](auto& b) { b.resize(48); }, NavMeshCode::Truncated},
+      {"absurd tile count", [](auto& b) { std::memset(b.data() + 8, 0xff, 4); }, NavMeshCode::Truncated},
+      {"cut in half", [](auto& b) { b.resize(b.size() / 2); }, NavMeshCode::Truncated},
+      {"one byte changed", flip(good.size() / 2), NavMeshCode::Corrupt},
+      {"trailing bytes", [](auto& b) { b.push_back(std::byte{0}); }, NavMeshCode::Corrupt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::byte> bytes = good;
     c.damage(bytes);
     const engine::NavMeshResult result = NavMesh::Load(bytes);
-    EXPECT_EQ(result.status, c.expected) << result.detail;
-    EXPECT_FALSE(result.mesh.has_value());
+    EXPECT_EQ(result.status.code, c.expected) << result.status.detail;
+    EXPECT_FALSE(result.value.has_value());
   }
 }
 

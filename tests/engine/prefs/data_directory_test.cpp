@@ -56,19 +56,19 @@ TEST_P(DataDirectoryTest, PicksTheFolderInOrderAndCreatesIt) {
   std::string overrideDir = c.overrideDir.empty() ? "" : (dir / c.overrideDir).string();
 
   LogCapture log;
-  PrefStatus status;
+  Status status;
   for (int call = 0; call < 2; ++call) {  // the second call finds the folder there
     std::filesystem::path found = DataDirectory(overrideDir, &status);
     if (c.expected.empty()) {
       EXPECT_TRUE(found.empty()) << found;
-      EXPECT_FALSE(status.ok);
+      EXPECT_FALSE(status.Ok());
       EXPECT_FALSE(status.detail.empty());
       EXPECT_EQ(log.Count(LogLevel::Error), call);  // the caller reports the status
       EXPECT_TRUE(DataDirectory(overrideDir).empty());
       EXPECT_EQ(log.Count(LogLevel::Error), call + 1);  // a caller without a status gets the line
     } else {
       EXPECT_EQ(found, dir / c.expected);
-      EXPECT_TRUE(status.ok) << status.detail;
+      EXPECT_TRUE(status.Ok()) << status.detail;
       EXPECT_TRUE(std::filesystem::is_directory(found));
       EXPECT_TRUE(log.Lines().empty());
     }

@@ -16,12 +16,12 @@ namespace {
 // Counts its flushes and answers with a set outcome.
 class CountingStore : public MemoryPreferenceStore {
 public:
-  PrefStatus Flush() override {
+  Status Flush() override {
     ++flushes;
     return outcome;
   }
   int flushes = 0;
-  PrefStatus outcome;
+  Status outcome;
 };
 
 class PreferenceFlushTest : public ::testing::Test {
@@ -41,21 +41,21 @@ TEST_F(PreferenceFlushTest, AWorldWithoutTheHookNeverFlushes) {
 
 TEST_F(PreferenceFlushTest, FlushesOncePerFrameAndKeepsTheLatestOutcome) {
   std::optional<PreferenceFlush> flush(std::in_place, world);
-  EXPECT_TRUE(flush->LastStatus().ok);
+  EXPECT_TRUE(flush->LastStatus().Ok());
 
   world.Frame(0.02);
   EXPECT_EQ(store.flushes, 1);
-  EXPECT_TRUE(flush->LastStatus().ok);
+  EXPECT_TRUE(flush->LastStatus().Ok());
 
-  store.outcome = PrefStatus::Failed("disk full");
+  store.outcome = Status::Failed("disk full");
   world.Frame(0.02);
   EXPECT_EQ(store.flushes, 2);
-  EXPECT_FALSE(flush->LastStatus().ok);
+  EXPECT_FALSE(flush->LastStatus().Ok());
   EXPECT_EQ(flush->LastStatus().detail, "disk full");
 
   store.outcome = {};
   world.Frame(0.02);
-  EXPECT_TRUE(flush->LastStatus().ok);
+  EXPECT_TRUE(flush->LastStatus().Ok());
 
   flush.reset();  // the hook goes with it
   world.Frame(0.02);

@@ -142,7 +142,7 @@ TEST_P(PreferenceStoreTest, ReadsGiveTheStoredValueOfThatTypeOrTheDefault) {
   ExpectAllReads(*store, false);
   WriteAll(*store);
   ExpectAllReads(*store);
-  EXPECT_TRUE(store->Flush().ok);
+  EXPECT_TRUE(store->Flush().Ok());
   ExpectAllReads(*store);
 }
 
@@ -188,7 +188,7 @@ TEST(SqlitePreferenceStoreTest, ValuesSurviveCloseAndReopen) {
   auto store = SqlitePreferenceStore::Open(dir / "prefs.db");
   ASSERT_NE(store, nullptr);
   WriteAll(*store);
-  ASSERT_TRUE(store->Flush().ok);
+  ASSERT_TRUE(store->Flush().Ok());
   store.reset();
 
   store = SqlitePreferenceStore::Open(dir / "prefs.db");

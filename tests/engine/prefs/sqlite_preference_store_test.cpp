@@ -35,7 +35,7 @@ Bytes Garbage(size_t size, uint64_t seed) {
 
 class SqlitePreferenceStoreFileTest : public ::testing::Test {
 protected:
-  std::unique_ptr<SqlitePreferenceStore> Open(PrefStatus* status = nullptr) {
+  std::unique_ptr<SqlitePreferenceStore> Open(Status* status = nullptr) {
     return SqlitePreferenceStore::Open(file, status);
   }
 
@@ -63,24 +63,24 @@ protected:
 TEST_F(SqlitePreferenceStoreFileTest, FlushWritesOneTransactionAndNothingWhenNothingChanged) {
   auto store = Open();
   ASSERT_NE(store, nullptr);
-  EXPECT_TRUE(store->Flush().ok);
+  EXPECT_TRUE(store->Flush().Ok());
   EXPECT_EQ(store->FlushedTransactions(), 0);
 
   store->SetInt("coins", 90);
   store->SetFloat("sfx", 0.5f);
   store->SetString("nextEnergyTime", "soon");
   store->DeleteKey("gold");
-  EXPECT_TRUE(store->Flush().ok);
+  EXPECT_TRUE(store->Flush().Ok());
   EXPECT_EQ(store->FlushedTransactions(), 1);
 
-  EXPECT_TRUE(store->Flush().ok);
+  EXPECT_TRUE(store->Flush().Ok());
   store->SetInt("coins", 90);  // the value it already holds
   store->DeleteKey("music");   // never there
-  EXPECT_TRUE(store->Flush().ok);
+  EXPECT_TRUE(store->Flush().Ok());
   EXPECT_EQ(store->FlushedTransactions(), 1);
 
   store->DeleteKey("coins");
-  EXPECT_TRUE(store->Flush().ok);
+  EXPECT_TRUE(store->Flush().Ok());
   EXPECT_EQ(store->FlushedTransactions(), 2);
 }
 
@@ -91,7 +91,7 @@ TEST_F(SqlitePreferenceStoreFileTest, WritesReachTheFileAtFlushAndAtClose) {
   writer->SetInt("gold", 3);
   EXPECT_FALSE(Open()->HasKey("coins"));  // still in memory only
 
-  ASSERT_TRUE(writer->Flush().ok);
+  ASSERT_TRUE(writer->Flush().Ok());
   EXPECT_EQ(Open()->GetInt("coins"), 70);
 
   writer->DeleteKey("coins");
@@ -107,7 +107,7 @@ TEST_F(SqlitePreferenceStoreFileTest, DeleteAllReachesTheFile) {
   ASSERT_NE(store, nullptr);
   store->SetInt("coins", 70);
   store->SetFloat("sfx", 0.25f);
-  ASSERT_TRUE(store->Flush().ok);
+  ASSERT_TRUE(store->Flush().Ok());
   store->DeleteAll();
   store.reset();
 
@@ -132,7 +132,7 @@ TEST_F(SqlitePreferenceStoreFileTest, FlushedValuesSurviveAKilledProcess) {
     auto store = Open();
     if (store == nullptr) _exit(2);
     WriteFrame(*store);
-    if (!store->Flush().ok) _exit(3);
+    if (!store->Flush().Ok()) _exit(3);
     store->SetInt("gold", 12);  // the frame the kill interrupts
     raise(SIGKILL);
     _exit(4);
@@ -167,17 +167,17 @@ TEST_F(SqlitePreferenceStoreFileTest, ALockHeldElsewhereIsWaitedOutWhenShortAndC
     ASSERT_TRUE(lock.Held()) << lock.Error();
     store->SetInt("coins", 41);
     for (int tries = 1; tries <= 2; ++tries) {
-      const PrefStatus status = store->Flush();
-      EXPECT_FALSE(status.ok);
+      const Status status = store->Flush();
+      EXPECT_FALSE(status.Ok());
       EXPECT_NE(status.detail.find("database is locked"), std::string::npos) << status.detail;
       EXPECT_EQ(store->FailedFlushesInARow(), tries);
       EXPECT_EQ(store->LastFailure().detail, status.detail);
     }
     EXPECT_EQ(log.Count(LogLevel::Error), 1);  // one line per run of failures
   }
-  EXPECT_TRUE(store->Flush().ok);  // the kept change goes once the lock is gone
+  EXPECT_TRUE(store->Flush().Ok());  // the kept change goes once the lock is gone
   EXPECT_EQ(store->FailedFlushesInARow(), 0);
-  EXPECT_TRUE(store->LastFailure().ok);
+  EXPECT_TRUE(store->LastFailure().Ok());
 
   // A lock let go within the busy timeout is waited for: the flush writes.
   testing_support::SqliteWriteLock shortLock(file);
@@ -187,9 +187,9 @@ TEST_F(SqlitePreferenceStoreFileTest, ALockHeldElsewhereIsWaitedOutWhenShortAndC
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     shortLock.Release();
   });
-  const PrefStatus waited = store->Flush();
+  const Status waited = store->Flush();
   release.join();
-  EXPECT_TRUE(waited.ok) << waited.detail;
+  EXPECT_TRUE(waited.Ok()) << waited.detail;
   store.reset();
   EXPECT_EQ(Open()->GetInt("coins"), 42);
 }
@@ -205,8 +205,8 @@ TEST_F(SqlitePreferenceStoreFileTest, AReadOnlyFileFailsEveryFlushAndKeepsTheCha
     if (store == nullptr) return 1;
     store->SetInt("coins", 41);
     for (int tries = 1; tries <= 3; ++tries) {
-      const PrefStatus status = store->Flush();
-      if (status.ok || status.detail.find("readonly database") == std::string::npos) return 2;
+      const Status status = store->Flush();
+      if (status.Ok() || status.detail.find("readonly database") == std::string::npos) return 2;
       if (store->FailedFlushesInARow() != tries) return 3;
     }
     return store->GetInt("coins") == 41 ? 0 : 4;
@@ -271,10 +271,10 @@ TEST_P(SqliteBadFileTest, IsMovedAsideWithOneErrorAndTheStoreStartsFromDefaults)
   WriteText(file, bad);
 
   LogCapture log;
-  PrefStatus status;
+  Status status;
   auto store = Open(&status);
   ASSERT_NE(store, nullptr);
-  EXPECT_TRUE(status.ok);
+  EXPECT_TRUE(status.Ok());
   EXPECT_NE(status.detail.find("moved aside"), std::string::npos) << status.detail;
   EXPECT_FALSE(store->HasKey("coins"));
   EXPECT_EQ(store->GetInt("coins", 100), 100);
@@ -315,10 +315,10 @@ TEST_F(SqlitePreferenceStoreFileTest, AMissingOrEmptyFileOpensQuietly) {
     std::filesystem::remove(file);
     if (emptyFileFirst) WriteText(file, {});  // as a crash right after creating it leaves
     LogCapture log;
-    PrefStatus status;
+    Status status;
     auto store = Open(&status);
     ASSERT_NE(store, nullptr);
-    EXPECT_TRUE(status.ok);
+    EXPECT_TRUE(status.Ok());
     EXPECT_TRUE(status.detail.empty()) << status.detail;
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_FALSE(std::filesystem::exists(Aside(1)));
@@ -328,9 +328,9 @@ TEST_F(SqlitePreferenceStoreFileTest, AMissingOrEmptyFileOpensQuietly) {
 TEST_F(SqlitePreferenceStoreFileTest, AFileThatCannotBeMadeGivesNoStoreAndOneError) {
   file = dir / "missing-folder" / "prefs.db";
   LogCapture log;
-  PrefStatus status;
+  Status status;
   EXPECT_EQ(Open(&status), nullptr);
-  EXPECT_FALSE(status.ok);
+  EXPECT_FALSE(status.Ok());
   EXPECT_NE(status.detail.find(file.string()), std::string::npos) << status.detail;
   EXPECT_EQ(log.Count(LogLevel::Error), 0);  // the caller reports the status
   EXPECT_EQ(Open(nullptr), nullptr);

@@ -134,7 +134,7 @@ TEST_F(LevelContentTest, TankLevelZeroCreatesTheSelectedTank) {
 TEST_F(LevelContentTest, LoadedLevelDataAllowsEveryWeaponAndNamesItsEnemyRecords) {
   engine::ContentErrors errors;
   engine::Loaded<engine::Asset> loaded = library.LoadAsset("DroneLevel1", world, errors);
-  ASSERT_NE(loaded.value, nullptr) << loaded.problem;
+  ASSERT_NE(loaded.value, nullptr) << loaded.status.detail;
   auto& data = dynamic_cast<game::LevelData&>(*loaded.value);
   EXPECT_TRUE(data.CanUseMachineGun);
   EXPECT_TRUE(data.CanUseGriffinMissile);

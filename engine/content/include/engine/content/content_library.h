@@ -11,24 +11,22 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/status.h"
 #include "engine/content/asset.h"
 #include "engine/content/content_error.h"
 
 namespace engine {
 
-struct ContentPath;
 class GameObject;
 class Scene;
 class World;
 
 enum class ContentKind { Scene, Template, Asset };
 
-// A template or asset that was asked for by id: the target, or one line saying why there is none.
+// A template or asset that was asked for by id: the target, or a failed status whose detail
+// says why there is none ("no template 'Tank' (content/templates/Tank.json does not exist)").
 template <class T>
-struct Loaded {
-  T* value = nullptr;
-  std::string problem;  // e.g. "no template 'Tank' (content/templates/Tank.json does not exist)"
-};
+using Loaded = Result<T*>;
 
 class ContentLibrary {
 public:
@@ -79,7 +77,7 @@ private:
     bool failed = false;
   };
   // The file of `id`, or why it may not be read.
-  ContentPath Locate(ContentKind kind, std::string_view id) const;
+  Result<std::filesystem::path> Locate(ContentKind kind, std::string_view id) const;
   void ReadBuildOrder();
 
   std::filesystem::path root;

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "engine/base/math.h"
+#include "engine/base/status.h"
 
 namespace engine {
 
-enum class NavMeshStatus {
+// Why a build or load failed.
+enum class NavMeshCode {
   Ok,
   InvalidGeometry,  // empty soup, index count not a multiple of 3, or an index out of range
   InvalidSettings,  // a size or count out of its range
@@ -24,7 +26,7 @@ enum class NavMeshStatus {
   Truncated,        // shorter than its own header says
   Corrupt,          // checksum or tile layout does not match
 };
-const char* ToString(NavMeshStatus status);
+const char* ToString(NavMeshCode code);
 
 // How the walkable surface is found; fill with designated initialisers.
 struct NavMeshBuildSettings {
@@ -44,7 +46,9 @@ struct NavMeshBuildSettings {
   int buildThreads = 0;               // tiles built at once; 0 uses every hardware thread
 };
 
-struct NavMeshResult;
+class NavMesh;
+// A build or load outcome: the mesh when ok, else a code and a detail for the log.
+using NavMeshResult = Result<NavMesh, NavMeshCode>;
 
 class NavMesh {
 public:
@@ -73,15 +77,6 @@ private:
 
   std::unique_ptr<Impl> impl;
   friend struct NavMeshAccess;
-};
-
-// A build or load outcome: the mesh on Ok, else a status and a detail for the log.
-struct NavMeshResult {
-  NavMeshStatus status = NavMeshStatus::Ok;
-  std::string detail;
-  std::optional<NavMesh> mesh;
-
-  bool Ok() const { return status == NavMeshStatus::Ok; }
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "engine/prefs/pref_status.h"
+#include "engine/base/status.h"
 
 namespace engine {
 
@@ -12,6 +12,6 @@ namespace engine {
 // $HOME/.local/share/kestrel (HOME must be absolute); created with its parents when missing.
 // Returns an empty path with a failed status when it cannot be had; with a null `status` the
 // failure is logged as one error line instead.
-std::filesystem::path DataDirectory(std::string_view overrideDir, PrefStatus* status = nullptr);
+std::filesystem::path DataDirectory(std::string_view overrideDir, Status* status = nullptr);
 
 }  // namespace engine

@@ -21,7 +21,7 @@ public:
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
   // Nothing to write.
-  PrefStatus Flush() override { return {}; }
+  Status Flush() override { return {}; }
 
 protected:
   // A key and its value as kept in the table; the entry lives as long as the store.

@@ -2,7 +2,7 @@
 // Writes the current preference store at the end of every frame of a world, so a crash loses at
 // most one frame of changes. Whoever owns the world (the app, test fixtures) makes one after the
 // world and lets it go before the world.
-#include "engine/prefs/pref_status.h"
+#include "engine/base/status.h"
 
 namespace engine {
 
@@ -18,11 +18,11 @@ public:
 
   // The outcome of the latest flush; ok before the first. A failed flush keeps its keys pending
   // for the next frame, and the store logs the failure.
-  const PrefStatus& LastStatus() const { return lastStatus; }
+  const Status& LastStatus() const { return lastStatus; }
 
 private:
   World& world_;
-  PrefStatus lastStatus;
+  Status lastStatus;
 };
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/prefs/pref_status.h"
+#include "engine/base/status.h"
 #include "engine/prefs/pref_value.h"
 
 namespace engine {
@@ -31,7 +31,7 @@ public:
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
   // Writes pending changes; a store with nothing pending does no I/O at all.
-  virtual PrefStatus Flush() = 0;
+  virtual Status Flush() = 0;
 
   // Called after every Set/Delete (once per removed key for DeleteAll), for the event log of
   // headless runs; an empty listener turns it off.

@@ -19,17 +19,17 @@ public:
   // free n) with one error line, and the store starts empty in a fresh file; `status` stays ok with
   // that line as detail. Returns null with a failed status when no usable file can be had; with a
   // null `status` that failure is logged as one error line instead.
-  static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& path, PrefStatus* status = nullptr);
+  static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& path, Status* status = nullptr);
   ~SqlitePreferenceStore() override;
 
   // A lock held by another connection is waited for a moment (an SQLite busy timeout). On
   // failure the transaction is rolled back, the keys stay dirty for the next flush, and one
   // error line is logged per run of failures.
-  PrefStatus Flush() override;
+  Status Flush() override;
   // Flushes that failed since the last one that wrote; how many to allow is the caller's choice.
   int FailedFlushesInARow() const { return failedFlushes; }
   // The last failed flush's status while FailedFlushesInARow() > 0; ok otherwise.
-  const PrefStatus& LastFailure() const { return lastFailure; }
+  const Status& LastFailure() const { return lastFailure; }
 
   // Transactions written since open; a flush with nothing dirty adds none.
   int64_t FlushedTransactions() const { return flushedTransactions; }
@@ -48,7 +48,7 @@ private:
   std::vector<const Entry*> dirty;  // each changed entry once, in order of first change
   int64_t flushedTransactions = 0;
   int failedFlushes = 0;
-  PrefStatus lastFailure;
+  Status lastFailure;
 };
 
 }  // namespace engine
