@@ -28,7 +28,7 @@ public:
 };
 
 struct ContentRule {
-  std::string_view componentType;  // the registered type name the rule checks ("EnemyAI")
+  std::string_view componentType;  // the registered type name the rule checks ("Animator")
   std::function<void(AuthoredComponent&)> check;
 };
 
