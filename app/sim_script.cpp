@@ -11,10 +11,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/json_parse.h"
+
 namespace app {
 namespace {
 
-using nlohmann::json;
+using json = engine::Json;
+
+// A line is one flat step: its values nest a level or two.
+constexpr int kLineNestingLimit = 32;
 
 // A time scale beyond this makes a frame's game time too coarse to play (the game's own limit).
 constexpr double kMaxTimeScale = 100.0;
@@ -80,12 +85,12 @@ public:
     out = v.get<double>();
     return true;
   }
-  bool Float(std::string_view key, float& out, double min = -std::numeric_limits<float>::max(),
-             double max = std::numeric_limits<float>::max()) {
+  // A number from `min` to `max` within the float range (which ToFloat checks and names readably).
+  bool Float(std::string_view key, float& out, double min = -std::numeric_limits<double>::max(),
+             double max = std::numeric_limits<double>::max()) {
     double d = 0.0;
     if (!Number(key, d, min, max)) return false;
-    if (std::fabs(d) > std::numeric_limits<float>::max()) return Fail(key, "a number in the float range", line.at(key));
-    out = static_cast<float>(d);
+    if (!engine::ToFloat(line.at(key), out)) return Fail(key, engine::kFloatRangeText, line.at(key));
     return true;
   }
   bool Text(std::string_view key, std::string& out) {
@@ -96,13 +101,10 @@ public:
   }
   bool Point(std::string_view key, engine::Vec2& out) {
     const json& v = line.at(key);
-    auto coordinate = [](const json& p, const char* axis) {
-      return p.contains(axis) && p.at(axis).is_number() && std::isfinite(p.at(axis).get<double>());
-    };
-    if (!v.is_object() || v.size() != 2 || !coordinate(v, "x") || !coordinate(v, "y")) {
+    auto coordinate = [&v](const char* axis, float& c) { return v.contains(axis) && engine::ToFloat(v.at(axis), c); };
+    if (!v.is_object() || v.size() != 2 || !coordinate("x", out.x) || !coordinate("y", out.y)) {
       return Fail(key, "a point {\"x\": number, \"y\": number}", v);
     }
-    out = {v.at("x").get<float>(), v.at("y").get<float>()};
     return true;
   }
   bool Arg(std::string_view key, ScriptArg& out) {
@@ -112,8 +114,8 @@ public:
     } else if (v.is_number_integer() && v.get<double>() >= std::numeric_limits<int>::min() &&
                v.get<double>() <= std::numeric_limits<int>::max()) {
       out = v.get<int>();
-    } else if (v.is_number() && std::isfinite(v.get<double>())) {
-      out = v.get<float>();
+    } else if (float number = 0.0f; engine::ToFloat(v, number)) {
+      out = number;
     } else if (v.is_string()) {
       out = v.get<std::string>();
     } else {
@@ -139,7 +141,7 @@ public:
 
 private:
   bool Fail(std::string_view key, std::string_view expected, const json& got) {
-    error = "\"" + std::string(key) + "\": expected " + std::string(expected) + ", got " + got.dump();
+    error = "\"" + std::string(key) + "\": expected " + std::string(expected) + ", got " + engine::Describe(got);
     return false;
   }
 
@@ -234,12 +236,8 @@ ScriptParse ParseScriptText(std::string_view text, std::string_view fileName) {
       return result;
     };
     json object;
-    try {
-      object = json::parse(line);
-    } catch (const json::parse_error& e) {
-      // what() starts with "[json.exception.parse_error.101] ": the rest says where and why.
-      std::string_view what = e.what();
-      return fail("not valid JSON: " + std::string(what.substr(what.find(']') + 2)));
+    if (std::string fault = engine::ParseJson(line, kLineNestingLimit, object); !fault.empty()) {
+      return fail("not valid JSON: " + fault);
     }
     ScriptStep step;
     step.line = lineNumber;

@@ -89,7 +89,12 @@ bool JsonFieldReader::ReadNumbers(const Json& value, const std::string& pointer,
     errors.Expected(pointer, what, value);
     return false;
   }
-  for (size_t i = 0; i < count; ++i) out[i] = value[i].get<float>();
+  for (size_t i = 0; i < count; ++i) {
+    if (!ToFloat(value[i], out[i])) {
+      errors.Expected(PointerTo(pointer, i), kFloatRangeText, value[i]);
+      return false;
+    }
+  }
   return true;
 }
 
@@ -117,9 +122,7 @@ void JsonFieldReader::Field(std::string_view name, float& value) {
   const Json* v = Take(name, pointer);
   if (v == nullptr || pass != Pass::Values) return;
   if (!v->is_number()) return errors.Expected(pointer, "a number", *v);
-  const float number = v->get<float>();
-  if (!std::isfinite(number)) return errors.Expected(pointer, "a number in float range", *v);
-  value = number;
+  if (!ToFloat(*v, value)) errors.Expected(pointer, kFloatRangeText, *v);
 }
 
 void JsonFieldReader::Field(std::string_view name, std::string& value) {

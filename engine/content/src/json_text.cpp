@@ -29,15 +29,6 @@ std::string PointerTo(std::string_view base, size_t index) {
   return pointer;
 }
 
-std::string Describe(const Json& value) {
-  constexpr size_t kLongest = 40;
-  std::string text = value.dump();
-  if (text.size() <= kLongest) return text;
-  if (value.is_object()) return "an object of " + std::to_string(value.size()) + " keys";
-  if (value.is_array()) return "a list of " + std::to_string(value.size()) + " values";
-  return text.substr(0, kLongest) + "...";
-}
-
 double ToJsonNumber(float value) {
   if (value == 0.0f) return 0.0;  // -0 too: rotations often come out as -0
   char text[32];
@@ -113,14 +104,8 @@ bool ReadJsonFile(const std::filesystem::path& path, Json& document, FileErrors&
     errors.Add("", "cannot be read");
     return false;
   }
-  // Load-time only: the parser's exception stays inside this function.
-  try {
-    document = Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
-    // what() reads "[json.exception.parse_error.101] parse error at line 3, column 5: ...".
-    std::string_view detail = e.what();
-    if (size_t end = detail.find("] "); end != std::string_view::npos) detail.remove_prefix(end + 2);
-    errors.Add("", "malformed JSON: " + std::string(detail));
+  if (std::string fault = ParseJson(text.str(), kContentNestingLimit, document); !fault.empty()) {
+    errors.Add("", "malformed JSON: " + fault);
     return false;
   }
   return true;

@@ -8,17 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content_error.h"
+#include "engine/content/json_parse.h"
 
 namespace engine {
-
-// Keys keep their file order, so dumps read like the files they came from.
-using Json = nlohmann::ordered_json;
 
 // `base` extended by one key (escaped: "~" as "~0", "/" as "~1") or one list index.
 std::string PointerTo(std::string_view base, std::string_view key);
 std::string PointerTo(std::string_view base, size_t index);
-// A value as quoted in messages: short values as JSON text, long ones by their kind and size.
-std::string Describe(const Json& value);
 // The float as the double with the shortest text that reads back as the same float, so dumps
 // show 0.1 rather than 0.10000000149011612.
 double ToJsonNumber(float value);
@@ -43,7 +39,8 @@ private:
   int count = 0;
 };
 
-// Reads and parses a file; false, with the fault reported, when it cannot be read or is not JSON.
+// Reads and parses a file; false, with the fault reported, when it cannot be read, is not JSON
+// or nests deeper than kContentNestingLimit.
 bool ReadJsonFile(const std::filesystem::path& path, Json& document, FileErrors& errors);
 
 }  // namespace engine
