@@ -1,7 +1,8 @@
 // Content loading: a scene of about 300 objects (ten of them soldier-template instances) plus an
-// additive scene, from files, beside parsing the same files alone; and copying a soldier-like
+// additive scene, from files, beside parsing the same files alone; copying a soldier-like
 // template of 20 objects with 5 components each, beside making the same objects and components
-// empty.
+// empty; and validating, loading and unloading scenes of 10,000 and 50,000 root objects, whose
+// times should grow in step with the number of roots.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "engine/base/log.h"
 #include "engine/content/content_library.h"
 #include "engine/content/content_scene_source.h"
+#include "engine/content/validate_content.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/world.h"
 #include "engine/prefs/memory_preference_store.h"
@@ -289,6 +291,47 @@ void BM_MakeTheSameObjectsEmpty(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_MakeTheSameObjectsEmpty)->Unit(benchmark::kMicrosecond);
+
+// A content root whose one scene holds `count` plain root objects.
+void WriteManyRoots(const std::filesystem::path& root, int count) {
+  std::filesystem::create_directories(root / "scenes");
+  std::ofstream(root / "build.json") << R"({"scenes": ["Crowd"]})";
+  std::string objects;
+  for (int i = 0; i < count; ++i)
+    objects += std::string(i == 0 ? "" : ", ") + R"({"name": "Object )" + std::to_string(i) + "\"}";
+  std::ofstream(root / "scenes" / "Crowd.json") << R"({"objects": [)" + objects + "]}";
+}
+
+void BM_ValidateSceneOfManyRoots(benchmark::State& state) {
+  engine::LogCapture log;
+  engine::TempDir dir;
+  WriteManyRoots(dir.Path(), static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    if (!engine::ValidateContent(dir.Path()).empty()) state.SkipWithError("the scene has faults");
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ValidateSceneOfManyRoots)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Loads the scene into a fresh world and tears the world down (which unloads it).
+void BM_LoadAndUnloadSceneOfManyRoots(benchmark::State& state) {
+  ContentBench bench;
+  engine::TempDir dir;
+  WriteManyRoots(dir.Path(), static_cast<int>(state.range(0)));
+  size_t roots = 0;
+  for (auto _ : state) {
+    auto world = std::make_unique<engine::World>();
+    engine::ContentLibrary library(dir.Path());
+    engine::ContentSceneSource source(library);
+    source.Install(*world);
+    world->LoadSceneNow("Crowd");
+    roots = world->GetActiveScene()->RootObjects().size();
+    world.reset();
+  }
+  if (roots != static_cast<size_t>(state.range(0))) state.SkipWithError("the scene did not load whole");
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LoadAndUnloadSceneOfManyRoots)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

@@ -55,7 +55,7 @@ World::~World() {
   // Tear down like a quit: live objects get OnDisable and OnDestroy, so whatever they subscribed
   // to (static game events among them) lets go of them.
   while (!scenes.empty()) UnloadSceneNow(*scenes.back());
-  std::vector<GameObject*> kept = survivors->roots;
+  std::vector<GameObject*> kept = survivors->RootObjects();
   for (GameObject* root : kept) {
     MarkDestroying(*root);
     DestroyNow(*root);
@@ -291,7 +291,7 @@ GameObject& World::CreateObject(std::string name, Scene* scene) {
   GameObject& o = NewObject(std::move(name));
   AddToScene(o, scene != nullptr ? scene : &EnsureActiveScene());
   if (buildDepth > 0) {
-    building.push_back(&o);
+    building.emplace_back(&o, o.Id());
   } else {
     o.live = true;
   }
@@ -300,7 +300,7 @@ GameObject& World::CreateObject(std::string name, Scene* scene) {
 
 GameObject& World::CreateTemplate(std::string name) {
   GameObject& o = NewObject(std::move(name));
-  templates->roots.push_back(&o);
+  templates->AddRoot(o);
   return o;
 }
 
@@ -309,10 +309,10 @@ void World::BeginBuild() { ++buildDepth; }
 void World::EndBuild() {
   KESTREL_FAIL_IF(buildDepth == 0, "World::EndBuild without BeginBuild; pair each EndBuild with a BeginBuild");
   if (--buildDepth > 0) return;
-  std::vector<GameObject*> made;
+  std::vector<std::pair<GameObject*, ObjectId>> made;
   made.swap(building);
-  for (GameObject* o : made) {
-    if (o->live || o->destroying) continue;
+  for (auto [o, id] : made) {
+    if (!Object::IsAlive(id) || o->live || o->destroying) continue;
     Transform* parent = o->transform_.Parent();
     // Children are woken with their parent, so the tree wakes top-down in order.
     if (parent == nullptr || parent->Owner().live) Awaken(*o);
@@ -330,14 +330,12 @@ Scene& World::EnsureActiveScene() {
 
 void World::AddToScene(GameObject& object, Scene* scene) {
   object.scene_ = scene;
-  if (scene != nullptr && object.transform_.Parent() == nullptr) scene->roots.push_back(&object);
+  if (scene != nullptr && object.transform_.Parent() == nullptr) scene->AddRoot(object);
 }
 
-std::vector<GameObject*>& World::RootList(const GameObject& object) {
-  return (object.scene_ != nullptr ? object.scene_ : templates.get())->roots;
-}
+Scene& World::RootScene(const GameObject& object) { return object.scene_ != nullptr ? *object.scene_ : *templates; }
 
-void World::RemoveFromScene(GameObject& object) { std::erase(RootList(object), &object); }
+void World::RemoveFromScene(GameObject& object) { RootScene(object).RemoveRoot(object); }
 
 void World::SetTreeScene(GameObject& top, Scene* scene) {
   top.scene_ = scene;
@@ -349,7 +347,7 @@ void World::OnParentChanged(GameObject& object) {
   Transform* parent = object.transform_.Parent();
   RemoveFromScene(object);
   if (parent == nullptr) {
-    RootList(object).push_back(&object);
+    RootScene(object).AddRoot(object);
   } else {
     // A child lives in its parent's scene.
     SetTreeScene(object, parent->Owner().scene_);
@@ -401,7 +399,7 @@ GameObject& World::Instantiate(const GameObject& source, Vec3 position, Quat rot
     to.layer = from.layer;
     to.activeSelf_ = from.activeSelf_;
     if (into != nullptr) {
-      scene->roots.pop_back();  // CreateObject listed it last, as a root: no walk over all roots
+      scene->RemoveRoot(to);  // CreateObject listed it last, as a root
       to.transform_.parent = into;
       into->children.push_back(&to.transform_);
     }
@@ -512,12 +510,15 @@ void World::DestroyNow(GameObject& object) {
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) TearDown(*b);
   }
   if (Transform* parent = object.transform_.parent) {
-    std::erase(parent->children, &object.transform_);
+    // Children go from the back (above), so the search from the back stops at once.
+    auto& siblings = parent->children;
+    if (auto it = std::find(siblings.rbegin(), siblings.rend(), &object.transform_); it != siblings.rend()) {
+      siblings.erase(std::next(it).base());
+    }
     object.transform_.parent = nullptr;
   } else {
     RemoveFromScene(object);
   }
-  std::erase(building, &object);
   size_t index = object.storageIndex;
   if (index != objects.size() - 1) {
     std::swap(objects[index], objects.back());
@@ -531,7 +532,7 @@ void World::DontDestroyOnLoad(GameObject& object) {
   if (root.scene_ == survivors.get() || root.scene_ == nullptr) return;
   RemoveFromScene(root);
   SetTreeScene(root, survivors.get());
-  survivors->roots.push_back(&root);
+  survivors->AddRoot(root);
 }
 
 // ---------------------------------------------------------------- lookups
@@ -558,7 +559,7 @@ GameObject* World::Find(std::string_view nameOrPath) const {
     std::string_view rootName = nameOrPath.substr(0, slash);
     GameObject* found = nullptr;
     auto tryScene = [&](const Scene& s) {
-      for (GameObject* root : s.roots) {
+      for (GameObject* root : s.RootObjects()) {
         if (root->destroying || root->name != rootName) continue;
         if (Transform* t = root->transform_.Find(nameOrPath.substr(slash + 1))) {
           found = &t->Owner();
@@ -687,7 +688,7 @@ void World::UnloadSceneNow(Scene& scene) {
 }
 
 void World::RemoveScene(Scene& scene) {
-  std::vector<GameObject*> roots = scene.roots;
+  std::vector<GameObject*> roots = scene.RootObjects();
   for (GameObject* root : roots) {
     if (!Object::IsAlive(root->Id())) continue;
     MarkDestroying(*root);

@@ -104,6 +104,7 @@ public:
   GameObject& CreateChild(std::string childName);
 
 private:
+  friend class Scene;
   friend class Transform;
   friend class World;
   void OnParentChanged();
@@ -117,6 +118,7 @@ private:
   bool destroying = false;
   bool live = false;  // created: its components get callbacks (never for templates)
   size_t storageIndex = 0;
+  size_t rootIndex = 0;  // its place in its scene's root list while it is a root
 };
 
 }  // namespace engine

@@ -16,12 +16,19 @@ public:
   const std::string name;
   const int buildIndex;  // -1 for scenes outside the build order
 
-  const std::vector<GameObject*>& RootObjects() const { return roots; }
+  // The roots in order. Taking a root out leaves a gap that the next call closes, so that taking
+  // out many (a scene unloading, a batch of destroys) costs time linear in the number of roots.
+  const std::vector<GameObject*>& RootObjects() const;
   bool isLoaded() const { return loaded; }
 
 private:
   friend class World;
-  std::vector<GameObject*> roots;
+  void AddRoot(GameObject& root);
+  // Does nothing when `root` is not one of this scene's roots.
+  void RemoveRoot(GameObject& root);
+
+  mutable std::vector<GameObject*> roots;  // nullptr: a gap
+  mutable size_t gaps = 0;
   bool loaded = false;
 };
 

@@ -213,8 +213,8 @@ private:
   void AddToScene(GameObject& object, Scene* scene);
   Scene& EnsureActiveScene();
   void RemoveFromScene(GameObject& object);
-  // The list that holds `object` while it is a root: its scene's, or the templates'.
-  std::vector<GameObject*>& RootList(const GameObject& object);
+  // The scene that lists `object` while it is a root: its own, or the templates'.
+  Scene& RootScene(const GameObject& object);
   // Puts `top` and everything below it in `scene` (nullptr for templates).
   static void SetTreeScene(GameObject& top, Scene* scene);
 
@@ -230,7 +230,9 @@ private:
   std::vector<Behaviour*> startQueue;
   std::vector<PendingDestroy> pendingDestroys;
   std::vector<SceneRequest> sceneRequests;
-  std::vector<GameObject*> building;  // objects made inside an open build
+  // Objects made inside an open build, with their ids: one destroyed meanwhile is skipped
+  // rather than looked for in this list, which a build left open (validation) keeps growing.
+  std::vector<std::pair<GameObject*, ObjectId>> building;
   int buildDepth = 0;
   Ticks fixedAccumulator = 0;  // game time owed to fixed steps
   uint64_t reparentCount = 0;
