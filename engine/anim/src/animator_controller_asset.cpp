@@ -1,5 +1,7 @@
 #include "engine/anim/animator_controller_asset.h"
 
+#include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -112,6 +114,29 @@ void AnimatorControllerAsset::VisitFields(FieldVisitor& v) {
     Visit(v, "defaultBool", p.defaultBool);
   });
   VisitRecords(v, "layers", controller.layers, [&v](AnimatorLayer& layer) { VisitLayer(v, layer); });
+}
+
+void AnimatorControllerAsset::CheckFields(std::vector<AssetFieldFault>& faults) const {
+  auto number = [](float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return std::string(text);
+  };
+  for (size_t l = 0; l < controller.layers.size(); ++l) {
+    const std::vector<AnimatorState>& states = controller.layers[l].states;
+    for (size_t s = 0; s < states.size(); ++s) {
+      const std::string at = "/layers/" + std::to_string(l) + "/states/" + std::to_string(s);
+      if (!(std::fabs(states[s].speed) <= kMaxStateSpeed)) {
+        faults.push_back({at + "/speed", "expected a speed from -" + number(kMaxStateSpeed) + " to " +
+                                             number(kMaxStateSpeed) + ", got " + number(states[s].speed)});
+      }
+      // A length of 0 or below plays as 1 s (the compiled controller says so); only tiny ones run away.
+      if (states[s].length > 0.0f && states[s].length < kMinStateLength) {
+        faults.push_back({at + "/length", "expected a length of at least " + number(kMinStateLength) + " s, got " +
+                                              number(states[s].length)});
+      }
+    }
+  }
 }
 
 std::shared_ptr<const CompiledController> AnimatorControllerAsset::Compiled() const {

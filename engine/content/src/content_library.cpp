@@ -221,6 +221,9 @@ Loaded<Asset> ContentLibrary::LoadAsset(std::string_view id, World& world, Conte
         JsonFieldReader references(*fields, "/fields", JsonFieldReader::Pass::References, fileErrors, &targets);
         entry.asset->VisitFields(references);
       }
+      std::vector<AssetFieldFault> faults;
+      entry.asset->CheckFields(faults);
+      for (AssetFieldFault& fault : faults) fileErrors.Add("/fields" + fault.pointer, std::move(fault.message));
     }
   }
   if (entry.asset != nullptr && fileErrors.Count() == 0) return {{}, entry.asset.get()};

@@ -14,8 +14,14 @@ struct CompiledController;
 
 class AnimatorControllerAsset : public Asset {
 public:
+  // States play at speeds within ±kMaxStateSpeed and last at least kMinStateLength [s]: beyond
+  // that, normalised time runs away (an animator would step through billions of loops a frame).
+  static constexpr float kMaxStateSpeed = 100.0f;
+  static constexpr float kMinStateLength = 0.001f;
+
   AnimatorController controller;
   void VisitFields(FieldVisitor& v) override;
+  void CheckFields(std::vector<AssetFieldFault>& faults) const override;
 
   // The controller checked and resolved once, shared by every Animator playing it; compiled on
   // first use, so `controller` must not change after that.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/type_info.h"
@@ -15,11 +16,20 @@ namespace engine {
 
 class FieldVisitor;
 
+// A fault of an asset's fields that their types alone do not show (a number beyond its range):
+// the field's JSON pointer below the file's "fields" and what is wrong with it.
+struct AssetFieldFault {
+  std::string pointer;
+  std::string message;
+};
+
 class Asset : public Object {
 public:
   ~Asset() override = default;
   // Serialised fields by name, as for components.
   virtual void VisitFields(FieldVisitor&) {}
+  // Called once the fields are loaded; an asset with a fault is refused like a malformed file.
+  virtual void CheckFields(std::vector<AssetFieldFault>& /*faults*/) const {}
 
   std::string id;  // the file's path below content/assets/ without ".json", e.g. "Story1"
 };
