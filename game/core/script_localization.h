@@ -9,6 +9,7 @@ class ScriptLocalization {
 public:
   static constexpr std::string_view FillAmount = "_FillAmount";
   static constexpr std::string_view EnemyUIShader = "Sprites/EnemyUI";
+  static constexpr std::string_view UntaggedTag = "Untagged";
   static constexpr std::string_view EnemyTag = "Enemy";
   static constexpr std::string_view HitBoxTag = "HitBox";
   static constexpr std::string_view PlayerTag = "Player";
@@ -16,6 +17,7 @@ public:
   static constexpr std::string_view MainCameraTag = "MainCamera";
   static constexpr std::string_view BulletDecalTag = "BulletDecal";
   static constexpr std::string_view DamageFromTank = "DamageFromTank";
+  static constexpr std::string_view DamageFromRocket = "DamageFromRocket";
   static constexpr std::string_view Damage = "Damage";
   static constexpr std::string_view PlayerDamage = "PlayerDamage";
   static constexpr std::string_view MainBody_Damaged = "MainBody_Damaged";

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/base/log.h"
@@ -13,12 +15,16 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/physics/rigidbody.h"
 #include "game/core/application_controller.h"
 #include "game/core/game_controller.h"
 #include "game/core/level_data.h"
 #include "game/core/physics_layers.h"
 #include "game/core/script_localization.h"
 #include "game/enemies/drone_enemy_ai_manager.h"
+#include "game/enemies/enemy_damage_script.h"
+#include "game/enemies/kill_report.h"
 #include "platform/sensor/range_sensor.h"
 
 namespace game {
@@ -30,8 +36,25 @@ constexpr float kFindPlayerDelay = 2.0f;
 constexpr double kAimTime = 1.0;
 // [s] after the aim the rifle may fire.
 constexpr float kFirstShotDelay = 0.025f;
-// [s] a dead soldier's object stays after DestroyEnemyAI.
+// [s] from death to DestroyEnemyAI, and from there to the object's removal: 9 s in all.
+constexpr float kDestroyEnemyAIDelay = 3.0f;
 constexpr float kDestroyDelay = 6.0f;
+// [s] from a hit in Sniper mode to the alert it raises.
+constexpr float kHitAlertDelay = 1.0f;
+// [N] the push a dying soldier's first rigid body gets.
+constexpr engine::Vec3 kDeathPush{50.0f, 50.0f, 50.0f};
+
+// The hit box of `hit`'s object, or nullptr.
+EnemyDamageScript* HitBoxOf(const engine::Collider* hit) {
+  return hit != nullptr ? hit->gameObject().GetComponent<EnemyDamageScript>() : nullptr;
+}
+
+template <class T>
+void Collect(const engine::GameObject& root, std::vector<engine::Ref<T>>& out) {
+  std::vector<T*> found;
+  root.GetComponentsInChildren(found);
+  out.assign(found.begin(), found.end());
+}
 
 void SetLayer(engine::GameObject& go, int layer, bool includeInactive) {
   go.layer = layer;
@@ -212,6 +235,8 @@ engine::Routine EnemyAI::AimToFire() {
 }
 
 void EnemyAI::OnRayCastAlertReceived() {
+  // The alert of a hit comes a second after it: by then the soldier may be dead.
+  if (healthBehavior.isDead) return;
   if (IsHalted(GameController::gameStatus()) || _aiBehavior == AiBehavior::Shoot) return;
   IsHit = true;
   switch (customHitState) {
@@ -232,6 +257,49 @@ void EnemyAI::OnResume() {
   if (engine::Animator* anim = Animator.Get()) anim->speed(animatorSpeed);
   if (_navMeshAgent != nullptr) _navMeshAgent->isStopped(false);
 }
+
+void EnemyAI::OnRayCastDamageReceived(engine::Collider* hit) {
+  const EnemyDamageScript* box = HitBoxOf(hit);
+  if (box == nullptr) return;
+  if (!healthBehavior.Initialized()) {
+    engine::Log::Warning("EnemyAI on '" + gameObject().name + "' was hit before it started; the hit is ignored");
+    return;
+  }
+  Animator->SetTrigger(HitReaction);
+  if (const std::optional<float> damage = healthBehavior.PartDamage(box->bodypart)) {
+    healthBehavior.Damage(*damage, hit->transform().Position());
+  }
+  if (ApplicationController::SelectedControlType == ControlType::Sniper) {
+    Invoke("OnRayCastAlertReceived", kHitAlertDelay);
+  }
+}
+
+float EnemyAI::CaculateHealth(const engine::RaycastHit& hit) {
+  const EnemyDamageScript* box = HitBoxOf(hit.collider);
+  if (box == nullptr || !healthBehavior.Initialized()) return 0.0f;
+  Animator->SetTrigger(HitReaction);
+  const std::optional<float> damage = healthBehavior.PartDamage(box->bodypart);
+  return damage ? healthBehavior.currentHealth - *damage : 0.0f;
+}
+
+void EnemyAI::AddRagdollItems() {
+  const engine::GameObject& self = gameObject();
+  Collect(self, healthBehavior.rb);
+  Collect(self, healthBehavior.colliders);
+  Collect(self, healthBehavior.EnemyDamageScripts);
+}
+
+void EnemyAI::OnDeath() {
+  engine::GameObject& self = gameObject();
+  // Opponents' sensors look on the two sides' layers only: the dead are no longer seen.
+  SetLayerRecursively(self, 0);
+  self.tag = ScriptLocalization::UntaggedTag;
+  if (engine::Rigidbody* body = self.GetComponentInChildren<engine::Rigidbody>()) body->AddForce(kDeathPush);
+  Invoke("DestroyEnemyAI", kDestroyEnemyAIDelay);
+  KillReport::EnemyKilled();
+}
+
+void EnemyAI::CheckPrioritykill() { KillReport::PriorityKill(EnemyID, Countable); }
 
 void EnemyAI::RemoveFromList() {
   DroneEnemyAIManager* registry = droneEnemyAiManagerInstance.Get();

@@ -25,8 +25,10 @@
 
 namespace engine {
 class Animator;
+class Collider;
 class NavMeshAgent;
 class SphereCollider;
+struct RaycastHit;
 }  // namespace engine
 
 namespace platform {
@@ -65,11 +67,26 @@ public:
   // Animation events of the rifle clips: the rifle is raised / lowered.
   void WeaponIkEnable() { IsFire = true; }
   void WeaponIkDisable() { IsFire = false; }
-  // The soldier has noticed fire: by customHitState, unless it is already shooting.
+  // The soldier has noticed fire: by customHitState, unless it is already shooting or dead.
   void OnRayCastAlertReceived();
   // Handlers of GameController's paused and resumed events; each skips a missing part.
   void OnPause();
   void OnResume();
+  // A hit on the hit box whose collider is `hit`: the hit reaction, the body part's damage, and
+  // in Sniper mode an alert 1 s later. A collider without a hit box changes nothing; so does a
+  // hit before the soldier has started (with a warning).
+  void OnRayCastDamageReceived(engine::Collider* hit);
+  // What a hit on `hit`'s collider would leave of the health (the health itself unchanged), with
+  // the hit reaction; 0 for a collider without a hit box or a part outside the six.
+  float CaculateHealth(const engine::RaycastHit& hit);
+  // Fills the health behaviour's ragdoll bodies, colliders and hit boxes with those on the soldier
+  // and its active descendants (for authoring templates; nothing calls it while playing).
+  void AddRagdollItems();
+  // The end of the death sequence: layer 0 on the whole tree, untagged, the push, the removal
+  // 9 s later, and the kill report.
+  void OnDeath();
+  // The level's priority-kill report with EnemyID and Countable.
+  void CheckPrioritykill();
   // Takes the soldier's own object off its side's list of the registry.
   void RemoveFromList();
   // Destroys the soldier's object 6 s from now.

@@ -1,11 +1,16 @@
 #pragma once
 // A hit box: one body-part collider of a soldier, tagged "HitBox" so weapons take it as
-// damageable, and linked to the soldier that owns it.
+// damageable, and linked to the soldier that owns it. Weapons send it "Damage" with the collider
+// they struck; it passes the hit on to its soldier.
 #include <cstdint>
 
 #include "engine/core/component.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/ref.h"
+
+namespace engine {
+class Collider;
+}
 
 namespace game {
 
@@ -17,6 +22,11 @@ public:
 
   // Tags the object "HitBox" and finds the owning soldier in its parents.
   void Awake() override;
+  // The "Damage" message: `hit` is the struck collider, passed to the soldier's
+  // OnRayCastDamageReceived. Without a soldier, or with one that refused to work, nothing happens.
+  void Damage(engine::Collider* hit);
+
+  const engine::MethodTable* GetMethods() const override;
   void VisitFields(engine::FieldVisitor& v) override;
 
   Bodypart bodypart = Bodypart::Body;

@@ -14,7 +14,8 @@ using engine::AnimatorParameterKind;
 using engine::kAnyState;
 
 // The states and parameters the soldier's code names, with the few transitions the tests use:
-// a hit reaction that plays once, cowering while "Scared" is set, a reload that plays once.
+// a hit reaction that plays once on its trigger, the death on its trigger, cowering while "Scared"
+// is set, a reload that plays once.
 engine::AnimatorController SoldierController() {
   engine::AnimatorController c{.name = "TestSoldier"};
   for (const char* trigger :
@@ -24,12 +25,14 @@ engine::AnimatorController SoldierController() {
   c.parameters.push_back({.name = "Blend", .kind = AnimatorParameterKind::Float});
   c.parameters.push_back({.name = "Scared", .kind = AnimatorParameterKind::Bool});
   engine::AnimatorLayer layer{.name = "Base", .defaultState = "Locomotion"};
-  layer.states = {{.name = "Locomotion", .length = 1.0f, .loop = true},
-                  {.name = "Hit Reaction", .length = 0.5f},
-                  {.name = "Scared", .length = 1.0f, .loop = true},
-                  {.name = "Reload", .length = 1.5f},
-                  {.name = "Aim", .length = 1.0f, .loop = true}};
+  layer.states = {{.name = "Locomotion", .length = 1.0f, .loop = true}, {.name = "Hit Reaction", .length = 0.5f},
+                  {.name = "Scared", .length = 1.0f, .loop = true},     {.name = "Reload", .length = 1.5f},
+                  {.name = "Aim", .length = 1.0f, .loop = true},        {.name = "Death", .length = 1.5f}};
   layer.transitions = {
+      {.from = kAnyState, .to = "Death", .conditions = {{.parameter = "Death", .mode = AnimatorConditionMode::IsTrue}}},
+      {.from = kAnyState,
+       .to = "Hit Reaction",
+       .conditions = {{.parameter = "HitReaction", .mode = AnimatorConditionMode::IsTrue}}},
       {.from = kAnyState,
        .to = "Reload",
        .conditions = {{.parameter = "Reload", .mode = AnimatorConditionMode::IsTrue}}},
@@ -87,6 +90,15 @@ game::EnemyAI& SoldierFixture::Equip(engine::GameObject& soldier) {
   ai.patrolBehaviour.patrolSpeed = 3.0f;
   ai.runBehavior.runSpeed = 4.0f;
   return ai;
+}
+
+engine::Collider& SoldierFixture::AddHitBox(game::EnemyAI& soldier, const std::string& name,
+                                            game::EnemyDamageScript::Bodypart part) {
+  engine::GameObject& box = soldier.gameObject().CreateChild(name);
+  auto& collider = box.AddComponent<engine::BoxCollider>();
+  collider.size = {0.3f, 0.3f, 0.3f};
+  box.AddComponent<game::EnemyDamageScript>().bodypart = part;
+  return collider;
 }
 
 engine::GameObject& SoldierFixture::MakePlayer(engine::Vec3 position) {

@@ -1,6 +1,7 @@
 #pragma once
 // A game world with physics, navigation and animation over a 60 m square floor, and soldiers
-// made the way the templates make them: agent, animator, range sensor, body capsule and EnemyAI.
+// made the way the templates make them: agent, animator, range sensor, body capsule and EnemyAI,
+// with hit boxes on request.
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "game/core/application_controller.h"
 #include "game/core/modes.h"
 #include "game/enemies/enemy_ai.h"
+#include "game/enemies/enemy_damage_script.h"
 #include "platform/sensor/range_sensor.h"
 #include "tests/game/game_fixture.h"
 
@@ -28,6 +30,8 @@ protected:
   game::EnemyAI& MakeSoldier(const std::string& name, engine::Vec3 position);
   // A template of such a soldier, for copies.
   game::EnemyAI& MakeSoldierTemplate(const std::string& name);
+  // A hit box of `soldier`: a child named `name` with a box collider and a hit box script for `part`.
+  engine::Collider& AddHitBox(game::EnemyAI& soldier, const std::string& name, game::EnemyDamageScript::Bodypart part);
   // An object tagged "Player" with a body capsule.
   engine::GameObject& MakePlayer(engine::Vec3 position);
   // An opponent of an enemy soldier: a capsule on the friendly layer.
