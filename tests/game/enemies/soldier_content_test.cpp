@@ -15,6 +15,8 @@
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/image.h"
 #include "game/core/physics_layers.h"
 #include "game/enemies/enemy_ai.h"
 #include "game/enemies/enemy_damage_script.h"
@@ -96,6 +98,19 @@ TEST_P(SoldierTemplateTest, ASoldierTemplateCarriesEveryPartTheAINeeds) {
     ++perPart[static_cast<size_t>(box->bodypart)];
   }
   for (size_t part = 0; part < perPart.size(); ++part) EXPECT_GT(perPart[part], 0) << "body part " << part;
+
+  // The ragdoll: a body on each hit box, kinematic while the soldier lives, and switched off so
+  // that the resting parts ride on the soldier's one body (parts that are bodies of their own
+  // would meet each other in every physics step, to no effect).
+  EXPECT_EQ(ai->healthBehavior.rb.size(), hitBoxes.size());
+  for (const auto& body : ai->healthBehavior.rb) {
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(body->isKinematic) << body->gameObject().name;
+    EXPECT_FALSE(body->enabled()) << body->gameObject().name;
+    EXPECT_NE(body->gameObject().GetComponent<game::EnemyDamageScript>(), nullptr) << body->gameObject().name;
+  }
+  ASSERT_TRUE(ai->healthBehavior.healthBar);
+  EXPECT_FLOAT_EQ(ai->healthBehavior.healthBar->fillAmount, 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,6 +139,28 @@ TEST_F(SoldierContentTest, TheControllerHasTheNamedStatesAndTheRifleEvents) {
   }
   EXPECT_TRUE(enables);
   EXPECT_TRUE(disables);
+}
+
+// A copy's health parts point into the copy: its bar empties and its whole tree leaves the
+// enemy layer when a head shot kills it.
+TEST_F(SoldierContentTest, ACopiedSoldierDiesByAHeadShotOnItsOwnHitBox) {
+  GameObject& copy = world.Instantiate(Template("SoldierRifle"), {0.0f, 0.0f, 0.0f}, engine::kIdentity);
+  Step();
+  const EnemyAI& soldier = *copy.GetComponent<EnemyAI>();
+  engine::Transform* head = copy.transform().Find("Hips/Spine/Chest/Neck/Head");
+  ASSERT_NE(head, nullptr);
+  auto* box = head->Owner().GetComponent<engine::Collider>();
+  head->Owner().SendMessage("Damage", box);
+  EXPECT_TRUE(soldier.healthBehavior.isDead);
+  ASSERT_TRUE(soldier.healthBehavior.healthBar);
+  EXPECT_EQ(&soldier.healthBehavior.healthBar->transform().Root(), &copy.transform());
+  EXPECT_FLOAT_EQ(soldier.healthBehavior.healthBar->fillAmount, 0.0f);
+  EXPECT_EQ(copy.layer, 0);
+  EXPECT_EQ(head->Owner().layer, 0);
+  for (const auto& body : soldier.healthBehavior.rb) {
+    EXPECT_EQ(&body->transform().Root(), &copy.transform());
+    EXPECT_TRUE(body->isKinematic);
+  }
 }
 
 // The scout waits at its post, then stands at the ford, which lies in the sentry's sensor range
