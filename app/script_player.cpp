@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <string>
+#include <variant>
 
 #include "engine/base/log.h"
 #include "engine/core/due_time.h"
 #include "engine/core/method_table.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 
 namespace app {
 namespace {
@@ -44,6 +46,25 @@ void ScriptPlayer::Apply(const ScriptStep& step) {
     if (object == nullptr) Fault(step, "no active object \"" + step.path + "\"");
     return object;
   };
+  // The argument of a call or message; false (with the fault logged) when the collider it names
+  // is not there, and the step is skipped.
+  engine::MessageArg argument;
+  auto resolveArgument = [&]() {
+    const auto* named = std::get_if<ColliderArg>(&step.arg);
+    if (named == nullptr) {
+      argument = step.MessageArgument();
+      return true;
+    }
+    const engine::GameObject* holder = world.Find(named->path);
+    engine::Collider* collider = holder != nullptr ? holder->GetComponent<engine::Collider>() : nullptr;
+    if (collider == nullptr) {
+      Fault(step, holder == nullptr ? "no active object \"" + named->path + "\" for the collider argument"
+                                    : "\"" + named->path + "\" has no collider for the argument");
+      return false;
+    }
+    argument = step.MessageArgument(collider);
+    return true;
+  };
   switch (step.action) {
     case ScriptAction::Click:
     case ScriptAction::Press:
@@ -61,7 +82,7 @@ void ScriptPlayer::Apply(const ScriptStep& step) {
     case ScriptAction::Drag: drags.push_back({&step, world.time.time}); break;
     case ScriptAction::Call: {
       engine::GameObject* object = target();
-      if (object == nullptr) break;
+      if (object == nullptr || !resolveArgument()) break;
       auto& components = object->Components();
       auto it = std::find_if(components.begin(), components.end(),
                              [&](const auto& c) { return !c->IsDestroying() && c->Type().name == step.component; });
@@ -77,13 +98,15 @@ void ScriptPlayer::Apply(const ScriptStep& step) {
       const engine::MethodTable::Method* method = methods != nullptr ? methods->Find(step.name) : nullptr;
       if (method == nullptr) {
         Fault(step, step.component + " has no callable method " + step.name);
-      } else if (!engine::MethodTable::Call(*method, **it, step.MessageArgument())) {
+      } else if (!engine::MethodTable::Call(*method, **it, argument)) {
         Fault(step, step.component + "." + step.name + " cannot take the argument given");
       }
       break;
     }
     case ScriptAction::Message:
-      if (engine::GameObject* object = target()) object->SendMessage(step.name, step.MessageArgument());
+      if (engine::GameObject* object = target(); object != nullptr && resolveArgument()) {
+        object->SendMessage(step.name, argument);
+      }
       break;
     case ScriptAction::Reachability: platform::Reachability::Set(step.reachability); break;
     case ScriptAction::AdvanceClock: clock.Advance(step.seconds); break;

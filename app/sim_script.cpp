@@ -118,8 +118,11 @@ public:
       out = number;
     } else if (v.is_string()) {
       out = v.get<std::string>();
+    } else if (v.is_object() && v.size() == 1 && v.contains("collider") && v.at("collider").is_string() &&
+               !v.at("collider").get_ref<const std::string&>().empty()) {
+      out = ColliderArg{v.at("collider").get<std::string>()};
     } else {
-      return Fail(key, "a number, a string or a boolean", v);
+      return Fail(key, "a number, a string, a boolean or {\"collider\": PATH}", v);
     }
     return true;
   }
@@ -206,15 +209,17 @@ std::string ReadStep(const json& object, ScriptStep& step) {
 
 }  // namespace
 
-engine::MessageArg ScriptStep::MessageArgument() const {
+engine::MessageArg ScriptStep::MessageArgument(engine::Collider* collider) const {
   struct Convert {
+    engine::Collider* collider;
     engine::MessageArg operator()(std::monostate) const { return {}; }
     engine::MessageArg operator()(int v) const { return v; }
     engine::MessageArg operator()(float v) const { return v; }
     engine::MessageArg operator()(bool v) const { return v; }
     engine::MessageArg operator()(const std::string& v) const { return std::string_view(v); }
+    engine::MessageArg operator()(const ColliderArg&) const { return collider; }
   };
-  return std::visit(Convert{}, arg);
+  return std::visit(Convert{collider}, arg);
 }
 
 ScriptParse ParseScriptText(std::string_view text, std::string_view fileName) {

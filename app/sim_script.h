@@ -15,6 +15,10 @@
 #include "engine/core/message_arg.h"
 #include "platform/network/reachability.h"
 
+namespace engine {
+class Collider;
+}
+
 namespace app {
 
 enum class ScriptAction {
@@ -32,8 +36,15 @@ enum class ScriptAction {
   TimeScale,     // the game's time scale becomes `value`
 };
 
-// The argument of a call or message: none, int, float, bool or text.
-using ScriptArg = std::variant<std::monostate, int, float, bool, std::string>;
+// An argument that names the collider on the object at `path` ({"collider": PATH}); the player
+// looks it up when the step applies.
+struct ColliderArg {
+  std::string path;
+  bool operator==(const ColliderArg&) const = default;
+};
+
+// The argument of a call or message: none, int, float, bool, text or a collider.
+using ScriptArg = std::variant<std::monostate, int, float, bool, std::string, ColliderArg>;
 
 // One line of a script. Only the fields of its action are set.
 struct ScriptStep {
@@ -50,8 +61,9 @@ struct ScriptStep {
   float value = 1.0f;       // time scale
   platform::NetworkReachability reachability = platform::NetworkReachability::ReachableViaLocalAreaNetwork;
 
-  // The argument as a message argument; it borrows this step's text.
-  engine::MessageArg MessageArgument() const;
+  // The argument as a message argument; it borrows this step's text. A collider argument becomes
+  // `collider`, the one the player found for it.
+  engine::MessageArg MessageArgument(engine::Collider* collider = nullptr) const;
 };
 
 struct ScriptParse {

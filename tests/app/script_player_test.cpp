@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/method_table.h"
+#include "engine/physics/collider.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -23,6 +24,7 @@ public:
         {"OnPointerUp", &Probe::OnPointerUp},
         {"Damage", &Probe::Damage},
         {"Say", &Probe::Say},
+        {"Hit", &Probe::Hit},
     });
     return &table;
   }
@@ -31,6 +33,7 @@ public:
   void OnPointerUp() { received.push_back("OnPointerUp"); }
   void Damage(int amount) { received.push_back("Damage " + std::to_string(amount)); }
   void Say(std::string_view text) { received.push_back("Say " + std::string(text)); }
+  void Hit(engine::Collider* struck) { received.push_back("Hit " + (struck ? struck->gameObject().name : "none")); }
 
   std::vector<std::string> received;
 };
@@ -41,6 +44,7 @@ protected:
     engine::GameObject& canvas = world.CreateObject("Canvas");
     button = &canvas.CreateChild("PauseButton").AddComponent<Probe>();
     canvas.CreateChild("Label");
+    canvas.CreateChild("Target").AddComponent<engine::BoxCollider>();
   }
 
   // A player for the script text; the fixture's frames are 0.02 s.
@@ -93,6 +97,21 @@ TEST_F(ScriptPlayerTest, CallsGoThroughTheComponentsMethodTable) {
 {"t": 0, "do": "call", "path": "Canvas/PauseButton", "component": "Probe", "method": "OnClick"})");
   Frames();
   EXPECT_EQ(button->received, (std::vector<std::string>{"Damage 25", "OnClick"}));
+}
+
+// A script sends a hit box "Damage" with its own collider, as the player's weapons do.
+TEST_F(ScriptPlayerTest, ACollidersArgumentIsTheColliderOnTheObjectNamed) {
+  Play(R"({"t": 0, "do": "message", "path": "Canvas/PauseButton", "name": "Hit", "arg": {"collider": "Canvas/Target"}}
+{"t": 0, "do": "call", "path": "Canvas/PauseButton", "component": "Probe", "method": "Hit", "arg": {"collider": "Target"}}
+{"t": 0, "do": "message", "path": "Canvas/PauseButton", "name": "Hit", "arg": {"collider": "Canvas/Gone"}}
+{"t": 0, "do": "call", "path": "Canvas/PauseButton", "component": "Probe", "method": "Hit", "arg": {"collider": "Canvas/Label"}}
+{"t": 0, "do": "call", "path": "Canvas/PauseButton", "component": "Probe", "method": "Damage", "arg": {"collider": "Target"}})");
+  Frames();
+  EXPECT_EQ(button->received, (std::vector<std::string>{"Hit Target", "Hit Target"}));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Error, "script line 3: no active object \"Canvas/Gone\" for the collider argument"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "script line 4: \"Canvas/Label\" has no collider for the argument"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "script line 5: Probe.Damage cannot take the argument given"));
 }
 
 TEST_F(ScriptPlayerTest, FaultsAreLoggedWithTheScriptLineAndTheRunGoesOn) {

@@ -66,6 +66,10 @@ TEST(SimScriptTest, MessageArgumentsKeepTheirKind) {
   EXPECT_EQ(*text.MessageArgument().Get<std::string_view>(), "Head");
   // An integer too big for an int still arrives, as a float.
   EXPECT_EQ(arg("3000000000").MessageArgument().kind(), Kind::Float);
+  // A collider argument keeps its path; the player finds the collider when the step applies.
+  ScriptStep collider = arg(R"({"collider": "Soldier/Hips/Head"})");
+  EXPECT_EQ(collider.arg, app::ScriptArg(app::ColliderArg{"Soldier/Hips/Head"}));
+  EXPECT_EQ(collider.MessageArgument().kind(), Kind::Collider);
 }
 
 TEST(SimScriptTest, StepsAreOrderedByTimeAndKeepFileOrderWithin) {
@@ -108,9 +112,13 @@ TEST(SimScriptTest, AFaultNamesFileLineAndWhatIsWrongAndKeepsNoSteps) {
       {R"({"t": 1, "do": "drag", "from": {"x": 1, "y": 1}, "to": {"x": 1, "y": 1}, "seconds": -1})",
        "\"seconds\": expected a number >= 0"},
       {R"({"t": 1, "do": "message", "path": "A", "name": "Damage", "arg": [1]})",
-       "\"arg\": expected a number, a string or a boolean"},
-      {R"({"t": 1, "do": "message", "path": "A", "name": "Damage", "arg": null})",
-       "\"arg\": expected a number, a string or a boolean"},
+       "\"arg\": expected a number, a string, a boolean or {\"collider\": PATH}"},
+      {R"({"t": 1, "do": "message", "path": "A", "name": "Damage", "arg": null})", "\"arg\": expected a number"},
+      {R"({"t": 1, "do": "message", "path": "A", "name": "Damage", "arg": {"collider": ""}})", "\"arg\": expected"},
+      {R"({"t": 1, "do": "message", "path": "A", "name": "Damage", "arg": {"collider": 3}})", "\"arg\": expected"},
+      {R"({"t": 1, "do": "message", "path": "A", "name": "Damage", "arg": {"object": "A"}})", "\"arg\": expected"},
+      {R"({"t": 1, "do": "call", "path": "A", "component": "C", "method": "M", "arg": {"collider": "A", "x": 1}})",
+       "\"arg\": expected"},
       {R"({"t": 1, "do": "reachability", "value": "wifi"})", "\"value\": expected \"none\", \"carrier\" or \"lan\""},
       {R"({"t": 1, "do": "time_scale", "value": -0.5})", "\"value\": expected a number >= 0"},
       {R"({"t": 1, "do": "advance_clock"})", "missing \"seconds\" for \"advance_clock\""},
