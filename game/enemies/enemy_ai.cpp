@@ -266,9 +266,7 @@ void EnemyAI::OnRayCastDamageReceived(engine::Collider* hit) {
     return;
   }
   Animator->SetTrigger(HitReaction);
-  if (const std::optional<float> damage = healthBehavior.PartDamage(box->bodypart)) {
-    healthBehavior.Damage(*damage, hit->transform().Position());
-  }
+  if (const std::optional<float> damage = healthBehavior.PartDamage(box->bodypart)) healthBehavior.Damage(*damage);
   if (ApplicationController::SelectedControlType == ControlType::Sniper) {
     Invoke("OnRayCastAlertReceived", kHitAlertDelay);
   }

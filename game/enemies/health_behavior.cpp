@@ -20,7 +20,7 @@ void HealthBehavior::Initialize(EnemyAI* mgr, engine::NavMeshAgent* nav, engine:
   currentHealth = maxHealth;
 }
 
-void HealthBehavior::Damage(float damage, engine::Vec3 /*hitPoint*/) {
+void HealthBehavior::Damage(float damage) {
   if (isDead) return;
   currentHealth -= damage;
   if (engine::Image* bar = healthBar.Get()) {

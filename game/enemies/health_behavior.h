@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "engine/base/math.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/ref.h"
 #include "game/enemies/enemy_damage_script.h"
@@ -30,8 +29,8 @@ public:
   // Whether Initialize has run (the soldier has started).
   bool Initialized() const { return _stateManager != nullptr; }
   // One hit of `damage`; the hit that brings health to 0 or below runs the death sequence once.
-  // The hit point is not used.
-  void Damage(float damage, engine::Vec3 hitPoint);
+  // Where the hit struck plays no part, so it is not passed.
+  void Damage(float damage);
   // The damage of one hit on `part`; none for a value outside the six parts.
   std::optional<float> PartDamage(EnemyDamageScript::Bodypart part) const;
   // The ragdoll rests: every body kinematic, the animator playing.
