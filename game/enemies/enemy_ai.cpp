@@ -18,13 +18,14 @@
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigidbody.h"
 #include "game/core/application_controller.h"
+#include "game/core/enemy_manager.h"
 #include "game/core/game_controller.h"
+#include "game/core/gameplay_controller.h"
 #include "game/core/level_data.h"
 #include "game/core/physics_layers.h"
 #include "game/core/script_localization.h"
 #include "game/enemies/drone_enemy_ai_manager.h"
 #include "game/enemies/enemy_damage_script.h"
-#include "game/enemies/kill_report.h"
 #include "platform/sensor/range_sensor.h"
 
 namespace game {
@@ -294,10 +295,10 @@ void EnemyAI::OnDeath() {
   self.tag = ScriptLocalization::UntaggedTag;
   if (engine::Rigidbody* body = self.GetComponentInChildren<engine::Rigidbody>()) body->AddForce(kDeathPush);
   Invoke("DestroyEnemyAI", kDestroyEnemyAIDelay);
-  KillReport::EnemyKilled();
+  if (GameplayController* gameplay = GameplayController::instance()) gameplay->EnemyKilled();
 }
 
-void EnemyAI::CheckPrioritykill() { KillReport::PriorityKill(EnemyID, Countable); }
+void EnemyAI::CheckPrioritykill() { EnemyManager::CheckPrioritykillDelegates.Raise(EnemyID, Countable); }
 
 void EnemyAI::RemoveFromList() {
   DroneEnemyAIManager* registry = droneEnemyAiManagerInstance.Get();

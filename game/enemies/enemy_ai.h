@@ -83,9 +83,9 @@ public:
   // and its active descendants (for authoring templates; nothing calls it while playing).
   void AddRagdollItems();
   // The end of the death sequence: layer 0 on the whole tree, untagged, the push, the removal
-  // 9 s later, and the kill report.
+  // 9 s later, and the kill for the level's count (when a GameplayController exists).
   void OnDeath();
-  // The level's priority-kill report with EnemyID and Countable.
+  // The death report through EnemyManager::CheckPrioritykillDelegates, with EnemyID and Countable.
   void CheckPrioritykill();
   // Takes the soldier's own object off its side's list of the registry.
   void RemoveFromList();

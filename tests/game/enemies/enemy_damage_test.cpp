@@ -13,9 +13,10 @@
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
+#include "game/core/enemy_manager.h"
+#include "game/core/gameplay_controller.h"
 #include "game/core/script_localization.h"
 #include "game/enemies/drone_enemy_ai_manager.h"
-#include "game/enemies/kill_report.h"
 #include "platform/hudmarkers/marker_element.h"
 #include "tests/game/enemies/missile_blast.h"
 #include "tests/game/enemies/soldier_fixture.h"
@@ -30,7 +31,6 @@ using engine::Vec3;
 using game::AiBehavior;
 using game::ControlType;
 using game::EnemyAI;
-using game::KillReport;
 using Part = game::EnemyDamageScript::Bodypart;
 
 constexpr Part kParts[] = {Part::Head, Part::Body, Part::RightArm, Part::LeftArm, Part::RightLeg, Part::LeftLeg};
@@ -40,10 +40,13 @@ std::string PartName(Part part) { return std::string(engine::EnumNames<Part>::na
 class EnemyDamageTest : public testing_support::SoldierFixture {
 protected:
   EnemyDamageTest() {
-    priorityReports = KillReport::priorityKill.Subscribe(
+    world.CreateObject("Gameplay").AddComponent<game::GameplayController>();
+    priorityReports = game::EnemyManager::CheckPrioritykillDelegates.Subscribe(
         std::function<void(int, bool)>([this](int id, bool countable) { reports.emplace_back(id, countable); }));
   }
-  ~EnemyDamageTest() override { KillReport::priorityKill.Unsubscribe(priorityReports); }
+  ~EnemyDamageTest() override { game::EnemyManager::CheckPrioritykillDelegates.Unsubscribe(priorityReports); }
+  // Kills counted by the level's GameplayController.
+  static int Kills() { return game::GameplayController::enemiesKilled; }
 
   // A soldier with a hit box for each body part, named after the part; not started yet.
   EnemyAI& MakeTarget(float maxHealth = 100.0f) {
@@ -74,8 +77,7 @@ protected:
   }
 
   std::map<Part, Collider*> boxes;
-  std::vector<std::pair<int, bool>> reports;  // priority-kill reports: (EnemyID, Countable)
-  testing_support::EventCounter<> kills{KillReport::enemyKilled};
+  std::vector<std::pair<int, bool>> reports;  // death reports: (EnemyID, Countable)
   engine::SubscriptionId priorityReports;
 };
 
@@ -95,7 +97,7 @@ TEST_P(PartDamageTest, OneHitTakesThePartsDamage) {
   EXPECT_FLOAT_EQ(soldier.healthBehavior.currentHealth, GetParam().healthAfter);
   EXPECT_EQ(soldier.healthBehavior.isDead, GetParam().dead);
   EXPECT_TRUE(TakeHitReaction(soldier));
-  EXPECT_EQ(kills.count, GetParam().dead ? 1 : 0);
+  EXPECT_EQ(Kills(), GetParam().dead ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodyparts, PartDamageTest,
@@ -114,11 +116,11 @@ TEST_F(EnemyDamageTest, ALevelRecordsHealthOf300SurvivesTwoBodyHitsAndDiesAtTheT
   Shoot(Part::Body);
   EXPECT_FLOAT_EQ(soldier.healthBehavior.currentHealth, 100.0f);
   EXPECT_FALSE(soldier.healthBehavior.isDead);
-  EXPECT_EQ(kills.count, 0);
+  EXPECT_EQ(Kills(), 0);
   Shoot(Part::Body);
   EXPECT_TRUE(soldier.healthBehavior.isDead);
   EXPECT_FLOAT_EQ(bar.fillAmount, 0.0f);
-  EXPECT_EQ(kills.count, 1);
+  EXPECT_EQ(Kills(), 1);
 }
 
 TEST_F(EnemyDamageTest, WithHealth80AnArmHitKills) {
@@ -160,7 +162,7 @@ TEST_P(BlastTest, ABlastOverFourHitBoxesKillsOnce) {
     EXPECT_EQ(Deaths(), killed ? 1 : 0) << "hit " << hit;
   }
   EXPECT_FLOAT_EQ(soldier.healthBehavior.currentHealth, c.healthAfter);
-  EXPECT_EQ(kills.count, c.killingHit != 0 ? 1 : 0);
+  EXPECT_EQ(Kills(), c.killingHit != 0 ? 1 : 0);
   EXPECT_EQ(reports.size(), c.killingHit != 0 ? 1u : 0u);
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
@@ -202,7 +204,7 @@ TEST_F(EnemyDamageTest, TheDeathSequence) {
   EXPECT_FALSE(soldier.IsFire);
   EXPECT_TRUE(registry.listOfEnemyAiAgents.empty());
   EXPECT_EQ(reports, (std::vector<std::pair<int, bool>>{{7, true}}));
-  EXPECT_EQ(kills.count, 1);
+  EXPECT_EQ(Kills(), 1);
   EXPECT_FALSE(marker.HasCompassMarker());
   EXPECT_TRUE(marker.IsDestroying());
   EXPECT_TRUE(AnimatorOf(soldier).GetBool(soldier.Death));
@@ -212,6 +214,7 @@ TEST_F(EnemyDamageTest, TheDeathSequence) {
   EXPECT_EQ(self.tag, "Untagged");
   for (Part part : kParts) EXPECT_EQ(boxes.at(part)->gameObject().tag, "HitBox");
   EXPECT_TRUE(log.Contains(LogLevel::Info, "ai_death Soldier"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "total enemies killed 1"));
 
   Step();
   EXPECT_FALSE(soldier.healthBehavior.markerElement);
@@ -224,7 +227,7 @@ TEST_F(EnemyDamageTest, TheDeathSequence) {
   Shoot(Part::Body);
   EXPECT_TRUE(TakeHitReaction(soldier));
   EXPECT_FLOAT_EQ(soldier.healthBehavior.currentHealth, -50.0f);
-  EXPECT_EQ(kills.count, 1);
+  EXPECT_EQ(Kills(), 1);
   EXPECT_EQ(reports.size(), 1u);
 
   const engine::ObjectId id = self.Id();
@@ -232,7 +235,19 @@ TEST_F(EnemyDamageTest, TheDeathSequence) {
   EXPECT_TRUE(engine::Object::IsAlive(id));
   StepSeconds(0.2);
   EXPECT_FALSE(engine::Object::IsAlive(id));
-  EXPECT_EQ(kills.count, 1);
+  EXPECT_EQ(Kills(), 1);
+}
+
+TEST_F(EnemyDamageTest, WithoutAGameplayControllerTheDeathCountsNoKill) {
+  EnemyAI& soldier = StartedTarget();
+  engine::Destroy(world.Find("Gameplay")->GetComponent<game::GameplayController>()->gameObject());
+  Step();
+  Shoot(Part::Head);
+  EXPECT_TRUE(soldier.healthBehavior.isDead);
+  EXPECT_EQ(reports.size(), 1u);
+  EXPECT_EQ(Kills(), 0);
+  EXPECT_FALSE(log.Contains(LogLevel::Info, "total enemies killed"));
+  EXPECT_EQ(soldier.gameObject().tag, "Untagged");
 }
 
 TEST_F(EnemyDamageTest, OutsideDroneModeTheRegistryKeepsTheDead) {
@@ -337,7 +352,7 @@ TEST_F(EnemyDamageTest, TheHitBoxesOfARefusedSoldierTakeNoDamage) {
   log.Clear();
   box.gameObject().SendMessage(game::ScriptLocalization::Damage, &box);
   EXPECT_FALSE(soldier.healthBehavior.isDead);
-  EXPECT_EQ(kills.count, 0);
+  EXPECT_EQ(Kills(), 0);
   EXPECT_TRUE(log.Lines().empty());
 }
 
