@@ -53,7 +53,7 @@ public:
   bool isBodyDestroy = false;
   engine::Ref<engine::GameObject> Weapon;
   engine::Ref<platform::hudmarkers::MarkerElement> markerElement;  // the soldier's heads-up marker
-  bool isDead = false;  // set once, at death
+  bool isDead = false;                                             // set once, at death
 };
 
 }  // namespace game
