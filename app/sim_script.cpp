@@ -116,6 +116,8 @@ public:
       out = v.get<int>();
     } else if (float number = 0.0f; engine::ToFloat(v, number)) {
       out = number;
+    } else if (v.is_number()) {
+      return Fail(key, engine::kFloatRangeText, v);
     } else if (v.is_string()) {
       out = v.get<std::string>();
     } else if (v.is_object() && v.size() == 1 && v.contains("collider") && v.at("collider").is_string() &&

@@ -75,7 +75,7 @@ TEST_F(BadJsonInputTest, ScriptsAreRefusedWithTheLineAndWhatIsWrong) {
       {R"({"t": 1, "do": "drag", "from": {"x": 0, "y": 0}, "to": {"x": 0, "y": -1e39}, "seconds": 1})",
        R"("to": expected a point {"x": number, "y": number}, got {"x":0,"y":-1e+39})"},
       {R"({"t": 1, "do": "message", "path": "Crate", "name": "Hit", "arg": 1e39})",
-       R"("arg": expected a number, a string or a boolean, got 1e+39)"},
+       R"("arg": expected a number from -3.4e38 to 3.4e38, got 1e+39)"},
       {R"({"t": 1, "do": "time_scale", "value": ")" + Repeat("x", 100'000) + R"("})",
        R"("value": expected a finite number, got ")" + Repeat("x", 39) + "...\n"},
       {R"({"t": 1, "do": "time_scale", "value": [)" + Repeat("1, ", 100'000) + "1]}",
