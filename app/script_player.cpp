@@ -8,6 +8,7 @@
 #include "engine/core/due_time.h"
 #include "engine/core/method_table.h"
 #include "engine/core/world.h"
+#include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
 
 namespace app {
@@ -20,7 +21,7 @@ void Fault(const ScriptStep& step, const std::string& what) {
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> scriptSteps, engine::World& w, engine::ManualWallClock& c,
-                           PointerState& p)
+                           engine::InputFeed& p)
     : steps(std::move(scriptSteps)), world(w), clock(c), pointer(p) {
   drags.reserve(4);
 }
@@ -34,13 +35,12 @@ void ScriptPlayer::BeginFrame() {
 void ScriptPlayer::MoveDrags(double now) {
   for (const Drag& drag : drags) {
     const double fraction = drag.step->seconds > 0.0 ? (now - drag.start) / drag.step->seconds : 1.0;
-    pointer.Move(glm::mix(drag.step->from, drag.step->to, static_cast<float>(std::clamp(fraction, 0.0, 1.0))));
+    pointer.PointerMove(glm::mix(drag.step->from, drag.step->to, static_cast<float>(std::clamp(fraction, 0.0, 1.0))));
   }
   std::erase_if(drags, [now](const Drag& d) { return engine::IsDueAt(now - d.start, d.step->seconds); });
 }
 
 void ScriptPlayer::Apply(const ScriptStep& step) {
-  const long frame = world.time.frameCount + 1;  // the frame about to run
   auto target = [&]() -> engine::GameObject* {
     engine::GameObject* object = world.Find(step.path);
     if (object == nullptr) Fault(step, "no active object \"" + step.path + "\"");
@@ -76,9 +76,9 @@ void ScriptPlayer::Apply(const ScriptStep& step) {
       if (engine::GameObject* object = target()) object->SendMessage(message, {}, /*requireReceiver=*/true);
       break;
     }
-    case ScriptAction::PointerDown: pointer.Down(step.to, frame); break;
-    case ScriptAction::PointerMove: pointer.Move(step.to); break;
-    case ScriptAction::PointerUp: pointer.Up(step.to, frame); break;
+    case ScriptAction::PointerDown: pointer.PointerDown(step.to); break;
+    case ScriptAction::PointerMove: pointer.PointerMove(step.to); break;
+    case ScriptAction::PointerUp: pointer.PointerUp(step.to); break;
     case ScriptAction::Drag: drags.push_back({&step, world.time.time}); break;
     case ScriptAction::Call: {
       engine::GameObject* object = target();

@@ -5,10 +5,10 @@
 // goes on.
 #include <vector>
 
-#include "app/pointer_state.h"
 #include "app/sim_script.h"
 
 namespace engine {
+class InputFeed;
 class ManualWallClock;
 class World;
 }  // namespace engine
@@ -17,9 +17,10 @@ namespace app {
 
 class ScriptPlayer {
 public:
-  // `world`, `clock` and `pointer` must outlive the player.
+  // `world`, `clock` and `pointer` (the input the world's input system reads) must outlive the
+  // player.
   ScriptPlayer(std::vector<ScriptStep> steps, engine::World& world, engine::ManualWallClock& clock,
-               PointerState& pointer);
+               engine::InputFeed& pointer);
 
   // Call before each frame: applies the steps due by the world's game time and moves drags on.
   void BeginFrame();
@@ -41,7 +42,7 @@ private:
   std::vector<Drag> drags;
   engine::World& world;
   engine::ManualWallClock& clock;
-  PointerState& pointer;
+  engine::InputFeed& pointer;
 };
 
 }  // namespace app

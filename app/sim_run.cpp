@@ -10,7 +10,6 @@
 #include "app/analytics_file.h"
 #include "app/event_log.h"
 #include "app/event_recorder.h"
-#include "app/pointer_state.h"
 #include "app/run_outputs.h"
 #include "app/run_summary.h"
 #include "app/script_player.h"
@@ -24,6 +23,7 @@
 #include "engine/content/content_scene_source.h"
 #include "engine/core/due_time.h"
 #include "engine/core/world.h"
+#include "engine/input/input_system.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/prefs/data_directory.h"
@@ -219,6 +219,7 @@ int RunSim(const SimOptions& options, const RunEnvironment& environment, std::os
   engine::NavigationSystem navigation(world);
   engine::AnimationSystem animation(world);
   platform::tween::Tweener tweens(world);
+  engine::InputSystem input(world);
 
   EventLog log(world.time);
   RunSummary summary;
@@ -230,8 +231,7 @@ int RunSim(const SimOptions& options, const RunEnvironment& environment, std::os
   EventRecorder recorder(log, world, *store, &analyticsFile);
   for (const engine::LogCapture::Line& line : setupLines->Lines()) recorder.WriteLog(line.level, line.text);
   setupLines.reset();
-  PointerState pointer;
-  ScriptPlayer script(std::move(steps), world, clock, pointer);
+  ScriptPlayer script(std::move(steps), world, clock, input.Feed());
 
   if (options.level) {
     game::DataController::lastSelectedGameMode(static_cast<int>(options.level->mode));

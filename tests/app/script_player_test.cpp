@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/method_table.h"
+#include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "tests/support/world_fixture.h"
 
@@ -51,7 +52,7 @@ protected:
   void Play(std::string_view script) {
     app::ScriptParse parse = app::ParseScriptText(script, "s.jsonl");
     ASSERT_EQ(parse.error, "");
-    player = std::make_unique<app::ScriptPlayer>(std::move(parse.steps), world, wallClock, pointer);
+    player = std::make_unique<app::ScriptPlayer>(std::move(parse.steps), world, wallClock, input.Feed());
   }
   void Frames(int n = 1) {
     for (int i = 0; i < n; ++i) {
@@ -61,7 +62,7 @@ protected:
   }
 
   Probe* button = nullptr;
-  app::PointerState pointer;
+  engine::InputSystem input{world};
   std::unique_ptr<app::ScriptPlayer> player;
 };
 
@@ -140,28 +141,31 @@ TEST_F(ScriptPlayerTest, ARefusedComponentTakesNoCallsOrMessages) {
   EXPECT_TRUE(button->received.empty());
 }
 
-TEST_F(ScriptPlayerTest, PointerStepsAndDragsMoveThePointer) {
+TEST_F(ScriptPlayerTest, PointerStepsAndDragsFeedTheInput) {
+  using engine::Input;
   Play(R"({"t": 0, "do": "pointer_down", "x": 0, "y": 10}
 {"t": 0.02, "do": "drag", "from": {"x": 0, "y": 10}, "to": {"x": 40, "y": 30}, "seconds": 0.04}
 {"t": 0.1, "do": "pointer_up", "x": 40, "y": 30})");
   Frames();
-  EXPECT_TRUE(pointer.isDown);
-  EXPECT_EQ(pointer.downFrame, 1);
-  EXPECT_EQ(pointer.position, Vec2(0.0f, 10.0f));
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition(), Vec2(0.0f, 10.0f));
   Frames();  // drag starts at 0.02: fraction 0
-  EXPECT_EQ(pointer.position, Vec2(0.0f, 10.0f));
-  Frames();  // 0.04: half way
-  EXPECT_NEAR(pointer.position.x, 20.0f, 1e-3f);
-  EXPECT_NEAR(pointer.position.y, 20.0f, 1e-3f);
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition(), Vec2(0.0f, 10.0f));
+  Frames();  // 0.04: half way, which is this frame's motion
+  EXPECT_NEAR(Input::mousePosition().x, 20.0f, 1e-3f);
+  EXPECT_NEAR(Input::mousePosition().y, 20.0f, 1e-3f);
+  EXPECT_NEAR(Input::GetAxis("Mouse X"), 20.0f * engine::kMouseAxisPerPixel, 1e-4f);
   Frames();  // 0.06: at the end, and the drag is over
-  EXPECT_NEAR(pointer.position.x, 40.0f, 1e-3f);
-  pointer.position = Vec2(7.0f);
+  EXPECT_NEAR(Input::mousePosition().x, 40.0f, 1e-3f);
+  input.Feed().PointerMove(Vec2(7.0f));
   Frames();
-  EXPECT_EQ(pointer.position, Vec2(7.0f));
-  Frames(2);
-  EXPECT_FALSE(pointer.isDown);
-  EXPECT_EQ(pointer.upFrame, 6);
-  EXPECT_EQ(pointer.position, Vec2(40.0f, 30.0f));
+  EXPECT_EQ(Input::mousePosition(), Vec2(7.0f));
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  Frames();  // 0.1: up
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(Input::mousePosition(), Vec2(40.0f, 30.0f));
 }
 
 TEST_F(ScriptPlayerTest, ClockTimeScaleAndReachabilitySteps) {
