@@ -1,9 +1,10 @@
 #include "game/game_types.h"
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/physics_system.h"
-#include "engine/render/camera.h"
+#include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/ads/fire_base_controller.h"
 #include "game/ads/interstitial_counter_ad.h"
@@ -50,7 +51,8 @@ void RegisterGameTypes(engine::TypeRegistry& registry, engine::AssetTypeRegistry
   platform::RegisterSensorTypes(registry);
   platform::tween::RegisterTweenTypes(registry);
   platform::hudmarkers::RegisterMarkerTypes(registry);
-  engine::RegisterRenderTypes(registry);
+  engine::RegisterRenderTypes(registry, assets);
+  engine::RegisterAudioTypes(registry);
   registry.Register<DataController>();
   registry.Register<ApplicationController>();
   registry.Register<GameController>();
