@@ -24,7 +24,8 @@ constexpr int kStepsPerDrop = 100;
 
 // A 20 x 10 grid of crates 1.5 m apart, at three heights.
 Vec3 DropPoint(int i) {
-  const auto column = static_cast<float>(i % 20), row = static_cast<float>(i / 20);
+  const int gridRow = i / 20;
+  const auto column = static_cast<float>(i % 20), row = static_cast<float>(gridRow);
   return {column * 1.5f - 15.0f, 3.0f + static_cast<float>(i % 3), row * 1.5f - 7.5f};
 }
 

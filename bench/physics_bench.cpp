@@ -77,7 +77,8 @@ struct Scene {
     engine::Random random(7);
     for (int i = 0; i < kStaticBoxes; ++i) {
       const float height = random.Range(0.5f, 1.5f);
-      blocks.push_back({{2.0f * (i % 40), height, 2.0f * (i / 40)}, {0.9f, height, 0.9f}});
+      const int row = i / 40;
+      blocks.push_back({{2.0f * (i % 40), height, 2.0f * row}, {0.9f, height, 0.9f}});
     }
     for (int i = 0; i < kDynamicBodies; ++i)
       balls.push_back({{random.Range(2.0f, 76.0f), random.Range(4.0f, 14.0f), random.Range(2.0f, 46.0f)},
@@ -311,8 +312,9 @@ constexpr int kSwaySteps = 126;  // one sway back and forth
 // Where soldier `i` stands at `step`.
 Vec3 SoldierAt(int i, int step) {
   const float sway = 1.0f * std::sin(0.05f * static_cast<float>(step) + static_cast<float>(i));
+  const int row = i / kSoldierSide;
   return {kSoldierSpacing * static_cast<float>(i % kSoldierSide) + sway, 0.0f,
-          kSoldierSpacing * static_cast<float>(i / kSoldierSide)};
+          kSoldierSpacing * static_cast<float>(row)};
 }
 
 // A soldier's hit boxes in its own frame.
@@ -337,7 +339,7 @@ void BM_TriggerStep_Ours(benchmark::State& state) {
   const std::vector<engine::Shape> parts = SoldierParts();
   std::vector<BodyId> bodies;
   for (int i = 0; i < kSoldierSide * kSoldierSide; ++i) {
-    const auto tree = static_cast<uint64_t>(i + 1);
+    const uint64_t tree = static_cast<uint64_t>(i) + 1;
     bodies.push_back(
         world.CreateBody({.shapes = parts, .position = SoldierAt(i, 0), .kind = BodyKind::Kinematic, .tree = tree}));
     bodies.push_back(world.CreateBody({.shape = engine::Shape::Sphere(kNearMissRadius),

@@ -57,8 +57,9 @@ public:
     const GameObject* soldier = library.LoadTemplate("SoldierRifle", world, errors).value;
     if (soldier == nullptr) return;
     for (int i = 0; i < count; ++i) {
+      const int row = i / side;
       const Vec3 at((static_cast<float>(i % side) + 0.5f) * kSpacing - extent * 0.5f, 0.0f,
-                    (static_cast<float>(i / side) + 0.5f) * kSpacing - extent * 0.5f);
+                    (static_cast<float>(row) + 0.5f) * kSpacing - extent * 0.5f);
       GameObject& route = world.CreateObject("Route" + std::to_string(i));
       auto& ai = *world.Instantiate(*soldier, at, engine::kIdentity).GetComponent<game::EnemyAI>();
       ai.customState = game::CustomStartState::Patrolling;

@@ -11,15 +11,15 @@ namespace platform::tween {
 
 void TweenAnimation::Play() {
   if (!Made().IsActive()) return;
-  if (!tween.IsPlaying()) tween.Play();
+  if (!tween.handle.IsPlaying()) tween.handle.Play();
 }
 
-void TweenAnimation::Pause() { tween.Pause(); }
+void TweenAnimation::Pause() { tween.handle.Pause(); }
 
 void TweenAnimation::Restart() {
   // A tween not made yet starts from the values the object has now, which is the beginning.
-  if (tween.IsActive()) {
-    tween.Restart();
+  if (tween.handle.IsActive()) {
+    tween.handle.Restart();
   } else {
     Made();
   }
@@ -33,45 +33,45 @@ void TweenAnimation::Start() {
   if (autoPlay) Made();
 }
 
-void TweenAnimation::OnDestroy() { tween.Kill(); }
+void TweenAnimation::OnDestroy() { tween.handle.Kill(); }
 
 Tween& TweenAnimation::Made() {
-  if (tween.IsActive()) return tween;
+  if (tween.handle.IsActive()) return tween.handle;
   Tweener* tweener = Tweener::Current();
   if (tweener == nullptr) {
     engine::Log::Error("TweenAnimation on " + gameObject().name + ": the world has no Tweener");
-    return tween;
+    return tween.handle;
   }
   engine::Transform& t = transform();
   const Vec3 to(endValue);
   switch (animationType) {
-    case AnimationType::Move: tween = Move(*tweener, t, to, duration); break;
-    case AnimationType::LocalMove: tween = LocalMove(*tweener, t, to, duration); break;
-    case AnimationType::Rotate: tween = tweener->RotateBy(t, to, duration); break;
-    case AnimationType::Scale: tween = Scale(*tweener, t, to, duration); break;
+    case AnimationType::Move: tween.handle = Move(*tweener, t, to, duration); break;
+    case AnimationType::LocalMove: tween.handle = LocalMove(*tweener, t, to, duration); break;
+    case AnimationType::Rotate: tween.handle = tweener->RotateBy(t, to, duration); break;
+    case AnimationType::Scale: tween.handle = Scale(*tweener, t, to, duration); break;
     case AnimationType::Fade:
       if (auto* image = gameObject().GetComponent<engine::Image>()) {
-        tween = tween::Fade(*tweener, *image, endValue.x, duration);
+        tween.handle = tween::Fade(*tweener, *image, endValue.x, duration);
       } else if (auto* label = gameObject().GetComponent<engine::Text>()) {
-        tween = tween::Fade(*tweener, *label, endValue.x, duration);
+        tween.handle = tween::Fade(*tweener, *label, endValue.x, duration);
       }
       break;
     case AnimationType::Color:
       if (auto* image = gameObject().GetComponent<engine::Image>())
-        tween = tween::Color(*tweener, *image, endValue, duration);
+        tween.handle = tween::Color(*tweener, *image, endValue, duration);
       break;
   }
-  if (!tween.IsActive()) {
+  if (!tween.handle.IsActive()) {
     engine::Log::Error("TweenAnimation on " + gameObject().name + ": no image or text to fade or colour");
-    return tween;
+    return tween.handle;
   }
-  tween.SetEase(ease)
+  tween.handle.SetEase(ease)
       .SetDelay(delay)
       .SetLoops(loops, loopType)
       .SetRelative(isRelative)
       .SetClock(ignoreTimeScale ? Clock::Real : Clock::Game)
       .SetAutoKill(false);
-  return tween;
+  return tween.handle;
 }
 
 void TweenAnimation::VisitFields(engine::FieldVisitor& v) {

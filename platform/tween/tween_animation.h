@@ -39,23 +39,20 @@ public:
   void Restart();
   // One loop, or every loop when includeLoops (an endless tween: one loop) [s]; without the delay.
   float Duration(bool includeLoops = true) const;
-  bool IsPlaying() const { return tween.IsPlaying(); }
+  bool IsPlaying() const { return tween.handle.IsPlaying(); }
 
-  void Start();
-  void OnDestroy();
+  void Start() override;
+  void OnDestroy() override;
   void VisitFields(engine::FieldVisitor& v) override;
   const engine::MethodTable* GetMethods() const override;
 
 private:
-  // A copied component (a template's instance) makes a tween of its own.
-  struct OwnTween : Tween {
+  // A copied component (a template's instance) makes a tween of its own: a copy starts empty.
+  struct OwnTween {
     OwnTween() = default;
-    OwnTween(const OwnTween&) : Tween() {}
+    OwnTween(const OwnTween& /*original*/) {}
     OwnTween& operator=(const OwnTween&) = delete;
-    OwnTween& operator=(const Tween& made) {
-      Tween::operator=(made);
-      return *this;
-    }
+    Tween handle;
   };
   // The tween, made once from the fields; an empty handle when there is nothing to animate.
   Tween& Made();

@@ -9,7 +9,7 @@ namespace testing_support {
 
 class ScopedEnv {
 public:
-  ScopedEnv(const char* envName, std::optional<std::string> value) : name(envName) {
+  ScopedEnv(const char* envName, const std::optional<std::string>& value) : name(envName) {
     if (const char* old = getenv(name)) previous = old;
     Apply(value);
   }

@@ -269,7 +269,7 @@ float NavAgents::Impl::TailLength(Agent& agent, Vec3 corner) {
 void NavAgents::Impl::MeasureCorners(Agent& agent) {
   const int count = agent.corridor->findCorners(cornerPoints.data(), cornerFlags.data(), cornerPolygons.data(),
                                                 static_cast<int>(cornerFlags.size()), query.get(), &filter);
-  const auto point = [&](int i) { return ToVec3(&cornerPoints[static_cast<size_t>(3 * i)]); };
+  const auto point = [&](int i) { return ToVec3(&cornerPoints[3 * static_cast<size_t>(i)]); };
   float lengthAfter = 0.0f;
   for (int i = count - 1; i >= 0; --i) {
     if (i < kKnownCorners) agent.corners[static_cast<size_t>(i)] = {point(i), lengthAfter};

@@ -64,6 +64,12 @@ struct Level {
   int tilesX = 0;
   int tilesZ = 0;
   rcConfig config{};  // shared by every tile; bounds set per tile
+
+  // The triangle list of the tile in column `x`, row `z`.
+  std::vector<int>& TileTriangles(int x, int z) {
+    return tileTriangles[static_cast<size_t>(z) * static_cast<size_t>(tilesX) + static_cast<size_t>(x)];
+  }
+  const std::vector<int>& TileTriangles(int x, int z) const { return const_cast<Level*>(this)->TileTriangles(x, z); }
 };
 
 struct TileResult {
@@ -147,7 +153,7 @@ Level MakeLevel(std::span<const Vec3> vertices, std::span<const int> indices, co
 
   const float tileWidth = static_cast<float>(level.tileCells) * s.cellSize;
   const float border = static_cast<float>(level.config.borderSize) * s.cellSize;
-  level.tileTriangles.resize(static_cast<size_t>(level.tilesX * level.tilesZ));
+  level.tileTriangles.resize(static_cast<size_t>(level.tilesX) * static_cast<size_t>(level.tilesZ));
   const auto tileOf = [&](float coordinate, float origin, int tiles) {
     return std::clamp(static_cast<int>(std::floor((coordinate - origin) / tileWidth)), 0, tiles - 1);
   };
@@ -160,7 +166,7 @@ Level MakeLevel(std::span<const Vec3> vertices, std::span<const int> indices, co
     const int z0 = tileOf(std::min({a.z, b.z, c.z}) - border, level.boundsMin[2], level.tilesZ);
     const int z1 = tileOf(std::max({a.z, b.z, c.z}) + border, level.boundsMin[2], level.tilesZ);
     for (int z = z0; z <= z1; ++z) {
-      for (int x = x0; x <= x1; ++x) level.tileTriangles[static_cast<size_t>(z * level.tilesX + x)].push_back(t);
+      for (int x = x0; x <= x1; ++x) level.TileTriangles(x, z).push_back(t);
     }
   }
   return level;
@@ -169,7 +175,7 @@ Level MakeLevel(std::span<const Vec3> vertices, std::span<const int> indices, co
 // One tile through the voxel pipeline; an empty result for a tile without walkable ground.
 TileResult BuildTile(const Level& level, int tileX, int tileZ) {
   TileResult result;
-  const std::vector<int>& tileTriangles = level.tileTriangles[static_cast<size_t>(tileZ * level.tilesX + tileX)];
+  const std::vector<int>& tileTriangles = level.TileTriangles(tileX, tileZ);
   if (tileTriangles.empty()) return result;
 
   RecastErrors context;
@@ -338,7 +344,7 @@ NavMeshResult NavMesh::Build(std::span<const Vec3> vertices, std::span<const int
     if (dtStatusFailed(mesh->addTile(tile.bytes.get(), tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
       return {{NavMeshCode::BuildFailed, "adding a tile"}, std::nullopt};
     }
-    tile.bytes.release();  // owned by the mesh now
+    static_cast<void>(tile.bytes.release());  // owned by the mesh now
   }
   return {{NavMeshCode::Ok, {}}, NavMeshAccess::Wrap(std::move(mesh))};
 }

@@ -43,15 +43,17 @@ void MemoryPreferenceStore::Put(std::string_view key, PrefValue value) {
   auto it = values.find(key);
   if (it == values.end()) {
     // Deleting an absent key changes nothing, so it leaves no entry behind.
-    if (!value.IsDeleted()) {
-      it = values.emplace(key, std::move(value)).first;
-      Changed(*it);
+    if (value.IsDeleted()) {
+      NotifyWrite(key, value);
+      return;
     }
+    it = values.emplace(key, std::move(value)).first;
+    Changed(*it);
   } else if (it->second != value) {
     it->second = std::move(value);
     Changed(*it);
   }
-  NotifyWrite(key, it != values.end() ? it->second : value);
+  NotifyWrite(key, it->second);
 }
 
 const PrefValue& MemoryPreferenceStore::Find(std::string_view key) const {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -237,11 +238,12 @@ class SqliteBadFileTest : public SqlitePreferenceStoreFileTest, public ::testing
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SqliteBadFileTest,
-    ::testing::Values(BadFileCase{"Garbage", [](Bytes) { return Garbage(5000, 7); }, "not a database"},
-                      BadFileCase{"NewerSchemaVersion", [](Bytes good) { return WithSchemaVersion(good, 7); },
+    ::testing::Values(BadFileCase{"Garbage", [](const Bytes&) { return Garbage(5000, 7); }, "not a database"},
+                      BadFileCase{"NewerSchemaVersion",
+                                  [](Bytes good) { return WithSchemaVersion(std::move(good), 7); },
                                   "schema version 7, expected 1"},
-                      BadFileCase{"AnotherProgramsDatabase", [](Bytes good) { return WithSchemaVersion(good, 0); },
-                                  "other tables"},
+                      BadFileCase{"AnotherProgramsDatabase",
+                                  [](Bytes good) { return WithSchemaVersion(std::move(good), 0); }, "other tables"},
                       BadFileCase{"TableOfAnotherShape",
                                   [](Bytes good) {
                                     // Renames the values table in the schema text on page 1, version kept.

@@ -6,7 +6,6 @@
 
 namespace {
 
-using engine::GameObject;
 using engine::Vec3;
 using game::AiBehavior;
 using game::CustomAfterHitState;

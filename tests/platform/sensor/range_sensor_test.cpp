@@ -79,7 +79,8 @@ TEST_F(RangeSensorTest, ACrowdLargerThanItsRoomIsStillSeenWhole) {
   GameObject& self = Unit("Enemy", {0, 0, 0}, kEnemy);
   RangeSensor& sensor = Sensor(self, 30.0f);
   for (int i = 0; i < 80; ++i) {
-    Unit("Friend", {static_cast<float>(i % 10) * 2 - 9, 0, static_cast<float>(i / 10) * 2 + 2}, kFriendly);
+    const int row = i / 10;
+    Unit("Friend", {static_cast<float>(i % 10) * 2 - 9, 0, static_cast<float>(row) * 2 + 2}, kFriendly);
   }
 
   sensor.Pulse();

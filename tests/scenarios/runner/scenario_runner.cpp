@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -167,7 +168,7 @@ bool Check(const json& scenario, const std::vector<json>& events, const std::str
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int RunScenario(int argc, char** argv) {
   if (argc != 3) {
     std::cerr << "usage: scenario_runner KESTREL SCENARIO.json\n";
     return 2;
@@ -249,4 +250,15 @@ int main(int argc, char** argv) {
   }
   if (!ok) ShowLog(rawLines);
   return ok ? 0 : 1;
+}
+
+// A malformed scenario (a value of the wrong type, a folder that cannot be made) is a failed test,
+// not an abort.
+int main(int argc, char** argv) {
+  try {
+    return RunScenario(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "scenario_runner: " << e.what() << '\n';
+    return 2;
+  }
 }

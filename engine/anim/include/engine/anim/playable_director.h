@@ -23,9 +23,9 @@ public:
   bool IsPlaying() const { return playing; }
   double time() const { return time_; }  // [s] into the time line
 
-  void OnEnable();
-  void OnDisable();
-  void Update();
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
   void VisitFields(FieldVisitor& v) override;
 
 private:
