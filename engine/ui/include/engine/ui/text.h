@@ -2,20 +2,18 @@
 // A text label.
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/core/field_visitor.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 
-class Text : public Behaviour {
+class Text : public Graphic {
 public:
   std::string text;
-  Vec4 color{1.0f};   // RGBA 0..1
   int fontSize = 24;  // pixels at the reference resolution
 
   void VisitFields(FieldVisitor& v) override {
+    Graphic::VisitFields(v);
     Visit(v, "text", text);
-    Visit(v, "color", color);
     Visit(v, "fontSize", fontSize);
   }
 };
