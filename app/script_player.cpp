@@ -5,11 +5,13 @@
 #include <variant>
 
 #include "engine/base/log.h"
+#include "engine/core/component_call.h"
 #include "engine/core/due_time.h"
-#include "engine/core/method_table.h"
 #include "engine/core/world.h"
 #include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
 
 namespace app {
 namespace {
@@ -21,8 +23,8 @@ void Fault(const ScriptStep& step, const std::string& what) {
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> scriptSteps, engine::World& w, engine::ManualWallClock& c,
-                           engine::InputFeed& p)
-    : steps(std::move(scriptSteps)), world(w), clock(c), pointer(p) {
+                           engine::InputFeed& p, engine::EventSystem& e)
+    : steps(std::move(scriptSteps)), world(w), clock(c), pointer(p), events(e) {
   drags.reserve(4);
 }
 
@@ -35,9 +37,21 @@ void ScriptPlayer::BeginFrame() {
 void ScriptPlayer::MoveDrags(double now) {
   for (const Drag& drag : drags) {
     const double fraction = drag.step->seconds > 0.0 ? (now - drag.start) / drag.step->seconds : 1.0;
-    pointer.PointerMove(glm::mix(drag.step->from, drag.step->to, static_cast<float>(std::clamp(fraction, 0.0, 1.0))));
+    MovePointer(glm::mix(drag.step->from, drag.step->to, static_cast<float>(std::clamp(fraction, 0.0, 1.0))));
   }
   std::erase_if(drags, [now](const Drag& d) { return engine::IsDueAt(now - d.start, d.step->seconds); });
+}
+
+void ScriptPlayer::MovePointer(engine::Vec2 point) {
+  pointer.PointerMove(point);
+  events.PointerMove(point);
+}
+
+void ScriptPlayer::Tap(engine::Vec2 point) {
+  pointer.PointerDown(point);
+  events.PointerDown(point);
+  pointer.PointerUp(point);
+  events.PointerUp(point);
 }
 
 void ScriptPlayer::Apply(const ScriptStep& step) {
@@ -69,40 +83,56 @@ void ScriptPlayer::Apply(const ScriptStep& step) {
     case ScriptAction::Click:
     case ScriptAction::Press:
     case ScriptAction::Release: {
-      // Until buttons exist, a click is the message a button's handler would receive.
-      const char* message = step.action == ScriptAction::Click   ? "OnClick"
-                            : step.action == ScriptAction::Press ? "OnPointerDown"
-                                                                 : "OnPointerUp";
-      if (engine::GameObject* object = target()) object->SendMessage(message, {}, /*requireReceiver=*/true);
-      break;
-    }
-    case ScriptAction::PointerDown: pointer.PointerDown(step.to); break;
-    case ScriptAction::PointerMove: pointer.PointerMove(step.to); break;
-    case ScriptAction::PointerUp: pointer.PointerUp(step.to); break;
-    case ScriptAction::Drag: drags.push_back({&step, world.time.time}); break;
-    case ScriptAction::Call: {
       engine::GameObject* object = target();
-      if (object == nullptr || !resolveArgument()) break;
-      auto& components = object->Components();
-      auto it = std::find_if(components.begin(), components.end(),
-                             [&](const auto& c) { return !c->IsDestroying() && c->Type().name == step.component; });
-      if (it == components.end()) {
-        Fault(step, "\"" + step.path + "\" has no " + step.component);
+      if (object == nullptr) break;
+      engine::Selectable* control = object->GetComponent<engine::Selectable>();
+      if (control == nullptr) {
+        Fault(step, "\"" + step.path + "\" has no button or other control");
         break;
       }
-      if ((*it)->IsRefused()) {
-        Fault(step, step.component + " on \"" + step.path + "\" refused to work; it takes no calls");
-        break;
-      }
-      const engine::MethodTable* methods = (*it)->GetMethods();
-      const engine::MethodTable::Method* method = methods != nullptr ? methods->Find(step.name) : nullptr;
-      if (method == nullptr) {
-        Fault(step, step.component + " has no callable method " + step.name);
-      } else if (!engine::MethodTable::Call(*method, **it, argument)) {
-        Fault(step, step.component + "." + step.name + " cannot take the argument given");
+      // A control that is not interactable ignores it, as it ignores the pointer.
+      if (step.action == ScriptAction::Click) {
+        events.Click(*control);
+      } else if (step.action == ScriptAction::Press) {
+        events.Press(*control);
+      } else {
+        events.Release(*control);
       }
       break;
     }
+    case ScriptAction::PointerDown:
+      pointer.PointerDown(step.to);
+      events.PointerDown(step.to);
+      break;
+    case ScriptAction::PointerMove: MovePointer(step.to); break;
+    case ScriptAction::PointerUp:
+      pointer.PointerUp(step.to);
+      events.PointerUp(step.to);
+      break;
+    case ScriptAction::Tap: Tap(step.to); break;
+    case ScriptAction::TapObject: {
+      engine::GameObject* object = target();
+      if (object == nullptr) break;
+      const engine::Camera* camera = engine::Camera::main();
+      if (camera == nullptr) {
+        Fault(step, "no main camera to see \"" + step.path + "\" through");
+        break;
+      }
+      const engine::Vec3 shown = camera->WorldToScreenPoint(object->transform().Position());
+      if (shown.z <= 0.0f) {
+        Fault(step, "\"" + step.path + "\" is behind the main camera");
+        break;
+      }
+      Tap({shown.x, shown.y});
+      break;
+    }
+    case ScriptAction::Drag: drags.push_back({&step, world.time.time}); break;
+    case ScriptAction::Call:
+      if (engine::GameObject* object = target(); object != nullptr && resolveArgument()) {
+        std::string fault = engine::CallComponentMethod(*object, step.path, step.component, step.name, argument);
+        if (!fault.empty()) Fault(step, fault);
+      }
+      break;
     case ScriptAction::Message:
       if (engine::GameObject* object = target(); object != nullptr && resolveArgument()) {
         object->SendMessage(step.name, argument);

@@ -8,6 +8,7 @@
 #include "app/sim_script.h"
 
 namespace engine {
+class EventSystem;
 class InputFeed;
 class ManualWallClock;
 class World;
@@ -17,10 +18,10 @@ namespace app {
 
 class ScriptPlayer {
 public:
-  // `world`, `clock` and `pointer` (the input the world's input system reads) must outlive the
-  // player.
+  // `world`, `clock`, `pointer` (the input the world's input system reads) and `events` must
+  // outlive the player. Pointer steps move both the pointer and the event system.
   ScriptPlayer(std::vector<ScriptStep> steps, engine::World& world, engine::ManualWallClock& clock,
-               engine::InputFeed& pointer);
+               engine::InputFeed& pointer, engine::EventSystem& events);
 
   // Call before each frame: applies the steps due by the world's game time and moves drags on.
   void BeginFrame();
@@ -36,6 +37,9 @@ private:
   void Apply(const ScriptStep& step);
   // Moves the pointer along each drag; ended drags are dropped.
   void MoveDrags(double now);
+  void MovePointer(engine::Vec2 point);
+  // Down and up at `point` within the frame about to run, `frame`.
+  void Tap(engine::Vec2 point);
 
   std::vector<ScriptStep> steps;
   size_t next = 0;
@@ -43,6 +47,7 @@ private:
   engine::World& world;
   engine::ManualWallClock& clock;
   engine::InputFeed& pointer;
+  engine::EventSystem& events;
 };
 
 }  // namespace app

@@ -29,6 +29,7 @@
 #include "engine/prefs/data_directory.h"
 #include "engine/prefs/preference_flush.h"
 #include "engine/prefs/sqlite_preference_store.h"
+#include "engine/ui/event_system.h"
 #include "game/core/application_controller.h"
 #include "game/core/data_controller.h"
 #include "game/core/level_manager.h"
@@ -39,6 +40,8 @@ namespace app {
 namespace {
 
 constexpr double kFrameTime = 1.0 / 60.0;  // real time of one frame [s]
+// The screen of a headless run [px]: a landscape phone.
+constexpr engine::Vec2 kScreenSize{1920.0f, 1080.0f};
 // Sims start on the same date, so they repeat whatever day they are made on: 2025-01-01T00:00:00Z.
 constexpr std::chrono::seconds kWallClockStart{1735689600};
 // Preference writes that fail this many times in a row (each waiting out a lock for a moment)
@@ -231,7 +234,10 @@ int RunSim(const SimOptions& options, const RunEnvironment& environment, std::os
   EventRecorder recorder(log, world, *store, &analyticsFile);
   for (const engine::LogCapture::Line& line : setupLines->Lines()) recorder.WriteLog(line.level, line.text);
   setupLines.reset();
-  ScriptPlayer script(std::move(steps), world, clock, input.Feed());
+  input.Feed().SetScreenSize(kScreenSize);
+  engine::EventSystem events(world);
+  events.SetScreenSize(kScreenSize);
+  ScriptPlayer script(std::move(steps), world, clock, input.Feed(), events);
 
   if (options.level) {
     game::DataController::lastSelectedGameMode(static_cast<int>(options.level->mode));

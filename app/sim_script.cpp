@@ -35,13 +35,15 @@ struct ActionSpec {
   std::string_view optional;  // at most one
 };
 
-constexpr std::array<ActionSpec, 12> kActions{{
+constexpr std::array<ActionSpec, 14> kActions{{
     {"click", ScriptAction::Click, {"path"}, {}},
     {"press", ScriptAction::Press, {"path"}, {}},
     {"release", ScriptAction::Release, {"path"}, {}},
     {"pointer_down", ScriptAction::PointerDown, {"x", "y"}, {}},
     {"pointer_move", ScriptAction::PointerMove, {"x", "y"}, {}},
     {"pointer_up", ScriptAction::PointerUp, {"x", "y"}, {}},
+    {"tap", ScriptAction::Tap, {"x", "y"}, {}},
+    {"tap_object", ScriptAction::TapObject, {"path"}, {}},
     {"drag", ScriptAction::Drag, {"from", "to", "seconds"}, {}},
     {"call", ScriptAction::Call, {"path", "component", "method"}, "arg"},
     {"message", ScriptAction::Message, {"path", "name"}, "arg"},
@@ -186,10 +188,12 @@ std::string ReadStep(const json& object, ScriptStep& step) {
   switch (spec->action) {
     case ScriptAction::Click:
     case ScriptAction::Press:
-    case ScriptAction::Release: ok = ok && r.Text("path", step.path); break;
+    case ScriptAction::Release:
+    case ScriptAction::TapObject: ok = ok && r.Text("path", step.path); break;
     case ScriptAction::PointerDown:
     case ScriptAction::PointerMove:
-    case ScriptAction::PointerUp: ok = ok && r.Float("x", step.to.x) && r.Float("y", step.to.y); break;
+    case ScriptAction::PointerUp:
+    case ScriptAction::Tap: ok = ok && r.Float("x", step.to.x) && r.Float("y", step.to.y); break;
     case ScriptAction::Drag:
       ok = ok && r.Point("from", step.from) && r.Point("to", step.to) && r.Number("seconds", step.seconds, 0.0);
       break;

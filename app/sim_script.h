@@ -22,12 +22,14 @@ class Collider;
 namespace app {
 
 enum class ScriptAction {
-  Click,         // SendMessage("OnClick") to the object at `path`
-  Press,         // SendMessage("OnPointerDown")
-  Release,       // SendMessage("OnPointerUp")
+  Click,         // the control (button, toggle, ...) at `path` is clicked, if interactable
+  Press,         // it is pressed
+  Release,       // it is released
   PointerDown,   // the pointer goes down at `to`
   PointerMove,   // the pointer moves to `to`
   PointerUp,     // the pointer goes up at `to`
+  Tap,           // the pointer goes down and up at `to` within one frame
+  TapObject,     // a tap where the object at `path` shows through the main camera now
   Drag,          // pointer moves from `from` to `to` over `seconds` of game time, one per frame
   Call,          // method `name` of the `component` on `path`, through its method table
   Message,       // SendMessage(`name`, `arg`) to the object at `path`

@@ -8,6 +8,12 @@
 #include "engine/core/method_table.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -21,6 +27,7 @@ public:
   const engine::MethodTable* GetMethods() const override {
     static const engine::MethodTable table = engine::MethodTable::Of<Probe>({
         {"OnClick", &Probe::OnClick},
+        {"OnPointerClick", &Probe::OnPointerClick},
         {"OnPointerDown", &Probe::OnPointerDown},
         {"OnPointerUp", &Probe::OnPointerUp},
         {"Damage", &Probe::Damage},
@@ -30,6 +37,7 @@ public:
     return &table;
   }
   void OnClick() { received.push_back("OnClick"); }
+  void OnPointerClick() { received.push_back("OnPointerClick"); }
   void OnPointerDown() { received.push_back("OnPointerDown"); }
   void OnPointerUp() { received.push_back("OnPointerUp"); }
   void Damage(int amount) { received.push_back("Damage " + std::to_string(amount)); }
@@ -41,9 +49,15 @@ public:
 
 class ScriptPlayerTest : public testing_support::WorldFixture {
 protected:
+  // A button of 100 x 100 px in the middle of the 1920 x 1080 screen, with a probe beside it.
   ScriptPlayerTest() {
     engine::GameObject& canvas = world.CreateObject("Canvas");
-    button = &canvas.CreateChild("PauseButton").AddComponent<Probe>();
+    canvas.AddComponent<engine::Canvas>();
+    engine::GameObject& pauseButton = canvas.CreateChild("PauseButton");
+    pauseButton.AddComponent<engine::RectTransform>();
+    pauseButton.AddComponent<engine::Image>();
+    control = &pauseButton.AddComponent<engine::Button>();
+    button = &pauseButton.AddComponent<Probe>();
     canvas.CreateChild("Label");
     canvas.CreateChild("Target").AddComponent<engine::BoxCollider>();
   }
@@ -52,7 +66,7 @@ protected:
   void Play(std::string_view script) {
     app::ScriptParse parse = app::ParseScriptText(script, "s.jsonl");
     ASSERT_EQ(parse.error, "");
-    player = std::make_unique<app::ScriptPlayer>(std::move(parse.steps), world, wallClock, input.Feed());
+    player = std::make_unique<app::ScriptPlayer>(std::move(parse.steps), world, wallClock, input.Feed(), events);
   }
   void Frames(int n = 1) {
     for (int i = 0; i < n; ++i) {
@@ -61,8 +75,10 @@ protected:
     }
   }
 
+  engine::Button* control = nullptr;
   Probe* button = nullptr;
   engine::InputSystem input{world};
+  engine::EventSystem events{world};
   std::unique_ptr<app::ScriptPlayer> player;
 };
 
@@ -74,14 +90,14 @@ TEST_F(ScriptPlayerTest, AStepAppliesAtTheStartOfTheFirstFrameAtOrAfterItsTime) 
   EXPECT_TRUE(button->received.empty());
   EXPECT_EQ(player->Pending(), 2u);
   Frames(1);
-  EXPECT_EQ(button->received, std::vector<std::string>{"OnClick"});
+  EXPECT_EQ(button->received, std::vector<std::string>{"OnPointerClick"});
   // 0.08 is reached by summed float frame times that may fall a hair short; it still applies.
   Frames(1);
-  EXPECT_EQ(button->received, (std::vector<std::string>{"OnClick", "OnPointerDown"}));
+  EXPECT_EQ(button->received, (std::vector<std::string>{"OnPointerClick", "OnPointerDown"}));
   EXPECT_EQ(player->Pending(), 0u);
 }
 
-TEST_F(ScriptPlayerTest, ClicksPressesReleasesAndMessagesReachTheObject) {
+TEST_F(ScriptPlayerTest, ClicksPressesReleasesGoThroughTheButtonAndMessagesReachTheObject) {
   Play(R"({"t": 0, "do": "click", "path": "Canvas/PauseButton"}
 {"t": 0, "do": "press", "path": "PauseButton"}
 {"t": 0, "do": "release", "path": "Canvas/PauseButton"}
@@ -89,8 +105,78 @@ TEST_F(ScriptPlayerTest, ClicksPressesReleasesAndMessagesReachTheObject) {
 {"t": 0, "do": "message", "path": "Canvas/PauseButton", "name": "Damage", "arg": 2.75})");
   Frames();
   EXPECT_EQ(button->received,
-            (std::vector<std::string>{"OnClick", "OnPointerDown", "OnPointerUp", "Say hello", "Damage 2"}));
+            (std::vector<std::string>{"OnPointerClick", "OnPointerDown", "OnPointerUp", "Say hello", "Damage 2"}));
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(ScriptPlayerTest, AButtonsClickListenerGetsItsBoundArgument) {
+  engine::UiListener listener;
+  listener.target = &control->gameObject();
+  listener.component = "Probe";
+  listener.method = "Damage";
+  listener.argument = engine::ListenerArgument::Int;
+  listener.intArgument = 7;
+  control->onClick.push_back(listener);
+  Play(R"({"t": 0, "do": "click", "path": "Canvas/PauseButton"})");
+  Frames();
+  EXPECT_EQ(button->received, (std::vector<std::string>{"Damage 7", "OnPointerClick"}));
+}
+
+TEST_F(ScriptPlayerTest, ANonInteractableButtonIgnoresClicksAndPressesButEndsAPressItTook) {
+  Play(R"({"t": 0, "do": "press", "path": "Canvas/PauseButton"}
+{"t": 0.02, "do": "click", "path": "Canvas/PauseButton"}
+{"t": 0.02, "do": "press", "path": "Canvas/PauseButton"}
+{"t": 0.02, "do": "release", "path": "Canvas/PauseButton"}
+{"t": 0.02, "do": "release", "path": "Canvas/PauseButton"})");
+  Frames();
+  control->interactable = false;
+  Frames();
+  EXPECT_EQ(button->received, (std::vector<std::string>{"OnPointerDown", "OnPointerUp"}));
+  EXPECT_EQ(events.pressed(), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(ScriptPlayerTest, ATapGoesThroughTheEventSystemAndMovesThePointer) {
+  Play(R"({"t": 0, "do": "tap", "x": 100, "y": 100}
+{"t": 0.02, "do": "tap", "x": 960, "y": 540})");
+  Frames();
+  EXPECT_TRUE(button->received.empty()) << "a tap beside the button";
+  Frames();
+  EXPECT_EQ(button->received, (std::vector<std::string>{"OnPointerDown", "OnPointerUp", "OnPointerClick"}));
+  EXPECT_FALSE(pointer.isDown);
+  EXPECT_EQ(pointer.downFrame, 2);
+  EXPECT_EQ(pointer.upFrame, 2);
+  EXPECT_EQ(pointer.position, Vec2(960.0f, 540.0f));
+}
+
+TEST_F(ScriptPlayerTest, PointerStepsPressAndReleaseWhatTheyHit) {
+  Play(R"({"t": 0, "do": "pointer_down", "x": 1000, "y": 580}
+{"t": 0.02, "do": "pointer_move", "x": 1500, "y": 580}
+{"t": 0.04, "do": "pointer_up", "x": 1500, "y": 580})");
+  Frames(3);
+  // Released off the button: no click.
+  EXPECT_EQ(button->received, (std::vector<std::string>{"OnPointerDown", "OnPointerUp"}));
+}
+
+TEST_F(ScriptPlayerTest, ATapOnAnObjectTapsWhereTheMainCameraShowsItNow) {
+  engine::GameObject& camera = world.CreateObject("Camera");
+  camera.tag = "MainCamera";
+  camera.AddComponent<engine::Camera>();
+  engine::GameObject& drone = world.CreateObject("Drone");
+  drone.transform().localPosition = {-5.0f, 0.0f, 10.0f};
+  Play(R"({"t": 0, "do": "tap_object", "path": "Drone"}
+{"t": 0.02, "do": "tap_object", "path": "Drone"}
+{"t": 0.04, "do": "tap_object", "path": "Drone"})");
+  Frames();
+  EXPECT_TRUE(button->received.empty()) << "the drone shows left of the button";
+  EXPECT_LT(pointer.position.x, 910.0f);
+  EXPECT_NEAR(pointer.position.y, 540.0f, 1e-3f);
+  drone.transform().localPosition = {0.0f, 0.0f, 10.0f};  // moved in front of the button
+  Frames();
+  EXPECT_EQ(button->received, (std::vector<std::string>{"OnPointerDown", "OnPointerUp", "OnPointerClick"}));
+  drone.transform().localPosition = {0.0f, 0.0f, -10.0f};
+  Frames();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "script line 3: \"Drone\" is behind the main camera"));
 }
 
 TEST_F(ScriptPlayerTest, CallsGoThroughTheComponentsMethodTable) {
@@ -124,11 +210,11 @@ TEST_F(ScriptPlayerTest, FaultsAreLoggedWithTheScriptLineAndTheRunGoesOn) {
 {"t": 0, "do": "click", "path": "Canvas/PauseButton"})");
   Frames();
   EXPECT_TRUE(log.Contains(LogLevel::Error, "script line 1: no active object \"Canvas/Missing\""));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "OnClick has no receiver on Label"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "script line 2: \"Canvas/Label\" has no button or other control"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "script line 3: \"Canvas/PauseButton\" has no Transform"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "script line 4: Probe has no callable method Heal"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "script line 5: Probe.Damage cannot take the argument given"));
-  EXPECT_EQ(button->received, std::vector<std::string>{"OnClick"});
+  EXPECT_EQ(button->received, std::vector<std::string>{"OnPointerClick"});
 }
 
 TEST_F(ScriptPlayerTest, ARefusedComponentTakesNoCallsOrMessages) {
