@@ -22,7 +22,7 @@ void InvokeListeners(const std::vector<UiListener>& listeners, const GameObject&
                      const MessageArg& eventValue) {
   // A listener may change the list it is in (a widget destroyed, a listener rebound); a copy of
   // the list as the event began is called.
-  const std::vector<UiListener> calls = listeners;
+  const std::vector<UiListener> calls = listeners;  // NOLINT(performance-unnecessary-copy-initialization)
   for (const UiListener& listener : calls) {
     auto where = [&] { return owner.name + " " + std::string(event) + ": "; };
     GameObject* target = listener.target.Get();
