@@ -31,6 +31,7 @@ public:
         {"Level", &Receiver::Level},
         {"Say", &Receiver::Say},
         {"Switch", &Receiver::Switch},
+        {"Unbind", &Receiver::Unbind},
     });
     return &table;
   }
@@ -40,7 +41,14 @@ public:
   void Say(std::string_view text) { calls.push_back("Say " + std::string(text)); }
   void Switch(bool on) { calls.push_back(std::string("Switch ") + (on ? "on" : "off")); }
 
+  // Clears the click listeners of `button`, this one among them.
+  void Unbind() {
+    calls.push_back("Unbind");
+    button->onClick.clear();
+  }
+
   std::vector<std::string> calls;
+  engine::Button* button = nullptr;
 };
 
 class WidgetsTest : public testing_support::WorldFixture {
@@ -100,6 +108,17 @@ TEST_F(WidgetsTest, AFaultyListenerLogsAnErrorAndTheOthersStillRun) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Widget onClick: Receiver has no callable method Missing"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Widget onClick: \"Controller\" has no Transform"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Widget onClick: Receiver.Count cannot take the argument given"));
+}
+
+TEST_F(WidgetsTest, AListenerThatClearsItsListLetsTheEventFinishAsItBegan) {
+  engine::Button& button = widget.AddComponent<engine::Button>();
+  receiver.button = &button;
+  UiListener say = To("Say", ListenerArgument::String);
+  say.stringArgument = "still here";
+  button.onClick = {To("Unbind"), say};
+  events.Click(button);
+  events.Click(button);
+  EXPECT_EQ(receiver.calls, (Calls{"Unbind", "Say still here"}));
 }
 
 TEST_F(WidgetsTest, ASliderClampsItsValueAndTellsOfChangesOnly) {
