@@ -32,6 +32,12 @@ TEST(SimScriptTest, ReadsEachAction) {
   EXPECT_EQ(down.to, engine::Vec2(10.0f, 20.5f));
   EXPECT_EQ(One(R"({"t": 2, "do": "pointer_move", "x": 1, "y": 2})").action, ScriptAction::PointerMove);
   EXPECT_EQ(One(R"({"t": 2, "do": "pointer_up", "x": 1, "y": 2})").action, ScriptAction::PointerUp);
+  ScriptStep tap = One(R"({"t": 2, "do": "tap", "x": 5, "y": 6})");
+  EXPECT_EQ(tap.action, ScriptAction::Tap);
+  EXPECT_EQ(tap.to, engine::Vec2(5.0f, 6.0f));
+  ScriptStep tapObject = One(R"({"t": 2, "do": "tap_object", "path": "Soldier"})");
+  EXPECT_EQ(tapObject.action, ScriptAction::TapObject);
+  EXPECT_EQ(tapObject.path, "Soldier");
 
   ScriptStep drag = One(R"({"t": 3, "do": "drag", "from": {"x": 1, "y": 2}, "to": {"x": 3, "y": 4}, "seconds": 0.5})");
   EXPECT_EQ(drag.action, ScriptAction::Drag);
@@ -107,6 +113,8 @@ TEST(SimScriptTest, AFaultNamesFileLineAndWhatIsWrongAndKeepsNoSteps) {
       {R"({"t": 1, "do": "click", "pth": "A"})", "s.jsonl:2: unknown key \"pth\" for \"click\""},
       {R"({"t": 1, "do": "click", "path": "A", "arg": 1})", "unknown key \"arg\" for \"click\""},
       {R"({"t": 1, "do": "pointer_down", "x": 1})", "missing \"y\" for \"pointer_down\""},
+      {R"({"t": 1, "do": "tap", "x": 1, "y": "top"})", "\"y\": expected a finite number, got \"top\""},
+      {R"({"t": 1, "do": "tap_object", "x": 1, "y": 1})", "unknown key \"x\" for \"tap_object\""},
       {R"({"t": 1, "do": "drag", "from": {"x": 1}, "to": {"x": 1, "y": 1}, "seconds": 1})",
        "\"from\": expected a point"},
       {R"({"t": 1, "do": "drag", "from": {"x": 1, "y": 1}, "to": {"x": 1, "y": 1}, "seconds": -1})",
