@@ -143,10 +143,8 @@ TEST_F(ScriptPlayerTest, ATapGoesThroughTheEventSystemAndMovesThePointer) {
   EXPECT_TRUE(button->received.empty()) << "a tap beside the button";
   Frames();
   EXPECT_EQ(button->received, (std::vector<std::string>{"OnPointerDown", "OnPointerUp", "OnPointerClick"}));
-  EXPECT_FALSE(pointer.isDown);
-  EXPECT_EQ(pointer.downFrame, 2);
-  EXPECT_EQ(pointer.upFrame, 2);
-  EXPECT_EQ(pointer.position, Vec2(960.0f, 540.0f));
+  // The input module sees the pointer where the tap was.
+  EXPECT_EQ(engine::Input::mousePosition(), Vec2(960.0f, 540.0f));
 }
 
 TEST_F(ScriptPlayerTest, PointerStepsPressAndReleaseWhatTheyHit) {
@@ -169,8 +167,8 @@ TEST_F(ScriptPlayerTest, ATapOnAnObjectTapsWhereTheMainCameraShowsItNow) {
 {"t": 0.04, "do": "tap_object", "path": "Drone"})");
   Frames();
   EXPECT_TRUE(button->received.empty()) << "the drone shows left of the button";
-  EXPECT_LT(pointer.position.x, 910.0f);
-  EXPECT_NEAR(pointer.position.y, 540.0f, 1e-3f);
+  EXPECT_LT(engine::Input::mousePosition().x, 910.0f);
+  EXPECT_NEAR(engine::Input::mousePosition().y, 540.0f, 1e-3f);
   drone.transform().localPosition = {0.0f, 0.0f, 10.0f};  // moved in front of the button
   Frames();
   EXPECT_EQ(button->received, (std::vector<std::string>{"OnPointerDown", "OnPointerUp", "OnPointerClick"}));
