@@ -1,5 +1,6 @@
 #include "game/core/game_controller.h"
 
+#include "engine/base/log.h"
 #include "engine/core/method_table.h"
 #include "game/ads/fire_base_controller.h"
 #include "game/ads/interstitial_counter_ad.h"
@@ -55,7 +56,17 @@ void GameController::GameResumed() {
   if (auto* counter = InterstitialCounterAd::instance()) counter->enableInterstitialTimerAd = true;
 }
 
+bool GameController::EndLevelOnce(const char* call) {
+  if (!_levelEnded) {
+    _levelEnded = true;
+    return true;
+  }
+  engine::Log::Info(std::string("GameController: ") + call + " after the level ended; nothing changes");
+  return false;
+}
+
 void GameController::displayGameWin() {
+  if (!EndLevelOnce("displayGameWin")) return;
   gameStatus(GameStatus::GAMEOVER);  // a won level is GAMEOVER too, never GAMEWIN
   if (auto* win = _gameWinController.Get()) win->display();
   gameEnded.Raise();
@@ -66,6 +77,7 @@ void GameController::displayGameWin() {
 }
 
 void GameController::displayGameOver() {
+  if (!EndLevelOnce("displayGameOver")) return;
   gameStatus(GameStatus::GAMEOVER);
   if (auto* over = _gameOverController.Get()) over->display();
   gameEnded.Raise();

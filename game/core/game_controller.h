@@ -30,8 +30,11 @@ public:
   void GameStart();
   void GamePaused();
   void GameResumed();
+  // A level ends once: the first of displayGameWin and displayGameOver in a level takes effect;
+  // a later call logs one info line and changes nothing (no second reward, unlock or event).
   void displayGameWin();
   void displayGameOver();
+  bool levelEnded() const { return _levelEnded; }
   void GameRestart();
   void Home();
   void Next();
@@ -56,6 +59,8 @@ public:
 
 private:
   static void StopAmbienceAndCountdown();
+  // True for the first end of this level; logs the refused `call` otherwise.
+  bool EndLevelOnce(const char* call);
 
   static inline engine::LookedUpWhenGone<GameController> _instance;
   static inline GameStatus _gameStatus = GameStatus::INGAME;
@@ -63,6 +68,8 @@ private:
   engine::Ref<GameOverController> _gameOverController;
   engine::Ref<GameWinController> _gameWinController;
   engine::Ref<LoadingController> _loadingController;
+  // Each level's Gameplay scene brings its own controller, so a new level starts open.
+  bool _levelEnded = false;
 };
 
 }  // namespace game

@@ -125,9 +125,67 @@ TEST_F(GameControllerTest, AnalyticsNamesAreOneBased) {
   game::DataController::lastSelectedGameMode(3);
   game::ApplicationController::SelectedLevel = 9;
   controller().displayGameWin();
-  controller().displayGameOver();  // nothing prevents a second end
   EXPECT_EQ(analytics.events[1], "Mode_4_Level_10_Completed");
-  EXPECT_EQ(analytics.events[2], "Mode_4_Level_10_Failed");
+}
+
+// A level ends once, whichever end comes first: the later call changes nothing but one info line.
+TEST_F(GameControllerTest, ALevelEndsOnceInEitherOrder) {
+  struct Case {
+    const char* name;
+    void (GameController::*first)();
+    void (GameController::*second)();
+    const char* refused;
+    int coins;
+    bool unlocked;
+    const char* event;
+    bool winShown;
+  };
+  const Case cases[] = {
+      {"win then fail", &GameController::displayGameWin, &GameController::displayGameOver, "displayGameOver", 200, true,
+       "Mode_1_Level_1_Completed", true},
+      {"fail then win", &GameController::displayGameOver, &GameController::displayGameWin, "displayGameWin", 100, false,
+       "Mode_1_Level_1_Failed", false},
+      {"win twice", &GameController::displayGameWin, &GameController::displayGameWin, "displayGameWin", 200, true,
+       "Mode_1_Level_1_Completed", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game::ApplicationController::SelectedLevel = 0;
+    prefs.SetInt("coins", 100);
+    prefs.DeleteKey("M0levelUnlocked1");
+    world.LoadSceneNow("Gameplay");  // a fresh level
+    Step();
+    analytics.events.clear();
+    log.Clear();
+    EventCounter<> ended(GameController::gameEnded);
+    EventCounter<> won(GameController::gameWon);
+    EventCounter<> failed(GameController::gameFailed);
+    (controller().*c.first)();
+    (controller().*c.second)();
+    EXPECT_TRUE(controller().levelEnded());
+    EXPECT_EQ(ended.count, 1);
+    EXPECT_EQ(won.count + failed.count, 1);
+    EXPECT_EQ(prefs.GetInt("coins"), c.coins);
+    EXPECT_EQ(prefs.HasKey("M0levelUnlocked1"), c.unlocked);
+    EXPECT_EQ(analytics.events, std::vector<std::string>{c.event});
+    EXPECT_EQ(GameController::gameStatus(), GameStatus::GAMEOVER);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, std::string(c.refused) + " after the level ended"));
+    StepSeconds(2.1);
+    EXPECT_EQ(Shown("WinCanvas"), c.winShown);
+    EXPECT_EQ(Shown("OverCanvas"), !c.winShown);
+  }
+}
+
+TEST_F(GameControllerTest, TheNextLevelCanEndAgain) {
+  controller().displayGameWin();
+  controller().Next();
+  StepSeconds(3.0);  // the loading screen, then the next level's Gameplay scene
+  ASSERT_FALSE(controller().levelEnded());
+  EventCounter<> failed(GameController::gameFailed);
+  controller().displayGameOver();
+  EXPECT_EQ(failed.count, 1);
+  EXPECT_EQ(analytics.events.back(), "Mode_1_Level_2_Failed");
 }
 
 TEST_F(GameControllerTest, PauseAndResumeFollowTheStatus) {
