@@ -1,14 +1,21 @@
 #include "app/event_recorder.h"
 
 #include "engine/base/log.h"
+#include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
+#include "game/core/enemy_manager.h"
 #include "game/core/game_controller.h"
+#include "game/core/game_win_controller.h"
+#include "game/core/level_controller.h"
 
 namespace app {
 namespace {
 
+using game::EnemyManager;
 using game::GameController;
+using game::GameWinController;
+using game::LevelController;
 
 // The game's flow events and their names in the log, in the order of EventRecorder::flowEvents.
 struct FlowEvent {
@@ -35,6 +42,16 @@ EventValue PrefValueField(const engine::PrefValue& value) {
   return {};
 }
 
+// The object's "/"-path from its root, as scripts name objects; "" for none.
+std::string PathOf(const engine::GameObject* object) {
+  if (object == nullptr) return {};
+  std::string path = object->name;
+  for (const engine::Transform* t = object->transform().Parent(); t != nullptr; t = t->Parent()) {
+    path = t->Owner().name + "/" + path;
+  }
+  return path;
+}
+
 }  // namespace
 
 EventRecorder::EventRecorder(EventLog& eventLog, engine::World& w, engine::PreferenceStore& s,
@@ -54,6 +71,19 @@ EventRecorder::EventRecorder(EventLog& eventLog, engine::World& w, engine::Prefe
     const char* type = kFlowEvents[i].type;
     flowEvents[i] = kFlowEvents[i].event->Subscribe([this, type] { log.Write(type); });
   }
+  killReported = EnemyManager::killReported.Subscribe([this](const engine::GameObject* unit, int id, bool countable) {
+    log.Write("kill", {{"object", PathOf(unit)}, {"enemy", id}, {"countable", countable}});
+  });
+  rewardPaid = GameWinController::rewardPaid.Subscribe([this](int before, int after) {
+    log.Write("reward", {{"before", before}, {"after", after}});
+  });
+  cutsceneChanged =
+      LevelController::cutsceneChanged.Subscribe([this](const engine::GameObject* cutscene, game::CutscenePhase phase) {
+        log.Write("cutscene", {{"name", PathOf(cutscene)}, {"phase", game::ToString(phase)}});
+      });
+  waveSpawned = LevelController::waveSpawned.Subscribe([this](int index, int units, int counted) {
+    log.Write("wave", {{"index", index}, {"units", units}, {"counted", counted}});
+  });
   store.SetWriteListener([this](std::string_view key, const engine::PrefValue& value) {
     log.Write("pref_write", {{"key", key}, {"value", PrefValueField(value)}});
   });
@@ -65,6 +95,10 @@ EventRecorder::~EventRecorder() {
   platform::Analytics::SetSink(nullptr);
   engine::Log::RemoveSink(logSink);
   store.SetWriteListener({});
+  LevelController::waveSpawned.Unsubscribe(waveSpawned);
+  LevelController::cutsceneChanged.Unsubscribe(cutsceneChanged);
+  GameWinController::rewardPaid.Unsubscribe(rewardPaid);
+  EnemyManager::killReported.Unsubscribe(killReported);
   for (size_t i = 0; i < kFlowEvents.size(); ++i) kFlowEvents[i].event->Unsubscribe(flowEvents[i]);
   GameController::statusChanged.Unsubscribe(statusChanged);
   world.sceneUnloaded.Unsubscribe(sceneUnloaded);

@@ -1,8 +1,8 @@
 #pragma once
 // Listens to everything a headless run reports and writes it to the event log: scene loads and
-// unloads, the play status and the game's flow events, analytics events, preference writes and
-// log lines. Subscribes on construction and lets go on destruction; it must die before the
-// world, the store and the log it was given.
+// unloads, the play status and the game's flow events, kills, rewards, cutscenes and waves,
+// analytics events, preference writes and log lines. Subscribes on construction and lets go on destruction; it must die
+// before the world, the store and the log it was given.
 #include <array>
 
 #include "app/event_log.h"
@@ -38,6 +38,7 @@ private:
   engine::PreferenceStore& store;
   platform::AnalyticsSink* analyticsNext;
   engine::SubscriptionId sceneLoaded, sceneUnloaded, statusChanged;
+  engine::SubscriptionId killReported, rewardPaid, cutsceneChanged, waveSpawned;
   std::array<engine::SubscriptionId, 7> flowEvents{};  // started, paused, resumed, ended, restarted, won, failed
   int logSink = 0;
 };

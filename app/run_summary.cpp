@@ -7,11 +7,22 @@ namespace {
 
 constexpr size_t kErrorsShown = 5;
 
-std::string_view Find(std::span<const EventField> fields, std::string_view name) {
+const EventValue* FindValue(std::span<const EventField> fields, std::string_view name) {
   for (const EventField& f : fields) {
-    if (f.name == name) return f.value.Text();
+    if (f.name == name) return &f.value;
   }
-  return {};
+  return nullptr;
+}
+
+std::string_view Find(std::span<const EventField> fields, std::string_view name) {
+  const EventValue* value = FindValue(fields, name);
+  return value != nullptr ? value->Text() : std::string_view{};
+}
+
+std::string Number(std::span<const EventField> fields, std::string_view name) {
+  std::string json;
+  if (const EventValue* value = FindValue(fields, name)) value->AppendJson(json);
+  return json;
 }
 
 void PrintList(std::ostream& out, const char* label, const std::vector<std::string>& items) {
@@ -30,6 +41,11 @@ void RunSummary::OnEvent(std::string_view type, std::span<const EventField> fiel
     statuses.emplace_back(Find(fields, "status"));
   } else if (type == "analytics") {
     analytics.emplace_back(Find(fields, "name"));
+  } else if (type == "cutscene") {
+    ++counts[std::string("cutscene_").append(Find(fields, "phase"))];
+  } else if (type == "reward") {
+    ++counts["reward"];
+    lastReward = {Number(fields, "before"), Number(fields, "after")};
   } else if (type == "log") {
     if (Find(fields, "level") != "error") return;
     if (firstErrors.size() < kErrorsShown) firstErrors.emplace_back(Find(fields, "text"));
@@ -55,6 +71,11 @@ void RunSummary::Print(std::ostream& out, double gameTime, long frames) const {
       << count("game_resumed") << ", ended " << count("game_ended") << ", restarted " << count("game_restarted")
       << '\n';
   out << "kills: " << count("kill") << ", wins: " << count("win") << ", fails: " << count("fail") << '\n';
+  out << "waves: " << count("wave") << ", cutscenes: started " << count("cutscene_start") << ", skipped "
+      << count("cutscene_skip") << ", ended " << count("cutscene_end") << '\n';
+  out << "rewards: " << count("reward");
+  if (count("reward") > 0) out << ", coins " << lastReward.first << " -> " << lastReward.second;
+  out << '\n';
   PrintList(out, "analytics events", analytics);
   out << "errors: " << errors << '\n';
   for (const std::string& e : firstErrors) out << "  " << e << '\n';

@@ -21,7 +21,9 @@ private:
   std::vector<std::string> scenesLoaded;
   std::vector<std::string> statuses;
   std::vector<std::string> analytics;
-  std::map<std::string, int, std::less<>> counts;  // events counted by type (game flow, kills)
+  // Events counted by type (game flow, kills, waves, rewards); cutscenes by "cutscene_<phase>".
+  std::map<std::string, int, std::less<>> counts;
+  std::pair<std::string, std::string> lastReward;  // the coins before and after the last reward
   std::vector<std::string> firstErrors;
   int errors = 0;
 };

@@ -47,6 +47,9 @@ public:
 
   // Raised by soldiers whose health runs out and by destroyed enemy vehicles.
   static inline CheckPrioritykillDelegate CheckPrioritykillDelegates;
+  // Raised with the same report just before it, naming the unit that died (the headless event
+  // log listens).
+  static inline engine::Event<const engine::GameObject*, int, bool> killReported;
 
 private:
   static inline engine::LookedUpWhenGone<EnemyManager> _instance;

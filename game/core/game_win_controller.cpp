@@ -14,8 +14,12 @@ void GameWinController::OnEnable() { GameController::gameEnded.Subscribe(this, &
 void GameWinController::OnDisable() { GameController::gameEnded.Unsubscribe(this, &GameWinController::endedClicked); }
 
 void GameWinController::display() {
-  DataController* data = DataController::instance();
-  int balance = data != nullptr ? data->AddCoins(kLevelReward) : 0;
+  int balance = 0;
+  if (DataController* data = DataController::instance()) {
+    const int before = data->coins();
+    balance = data->AddCoins(kLevelReward);
+    rewardPaid.Raise(before, balance);
+  }
   if (auto* t = levelRewardTxt.Get()) t->text = std::to_string(kLevelReward);
   if (auto* t = totalGoldTxt.Get()) t->text = std::to_string(balance);
   // The last level of a mode has no entry after it in the table; without a table the button

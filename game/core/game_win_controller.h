@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_singleton.h"
 #include "engine/ui/canvas.h"
@@ -28,6 +29,10 @@ public:
   void hide();
 
   void VisitFields(engine::FieldVisitor& v) override;
+
+  // Raised with the coin balance before and after the reward is paid (the headless event log
+  // listens).
+  static inline engine::Event<int, int> rewardPaid;
 
   engine::Ref<platform::tween::TweenAnimation> congratsTextParent;  // on the congratulation banner
   engine::Ref<engine::Text> congratsText;

@@ -29,7 +29,18 @@ std::string Where(int chunk, int index) {
   return "chunk " + std::to_string(chunk) + ", enemy " + std::to_string(index);
 }
 
+void Report(const Cutscene& c, CutscenePhase phase) { LevelController::cutsceneChanged.Raise(c.cutscene.Get(), phase); }
+
 }  // namespace
+
+const char* ToString(CutscenePhase phase) {
+  switch (phase) {
+    case CutscenePhase::Start: return "start";
+    case CutscenePhase::Skip: return "skip";
+    case CutscenePhase::End: return "end";
+  }
+  return "?";
+}
 
 void LevelController::Awake() {
   _instance.Claim(this);
@@ -65,6 +76,7 @@ void LevelController::CheckForStartingCutScene() {
   if (engine::GameObject* object = first.cutscene.Get()) object->SetActive(true);
   SwitchMainCameraToPerspective();
   startingCutScenePending = true;
+  Report(first, CutscenePhase::Start);
   StartCoroutine(SpawnAfterStartingCutScene(first.Duration()));
 }
 
@@ -72,6 +84,9 @@ engine::Routine LevelController::SpawnAfterStartingCutScene(float duration) {
   co_await engine::Wait(duration);
   if (startingCutScenePending && !isSkipedCutScene) {
     startingCutScenePending = false;
+    if (CinematicController* cinematics = _cinematicController.Get(); cinematics && !cinematics->Cutscenes.empty()) {
+      Report(cinematics->Cutscenes.front(), CutscenePhase::End);
+    }
     ChunkSpawner(0);
   }
 }
@@ -83,12 +98,16 @@ void LevelController::SkipCutScene() {
     engine::GameObject* object = c.cutscene.Get();
     if (object == nullptr || !object->activeSelf()) continue;
     switch (c.CinematicState) {
-      case TriggerState::End: object->SetActive(false); break;
+      case TriggerState::End:
+        object->SetActive(false);
+        Report(c, CutscenePhase::Skip);
+        break;
       case TriggerState::Start:
         object->SetActive(false);
         // A starting cutscene that already ran its length has spawned its chunk.
         if (startingCutScenePending) {
           startingCutScenePending = false;
+          Report(c, CutscenePhase::Skip);
           ChunkSpawner(0);
         }
         isSkipedCutScene = true;
@@ -107,8 +126,21 @@ void LevelController::CheckForEndingCutScene() {
     SwitchMainCameraToPerspective();
     if (engine::GameObject* object = c.cutscene.Get()) object->SetActive(true);
     _currentEndingCutSceneIndex = static_cast<int>(i);
+    Report(c, CutscenePhase::Start);
     Invoke("GameWin", c.Duration());
     return;
+  }
+}
+
+void LevelController::GameWin() {
+  CinematicController* cinematics = _cinematicController.Get();
+  if (cinematics == nullptr || _currentEndingCutSceneIndex < 0 ||
+      _currentEndingCutSceneIndex >= static_cast<int>(cinematics->Cutscenes.size()))
+    return;
+  const Cutscene& c = cinematics->Cutscenes[static_cast<size_t>(_currentEndingCutSceneIndex)];
+  // A skip has reported it already.
+  if (const engine::GameObject* object = c.cutscene.Get(); object != nullptr && object->activeSelf()) {
+    Report(c, CutscenePhase::End);
   }
 }
 
@@ -232,6 +264,7 @@ void LevelController::EnemySpawn() {
   }
   engine::Log::Info("LevelController: wave " + std::to_string(c) + " spawned " + std::to_string(created) + " units, " +
                     std::to_string(countedAlive.size()) + " counted");
+  waveSpawned.Raise(c, created, static_cast<int>(countedAlive.size()));
 }
 
 void LevelController::AssignSoldierStates(EnemyAI& soldier, Enemies& record) {

@@ -26,6 +26,10 @@ class EnemyManager;
 class Enemies;
 class LevelData;
 
+// What happened to a cutscene, as LevelController::cutsceneChanged reports it.
+enum class CutscenePhase { Start, Skip, End };
+const char* ToString(CutscenePhase phase);
+
 class LevelController : public engine::Behaviour {
 public:
   using TankControllerDependenciesDelegate = engine::Event<engine::Transform*>;
@@ -54,7 +58,7 @@ public:
   // Plays the first ending cutscene and runs GameWin by name when it is over.
   void CheckForEndingCutScene();
   // The end of the ending cutscene; the level is won by its kills, not here.
-  void GameWin() {}
+  void GameWin();
   // A unit's death report: the chunk's last counted death spawns the next chunk.
   void CheckPrioritykill(int index, bool Countable);
   // The player's start for the control-type set-up.
@@ -86,6 +90,11 @@ public:
   static inline TankControllerDependenciesDelegate SetPlayerTankPath;  // not raised
   // Raised with each spawned chunk's drone camera radius [m].
   static inline DroneControllerDependenciesDelegate SetPlayerDroneClampCamera;
+  // The headless event log listens to these two. A cutscene's object and what happened to it: a
+  // skipped one never reports its end.
+  static inline engine::Event<const engine::GameObject*, CutscenePhase> cutsceneChanged;
+  // A chunk was spawned: its index, the units created and how many of them count.
+  static inline engine::Event<int, int, int> waveSpawned;
   bool isSkipedCutScene = false;
   int currentChunkIndex = 0;  // the next chunk to spawn; only grows
   int killIndex = 0;          // counted deaths of the current chunk

@@ -298,7 +298,10 @@ void EnemyAI::OnDeath() {
   if (GameplayController* gameplay = GameplayController::instance()) gameplay->EnemyKilled();
 }
 
-void EnemyAI::CheckPrioritykill() { EnemyManager::CheckPrioritykillDelegates.Raise(EnemyID, Countable); }
+void EnemyAI::CheckPrioritykill() {
+  EnemyManager::killReported.Raise(&gameObject(), EnemyID, Countable);
+  EnemyManager::CheckPrioritykillDelegates.Raise(EnemyID, Countable);
+}
 
 void EnemyAI::RemoveFromList() {
   DroneEnemyAIManager* registry = droneEnemyAiManagerInstance.Get();

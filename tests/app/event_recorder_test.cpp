@@ -6,7 +6,10 @@
 
 #include "engine/base/log.h"
 #include "game/core/data_controller.h"
+#include "game/core/enemy_manager.h"
 #include "game/core/game_controller.h"
+#include "game/core/game_win_controller.h"
+#include "game/core/level_controller.h"
 #include "game/game_types.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
@@ -82,6 +85,35 @@ TEST_F(EventRecorderTest, RecordsScenesStatusFlowAnalyticsPreferencesAndLogLines
                          R"({"t":0.020,"type":"log","level":"error","text":"something broke"})",
                      }));
   EXPECT_EQ(next.events, std::vector<std::string>{"Mode_4_Level_1_Started"});
+}
+
+// Kills name the unit by its path from the root, as scripts do; a report without an object has "".
+TEST_F(EventRecorderTest, RecordsKillsRewardsCutscenesAndWaves) {
+  engine::GameObject& place = world.CreateObject("Wave0");
+  engine::GameObject& unit = world.CreateObject("SoldierRifle");
+  unit.transform().SetParent(&place.transform());
+  engine::GameObject& intro = world.CreateObject("Intro");
+  {
+    app::EventRecorder recorder(log, world, prefs);
+    game::LevelController::cutsceneChanged.Raise(&intro, game::CutscenePhase::Start);
+    game::LevelController::cutsceneChanged.Raise(&intro, game::CutscenePhase::Skip);
+    game::LevelController::cutsceneChanged.Raise(&intro, game::CutscenePhase::End);
+    game::LevelController::waveSpawned.Raise(0, 3, 2);
+    game::EnemyManager::killReported.Raise(&unit, 4, true);
+    game::EnemyManager::killReported.Raise(nullptr, 0, false);
+    game::GameWinController::rewardPaid.Raise(100, 200);
+  }
+  game::GameWinController::rewardPaid.Raise(200, 300);
+
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         R"({"t":0.000,"type":"cutscene","name":"Intro","phase":"start"})",
+                         R"({"t":0.000,"type":"cutscene","name":"Intro","phase":"skip"})",
+                         R"({"t":0.000,"type":"cutscene","name":"Intro","phase":"end"})",
+                         R"({"t":0.000,"type":"wave","index":0,"units":3,"counted":2})",
+                         R"({"t":0.000,"type":"kill","object":"Wave0/SoldierRifle","enemy":4,"countable":true})",
+                         R"({"t":0.000,"type":"kill","object":"","enemy":0,"countable":false})",
+                         R"({"t":0.000,"type":"reward","before":100,"after":200})",
+                     }));
 }
 
 }  // namespace

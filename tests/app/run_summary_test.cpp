@@ -16,9 +16,14 @@ TEST(RunSummaryTest, CountsWhatHappenedFromTheEvents) {
   event("status", {{"status", "INGAME"}});
   event("game_started");
   event("analytics", {{"name", "Mode_4_Level_1_Started"}});
+  event("cutscene", {{"name", "Intro"}, {"phase", "start"}});
+  event("cutscene", {{"name", "Intro"}, {"phase", "skip"}});
+  event("wave", {{"index", 0}});
   event("kill");
+  event("wave", {{"index", 1}});
   event("kill");
   event("win");
+  event("reward", {{"before", 100}, {"after", 200}});
   event("status", {{"status", "GAMEOVER"}});
   event("game_ended");
   event("pref_write", {{"key", "coins"}, {"value", 100}});
@@ -33,6 +38,8 @@ TEST(RunSummaryTest, CountsWhatHappenedFromTheEvents) {
             "status changes: INGAME, GAMEOVER\n"
             "game events: started 1, paused 0, resumed 0, ended 1, restarted 0\n"
             "kills: 2, wins: 1, fails: 0\n"
+            "waves: 2, cutscenes: started 1, skipped 1, ended 0\n"
+            "rewards: 1, coins 100 -> 200\n"
             "analytics events: Mode_4_Level_1_Started\n"
             "errors: 7\n"
             "  error 0\n  error 1\n  error 2\n  error 3\n  error 4\n"
@@ -45,6 +52,7 @@ TEST(RunSummaryTest, AQuietRunSaysNone) {
   EXPECT_NE(out.str().find("scenes loaded: none\n"), std::string::npos);
   EXPECT_NE(out.str().find("analytics events: none\n"), std::string::npos);
   EXPECT_NE(out.str().find("errors: 0\n"), std::string::npos);
+  EXPECT_NE(out.str().find("rewards: 0\n"), std::string::npos);
 }
 
 }  // namespace

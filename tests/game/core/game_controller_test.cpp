@@ -88,7 +88,12 @@ TEST_F(GameControllerTest, WinSetsGameOverPaysUnlocksAndReports) {
   EventCounter<> ended(GameController::gameEnded);
   EventCounter<> won(GameController::gameWon);
   EventCounter<> failed(GameController::gameFailed);
+  std::vector<std::pair<int, int>> rewards;
+  const engine::SubscriptionId rewardId = game::GameWinController::rewardPaid.Subscribe(
+      [&](int before, int after) { rewards.emplace_back(before, after); });
   controller().displayGameWin();
+  game::GameWinController::rewardPaid.Unsubscribe(rewardId);
+  EXPECT_EQ(rewards, (std::vector<std::pair<int, int>>{{100, 200}}));
   EXPECT_EQ(static_cast<int>(GameController::gameStatus()), 4);  // GAMEOVER, never GAMEWIN
   EXPECT_EQ(ended.count, 1);
   EXPECT_EQ(won.count, 1);

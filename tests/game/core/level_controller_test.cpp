@@ -51,6 +51,17 @@ protected:
     cameraObject.tag = "MainCamera";
     camera = &cameraObject.AddComponent<engine::Camera>();
     camera->orthographic = true;
+    cutsceneId = LevelController::cutsceneChanged.Subscribe([this](const GameObject* c, game::CutscenePhase phase) {
+      reports.push_back(c->name + " " + game::ToString(phase));
+    });
+    waveId = LevelController::waveSpawned.Subscribe([this](int index, int units, int counted) {
+      reports.push_back("wave " + std::to_string(index) + ": " + std::to_string(units) + " units, " +
+                        std::to_string(counted) + " counted");
+    });
+  }
+  ~LevelControllerTest() override {
+    LevelController::waveSpawned.Unsubscribe(waveId);
+    LevelController::cutsceneChanged.Unsubscribe(cutsceneId);
   }
 
   GameObject& UnitTemplate(const std::string& name) {
@@ -139,6 +150,9 @@ protected:
   std::vector<game::ChunkEnemyPosition> placements;
   game::CinematicController* cinematics = nullptr;
   engine::Camera* camera = nullptr;
+  // What the controller reported of its cutscenes and waves, in order.
+  std::vector<std::string> reports;
+  engine::SubscriptionId cutsceneId, waveId;
 };
 
 // Two counted soldiers in the first chunk and one in the second.
@@ -173,11 +187,14 @@ TEST_F(LevelStartTest, ATwelveSecondStartingCutSceneSpawnsTheFirstChunkWhenItEnd
   StepSeconds(0.3);
   EXPECT_EQ(Units(), 2u);
   EXPECT_EQ(level.currentChunkIndex, 1);
+  const std::vector<std::string> played{"Cutscene0 start", "Cutscene0 end", "wave 0: 2 units, 2 counted"};
+  EXPECT_EQ(reports, played);
   // Skipping a cutscene that has run its length only puts it away.
   level.SkipCutScene();
   EXPECT_FALSE(cutscene.activeSelf());
   EXPECT_EQ(Units(), 2u);
   EXPECT_EQ(level.currentChunkIndex, 1);
+  EXPECT_EQ(reports, played);
 }
 
 TEST_F(LevelStartTest, ASkipAtThreeSecondsSpawnsAtOnceAndNothingMoreWhenTheCutSceneWouldEnd) {
@@ -194,6 +211,8 @@ TEST_F(LevelStartTest, ASkipAtThreeSecondsSpawnsAtOnceAndNothingMoreWhenTheCutSc
   StepSeconds(10.0);
   EXPECT_EQ(Units(), 2u);
   EXPECT_EQ(level.currentChunkIndex, 1);
+  // A skipped cutscene never reports its end.
+  EXPECT_EQ(reports, (std::vector<std::string>{"Cutscene0 start", "Cutscene0 skip", "wave 0: 2 units, 2 counted"}));
 }
 
 TEST_F(LevelStartTest, AFirstCutSceneThatIsNotAStartOneSpawnsAtOnce) {
@@ -221,9 +240,24 @@ TEST_F(LevelStartTest, TheEndingCutScenePlaysTheFirstEndOneAndRunsGameWinWhenItE
   EXPECT_TRUE(level.IsInvoking("GameWin"));
   StepSeconds(0.2);
   EXPECT_FALSE(level.IsInvoking("GameWin"));
+  EXPECT_EQ(reports.back(), "Cutscene1 end");
+  reports.clear();
   level.SkipCutScene();
   EXPECT_FALSE(ending.activeSelf());
   EXPECT_EQ(level.currentChunkIndex, 1);  // skipping an ending cutscene spawns nothing
+}
+
+TEST_F(LevelStartTest, AnEndingCutSceneSkippedWhilePlayingReportsNoEnd) {
+  GameObject& ending = AddCutscene(TriggerState::End, 4.0f);
+  LevelController& level = MakeController();
+  StepSeconds(0.6);
+  reports.clear();
+  level.CheckForEndingCutScene();
+  StepSeconds(1.0);
+  level.SkipCutScene();
+  EXPECT_FALSE(ending.activeSelf());
+  StepSeconds(4.0);
+  EXPECT_EQ(reports, (std::vector<std::string>{"Cutscene0 start", "Cutscene0 skip"}));
 }
 
 TEST_F(LevelStartTest, CreationEmptiesTheObjectiveListOfAnEarlierRun) {
@@ -429,6 +463,7 @@ TEST_F(ChunkAdvanceTest, TheNextChunkSpawnsOnTheLastCountedDeathOfTheCurrentOne)
   EXPECT_EQ(level.killIndex, 0);
   EXPECT_EQ(radii, (std::vector<float>{35.0f, 50.0f}));
   EXPECT_EQ(UnitAt(1, 0)->EnemyID, 4);
+  EXPECT_EQ(reports, (std::vector<std::string>{"wave 0: 3 units, 2 counted", "wave 1: 1 units, 1 counted"}));
 
   Died(4, true);  // the last chunk ends the waves
   EXPECT_EQ(level.currentChunkIndex, 2);

@@ -43,8 +43,15 @@ protected:
     world.CreateObject("Gameplay").AddComponent<game::GameplayController>();
     priorityReports = game::EnemyManager::CheckPrioritykillDelegates.Subscribe(
         std::function<void(int, bool)>([this](int id, bool countable) { reports.emplace_back(id, countable); }));
+    // The named report comes first, so a listener has the unit before the wave moves on.
+    killReports = game::EnemyManager::killReported.Subscribe([this](const GameObject* unit, int id, bool) {
+      killedUnits.push_back(unit->name + " " + std::to_string(id) + " before " + std::to_string(reports.size()));
+    });
   }
-  ~EnemyDamageTest() override { game::EnemyManager::CheckPrioritykillDelegates.Unsubscribe(priorityReports); }
+  ~EnemyDamageTest() override {
+    game::EnemyManager::killReported.Unsubscribe(killReports);
+    game::EnemyManager::CheckPrioritykillDelegates.Unsubscribe(priorityReports);
+  }
   // Kills counted by the level's GameplayController.
   static int Kills() { return game::GameplayController::enemiesKilled; }
 
@@ -78,6 +85,8 @@ protected:
 
   std::map<Part, Collider*> boxes;
   std::vector<std::pair<int, bool>> reports;  // death reports: (EnemyID, Countable)
+  std::vector<std::string> killedUnits;       // named reports: "<object> <EnemyID> before <reports>"
+  engine::SubscriptionId killReports;
   engine::SubscriptionId priorityReports;
 };
 
@@ -204,6 +213,7 @@ TEST_F(EnemyDamageTest, TheDeathSequence) {
   EXPECT_FALSE(soldier.IsFire);
   EXPECT_TRUE(registry.listOfEnemyAiAgents.empty());
   EXPECT_EQ(reports, (std::vector<std::pair<int, bool>>{{7, true}}));
+  EXPECT_EQ(killedUnits, std::vector<std::string>{"Soldier 7 before 0"});
   EXPECT_EQ(Kills(), 1);
   EXPECT_FALSE(marker.HasCompassMarker());
   EXPECT_TRUE(marker.IsDestroying());
