@@ -13,6 +13,7 @@
 #include "engine/physics/physics_system.h"
 #include "game/core/application_controller.h"
 #include "game/core/data_controller.h"
+#include "game/core/level_controller.h"
 #include "game/core/level_data.h"
 #include "game/core/level_manager.h"
 #include "game/core/scene_references.h"
@@ -37,6 +38,13 @@ class LevelContentTest : public testing_support::GameFixture {
 protected:
   LevelContentTest() { source.Install(world); }
 
+  // The intro plays 0.5 s after the start; a skip brings the first wave at once.
+  void SkipIntro() {
+    StepSeconds(0.6);
+    ASSERT_NE(game::LevelController::Instance(), nullptr);
+    game::LevelController::Instance()->SkipCutScene();
+  }
+
   engine::ContentLibrary library{testing_support::GameContentRoot()};
   engine::ContentSceneSource source{library};
   // The systems a level runs on, as in the game.
@@ -54,7 +62,7 @@ TEST_F(LevelContentTest, EveryFileValidates) {
                                       "DroneController", "TruckController"}));
 }
 
-TEST_F(LevelContentTest, DroneLevelZeroFlysTheSceneDroneOverFiveSoldiers) {
+TEST_F(LevelContentTest, DroneLevelZeroFlysTheSceneDroneOverTwoWavesOfFiveSoldiers) {
   Play(game::Modes::Drone, 0);
   ASSERT_NE(world.GetSceneByName("DroneController"), nullptr);
   GameObject* drone = world.Find("Drone");
@@ -62,15 +70,29 @@ TEST_F(LevelContentTest, DroneLevelZeroFlysTheSceneDroneOverFiveSoldiers) {
   EXPECT_EQ(Player(), drone);
   EXPECT_EQ(Tagged("Player").size(), 1u);
   EXPECT_TRUE(Near(drone->transform().Position(), engine::Vec3(0.0f, 60.0f, -45.0f), 1e-3f));
+  EXPECT_TRUE(Tagged("Enemy").empty());  // the table places none: the waves bring them
 
+  SkipIntro();
   const std::vector<GameObject*> soldiers = Tagged("Enemy");
-  ASSERT_EQ(soldiers.size(), 5u);  // also the number of kills that wins the level
-  const game::Levels* level = game::LevelManager::instance()->FindLevel(3, 0);
-  for (size_t i = 0; i < soldiers.size(); ++i) {
-    EXPECT_EQ(soldiers[i]->layer, 15);
-    EXPECT_GE(CountTree(*soldiers[i]), 20);
-    EXPECT_TRUE(Near(soldiers[i]->transform().Position(), level->enemyPositions[i]->transform().Position(), 1e-4f));
+  ASSERT_EQ(soldiers.size(), 3u);
+  for (const GameObject* soldier : soldiers) {
+    EXPECT_EQ(soldier->layer, 15);
+    EXPECT_GE(CountTree(*soldier), 20);
+    EXPECT_EQ(soldier->transform().Parent()->Parent()->Owner().name, "Wave1");
   }
+  const auto* sentry = world.Find("Wave1/Sentry/SoldierRifle")->GetComponent<game::EnemyAI>();
+  EXPECT_EQ(sentry->patrolBehaviour.patrolPath.size(), 3u);
+
+  // The kills that win the level are the counted units of both waves.
+  const game::Levels* level = game::LevelManager::instance()->FindLevel(3, 0);
+  const game::LevelData* data = game::LevelController::Instance()->_LevelData.Get();
+  ASSERT_NE(data, nullptr);
+  size_t counted = 0;
+  for (const game::LevelChunk& chunk : data->chunk) {
+    for (const auto& record : chunk.enemies) counted += record->Countable ? 1 : 0;
+  }
+  EXPECT_EQ(counted, 5u);
+  EXPECT_EQ(level->enemiesPrefabs.size(), counted);
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
@@ -108,6 +130,7 @@ bool NearMissEnabled(const GameObject& soldier) {
 
 TEST_F(LevelContentTest, ADroneLevelsSoldiersRunUnderDroneRules) {
   Play(game::Modes::Drone, 0);
+  SkipIntro();
   const std::vector<GameObject*> soldiers = Tagged("Enemy");
   ASSERT_FALSE(soldiers.empty());
   for (const GameObject* soldier : soldiers) EXPECT_FALSE(NearMissEnabled(*soldier)) << soldier->name;
@@ -140,10 +163,11 @@ TEST_F(LevelContentTest, LoadedLevelDataAllowsEveryWeaponAndNamesItsEnemyRecords
   EXPECT_TRUE(data.CanUseGriffinMissile);
   EXPECT_TRUE(data.CanUseHomingMissile);
   EXPECT_EQ(data.controlType, game::ControlType::Drone);
-  ASSERT_EQ(data.chunk.size(), 1u);
+  ASSERT_EQ(data.chunk.size(), 2u);
   ASSERT_EQ(data.chunk[0].enemies.size(), 3u);
+  ASSERT_EQ(data.chunk[1].enemies.size(), 2u);
   EXPECT_EQ(data.chunk[0].enemies[2]->EnemySoldierType, game::EnemySoldierType::RpgSoldier);
-  EXPECT_EQ(data.chunk[0].enemies[0].Get(), data.chunk[0].enemies[1].Get());  // one record serves both
+  EXPECT_EQ(data.chunk[0].enemies[0].Get(), data.chunk[1].enemies[0].Get());  // one record serves both waves
   data._ObjectiveEnemieses.resize(1);
   data.DataRecovery();
   EXPECT_TRUE(data._ObjectiveEnemieses.empty());
