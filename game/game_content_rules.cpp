@@ -5,6 +5,8 @@
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "game/core/level_controller.h"
+#include "game/core/level_data.h"
 #include "game/core/level_manager.h"
 #include "game/core/modes.h"
 #include "game/enemies/enemy_ai.h"
@@ -27,6 +29,42 @@ void CheckSoldier(engine::AuthoredComponent& site) {
   }
 }
 
+// The counted units a level controller's waves create: counted records that have a placement.
+int CountedUnits(const LevelController& level) {
+  const LevelData* data = level._LevelData.Get();
+  if (data == nullptr) return 0;
+  int counted = 0;
+  for (size_t c = 0; c < data->chunk.size() && c < level.ChunkEnemyPositions.size(); ++c) {
+    const auto& records = data->chunk[c].enemies;
+    const size_t placed = level.ChunkEnemyPositions[c].EnemyInfos.size();
+    for (size_t i = 0; i < records.size() && i < placed; ++i) counted += records[i] && records[i]->Countable ? 1 : 0;
+  }
+  return counted;
+}
+
+// A wave level is won by kills: the kill that equals the entry's enemiesPrefabs count wins it, so
+// that count must be the number of counted units its waves create.
+void CheckKillTarget(engine::AuthoredComponent& site, const std::string& entry, const Levels& level) {
+  const std::string_view scene = SceneName(level.levelScene);
+  for (engine::GameObject* root : site.SceneRoots(scene)) {
+    std::vector<LevelController*> controllers;
+    root->GetComponentsInChildren(controllers, /*includeInactive=*/true);
+    for (const LevelController* controller : controllers) {
+      if (!controller->_LevelData) continue;  // no waves
+      const int target = static_cast<int>(level.enemiesPrefabs.size());
+      const int counted = CountedUnits(*controller);
+      if (target == counted) continue;
+      site.Warning(entry + "/enemiesPrefabs",
+                   "lists " + std::to_string(target) + " enemiesPrefabs, but the waves of " + std::string(scene) +
+                       " ('" + controller->gameObject().name + "') hold " + std::to_string(counted) +
+                       " counted units; " +
+                       (target > counted || target == 0
+                            ? std::string("the kills never reach the target, so the level cannot be won")
+                            : "the level is won at kill " + std::to_string(target) + ", before its waves are cleared"));
+    }
+  }
+}
+
 void CheckLevelTable(engine::AuthoredComponent& site) {
   const auto& manager = static_cast<const LevelManager&>(site.component());
   for (size_t mode = 0; mode < manager.modesLevels.size(); ++mode) {
@@ -41,6 +79,8 @@ void CheckLevelTable(engine::AuthoredComponent& site) {
                    "levelScene " + std::string(SceneName(scene)) +
                        " is not a control-type scene (TankController, ArtilleryController, DroneController or "
                        "TruckController)");
+      } else {
+        CheckKillTarget(site, entry, levels[level]);
       }
     }
   }

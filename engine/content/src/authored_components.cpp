@@ -9,8 +9,13 @@ namespace {
 class AuthoredSite final : public AuthoredComponent {
 public:
   AuthoredSite(const Component& c, const Json* givenFields, const std::string& displayFile, std::string recordPointer,
-               ContentErrors& sink)
-      : self(c), fields(givenFields), file(displayFile), pointer(std::move(recordPointer)), errors(sink) {}
+               const SceneRootLookup& sceneRoots, ContentErrors& sink)
+      : self(c),
+        fields(givenFields),
+        file(displayFile),
+        pointer(std::move(recordPointer)),
+        scenes(sceneRoots),
+        errors(sink) {}
 
   const Component& component() const override { return self; }
 
@@ -28,6 +33,7 @@ public:
   void Warning(std::string_view fieldPointer, std::string message) override {
     Report(fieldPointer, std::move(message), true);
   }
+  std::span<GameObject* const> SceneRoots(std::string_view name) const override { return scenes(name); }
 
 private:
   void Report(std::string_view fieldPointer, std::string message, bool warning) {
@@ -39,6 +45,7 @@ private:
   const Json* fields;  // the record's "fields"; nullptr when it gives none
   const std::string& file;
   std::string pointer;
+  const SceneRootLookup& scenes;
   ContentErrors& errors;
 };
 
@@ -50,7 +57,8 @@ const Json* Member(const Json& record, const char* key) {
 }  // namespace
 
 void CheckAuthoredObject(std::span<const ContentRule> rules, const std::string& file, const Json& record,
-                         const std::string& pointer, const GameObject& object, ContentErrors& errors) {
+                         const std::string& pointer, const GameObject& object, const SceneRootLookup& scenes,
+                         ContentErrors& errors) {
   // An instance's components were authored in its template's file.
   if (!record.is_object() || record.contains("template")) return;
   // A load without faults made one component per record and one child per child record, in order.
@@ -62,7 +70,7 @@ void CheckAuthoredObject(std::span<const ContentRule> rules, const std::string& 
       const Json* fields = Member((*components)[i], "fields");
       for (const ContentRule& rule : rules) {
         if (rule.componentType != component.Type().name) continue;
-        AuthoredSite site(component, fields, file, at, errors);
+        AuthoredSite site(component, fields, file, at, scenes, errors);
         rule.check(site);
       }
     }
@@ -71,7 +79,7 @@ void CheckAuthoredObject(std::span<const ContentRule> rules, const std::string& 
     const auto& made = object.transform().Children();
     for (size_t i = 0; i < children->size() && i < made.size(); ++i) {
       CheckAuthoredObject(rules, file, (*children)[i], PointerTo(PointerTo(pointer, "children"), i), made[i]->Owner(),
-                          errors);
+                          scenes, errors);
     }
   }
 }

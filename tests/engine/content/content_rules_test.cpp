@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/content/validate_content.h"
+#include "engine/core/game_object.h"
 #include "tests/engine/content/content_files.h"
 #include "tests/engine/content/content_test_types.h"
 #include "tests/support/temp_dir.h"
@@ -37,16 +38,40 @@ TEST(ContentRulesTest, RulesSeeEachAuthoredComponentOnceAndReportWhereItIs) {
   const engine::ContentErrors errors = engine::ValidateContent(dir.Path(), kHealthRules);
   std::vector<std::string> lines;
   for (const auto& e : errors) lines.push_back(e.ToString().substr(dir.Path().generic_string().size() + 1));
+  // The rules run once everything has loaded: their findings follow the load faults.
   EXPECT_EQ(lines, (std::vector<std::string>{
+                       "scenes/Broken.json: /objects/0/components/0/fields/armour: expected a number, got \"x\"",
                        "templates/T.json: /children/0/components/0: warning: leaves out hitPoints",
                        "templates/T.json: /children/0/components/0/fields/armour: armour below 0",
-                       "scenes/Broken.json: /objects/0/components/0/fields/armour: expected a number, got \"x\"",
                        "scenes/S.json: /objects/2/children/0/components/0: warning: leaves out hitPoints",
                    }));
   ASSERT_EQ(errors.size(), 4u);
-  EXPECT_TRUE(errors[0].warning);
-  EXPECT_FALSE(errors[1].warning);
+  EXPECT_FALSE(errors[0].warning);
+  EXPECT_TRUE(errors[1].warning);
+  EXPECT_FALSE(errors[2].warning);
   EXPECT_TRUE(errors[3].warning);
+}
+
+// A rule may look into another file's scene: every scene that loaded cleanly, wherever it comes
+// in the order; a scene with faults or of another name has no roots.
+TEST(ContentRulesTest, RulesSeeTheRootsOfEveryCleanScene) {
+  RegisterTypes();
+  engine::TempDir dir;
+  WriteContent(dir.Path(), "build.json", R"({"scenes": ["A", "Z", "Broken"]})");
+  WriteContent(dir.Path(), "scenes/A.json", R"({"objects": [{"name": "Table", "components": [{"type": "Mover"}]}]})");
+  WriteContent(dir.Path(), "scenes/Z.json", R"({"objects": [{"name": "Z1"}, {"name": "Z2"}]})");
+  WriteContent(dir.Path(), "scenes/Broken.json", R"({"objects": [{"name": "B", "components": [{"type": "Nope"}]}]})");
+  std::vector<std::string> seen;
+  const engine::ContentRule rules[] = {{"Mover", [&seen](engine::AuthoredComponent& site) {
+                                          for (const char* scene : {"Z", "Broken", "Missing", "A"}) {
+                                            std::string names = std::string(scene) + ":";
+                                            for (const engine::GameObject* root : site.SceneRoots(scene))
+                                              names += " " + root->name;
+                                            seen.push_back(names);
+                                          }
+                                        }}};
+  engine::ValidateContent(dir.Path(), rules);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Z: Z1 Z2", "Broken:", "Missing:", "A: Table"}));
 }
 
 TEST(ContentRulesTest, WithoutRulesCleanContentHasNoFaults) {

@@ -70,4 +70,43 @@ TEST_F(GameContentRulesTest, LevelEntriesNameAControlTypeSceneAndLeavingItOutIsW
   EXPECT_TRUE(faults[1].warning);
 }
 
+// The waves of DroneController create three counted units: two of the first chunk's three records
+// count, and the second chunk places one of its two. The tank scene has no waves, so its entry is
+// not checked.
+TEST_F(GameContentRulesTest, AWaveLevelsKillTargetDiffersFromItsCountedUnitsIsWarned) {
+  Write("build.json", R"({"scenes": ["Gameplay", "DroneController", "TankController"]})");
+  Write("templates/Unit.json", R"({"name": "Unit"})");
+  Write("assets/Counted.json", R"({"type": "Enemies", "fields": {"Countable": true}})");
+  Write("assets/Free.json", R"({"type": "Enemies", "fields": {"Countable": false}})");
+  Write("assets/Waves.json", R"({"type": "LevelData", "fields": {"chunk": [
+      {"enemies": [{"asset": "Counted"}, {"asset": "Free"}, {"asset": "Counted"}]},
+      {"enemies": [{"asset": "Counted"}, {"asset": "Counted"}]}]}})");
+  Write("scenes/DroneController.json", R"({"objects": [{"name": "P0"}, {"name": "P1"}, {"name": "P2"},
+      {"name": "Level", "components": [{"type": "LevelController", "fields": {"_LevelData": {"asset": "Waves"},
+        "ChunkEnemyPositions": [
+          {"EnemyInfos": [{"enemyPosition": "P0"}, {"enemyPosition": "P1"}, {"enemyPosition": "P2"}]},
+          {"EnemyInfos": [{"enemyPosition": "P0"}]}]}}]}]})");
+  Write("scenes/TankController.json",
+        R"({"objects": [{"name": "Level", "components": [{"type": "LevelController"}]}]})");
+  auto entry = [](const char* scene, int prefabs) {
+    std::string list;
+    for (int i = 0; i < prefabs; ++i) list += std::string(i > 0 ? ", " : "") + R"({"template": "Unit"})";
+    return std::string(R"({"levelScene": ")") + scene + R"(", "enemiesPrefabs": [)" + list + "]}";
+  };
+  Write("scenes/Gameplay.json", R"({"objects": [{"name": "LevelManager", "components": [{"type": "LevelManager",
+      "fields": {"modesLevels": [{"levels": [)" +
+                                    entry("DroneController", 3) + ", " + entry("DroneController", 2) + ", " +
+                                    entry("DroneController", 4) + ", " + entry("DroneController", 0) + ", " +
+                                    entry("TankController", 1) + "]}]}}]}]}");
+  const std::string at = "scenes/Gameplay.json: /objects/0/components/0/fields/modesLevels/0/levels/";
+  const std::string waves = " enemiesPrefabs, but the waves of DroneController ('Level') hold 3 counted units; ";
+  const std::string never = "the kills never reach the target, so the level cannot be won";
+  EXPECT_EQ(Validate(), (std::vector<std::string>{
+                            at + "1/enemiesPrefabs: warning: lists 2" + waves +
+                                "the level is won at kill 2, before its waves are cleared",
+                            at + "2/enemiesPrefabs: warning: lists 4" + waves + never,
+                            at + "3/enemiesPrefabs: warning: lists 0" + waves + never,
+                        }));
+}
+
 }  // namespace

@@ -1,16 +1,19 @@
 #pragma once
 // Rules the game adds to content validation: what its own components mean, beyond what reading
 // the files checks (types, names, references). `kestrel validate` runs them once everything has
-// loaded, on each component authored in a file that loaded without faults: the components of the
+// loaded (so their findings follow the load faults), on each component authored in a file that
+// loaded without faults: the components of the
 // plain objects of scenes and templates (an instance's components are its template's, and are
 // checked in the template's file).
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
 class Component;
+class GameObject;
 
 // One component as its file gives it, and where a rule reports about it.
 class AuthoredComponent {
@@ -25,6 +28,10 @@ public:
   // fail validation; warnings are reported and do not.
   virtual void Error(std::string_view fieldPointer, std::string message) = 0;
   virtual void Warning(std::string_view fieldPointer, std::string message) = 0;
+  // The root objects of the scene `name` as validation built it, for rules that relate one file
+  // to another (a level table to the scenes it names); empty when no scene of that name loaded
+  // without faults.
+  virtual std::span<GameObject* const> SceneRoots(std::string_view name) const = 0;
 };
 
 struct ContentRule {
