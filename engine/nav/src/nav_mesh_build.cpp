@@ -310,8 +310,9 @@ NavMeshResult NavMesh::Build(std::span<const Vec3> vertices, std::span<const int
 
   const Level level = MakeLevel(vertices, indices, settings);
   if ((level.boundsMax[1] - level.boundsMin[1]) / settings.cellHeight > static_cast<float>(RC_SPAN_MAX_HEIGHT)) {
-    return {NavMeshCode::InvalidSettings, "the level is too tall for cellHeight " + std::to_string(settings.cellHeight),
-            std::nullopt};
+    return {
+        {NavMeshCode::InvalidSettings, "the level is too tall for cellHeight " + std::to_string(settings.cellHeight)},
+        std::nullopt};
   }
   std::vector<TileResult> tiles = BuildTiles(level, settings.buildThreads);
 
@@ -324,9 +325,8 @@ NavMeshResult NavMesh::Build(std::span<const Vec3> vertices, std::span<const int
 
   const int tileCount = level.tilesX * level.tilesZ;
   if (ReferenceBits(tileCount) + ReferenceBits(maxPolygons) > kMaxReferenceBits) {
-    return {NavMeshCode::BuildFailed,
-            std::to_string(tileCount) + " tiles of up to " + std::to_string(maxPolygons) +
-                " polygons overflow the polygon references; change tileSize",
+    return {{NavMeshCode::BuildFailed, std::to_string(tileCount) + " tiles of up to " + std::to_string(maxPolygons) +
+                                           " polygons overflow the polygon references; change tileSize"},
             std::nullopt};
   }
   dtNavMeshParams params{};

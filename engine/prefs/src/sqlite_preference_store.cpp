@@ -136,8 +136,8 @@ struct SqlitePreferenceStore::Db {
 
   // Opens the file, checks (or on a new file writes) the schema, prepares the statements and
   // reads every value into the store. Nothing is written to a file that turns out bad.
-  Fault Connect(const std::filesystem::path& path, SqlitePreferenceStore& store) {
-    int code = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Fault Connect(const std::filesystem::path& file, SqlitePreferenceStore& target) {
+    int code = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) return SqliteFault(code, "cannot open it");
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     if (Fault fault = CheckSchema(); fault.kind != Fault::Kind::None) return fault;
@@ -146,14 +146,14 @@ struct SqlitePreferenceStore::Db {
     code = QueryText(handle, "PRAGMA journal_mode = WAL", &mode);
     if (code != SQLITE_OK) return SqliteFault(code, "cannot set the journal mode");
     if (mode != "wal") {
-      Log::Warning("preferences " + path.string() + ": journal mode stays " + mode + " (no WAL here)");
+      Log::Warning("preferences " + file.string() + ": journal mode stays " + mode + " (no WAL here)");
     }
     // With WAL, a commit is safe from a crash of the game; only a power cut may lose the last one.
     code = sqlite3_exec(handle, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return SqliteFault(code, "cannot set synchronous mode");
 
     if (Fault fault = Prepare(); fault.kind != Fault::Kind::None) return fault;
-    return LoadInto(store);
+    return LoadInto(target);
   }
 
 private:
@@ -219,18 +219,18 @@ private:
     return {};
   }
 
-  Fault LoadInto(SqlitePreferenceStore& store) {
+  Fault LoadInto(SqlitePreferenceStore& target) {
     sqlite3_stmt* select = nullptr;
     int code = sqlite3_prepare_v2(handle, "SELECT key, value FROM prefs", -1, &select, nullptr);
     if (code == SQLITE_OK) {
       while ((code = sqlite3_step(select)) == SQLITE_ROW) {
         std::string key(ColumnText(select, 0));
         switch (sqlite3_column_type(select, 1)) {
-          case SQLITE_INTEGER: store.Load(std::move(key), PrefValue(sqlite3_column_int(select, 1))); break;
+          case SQLITE_INTEGER: target.Load(std::move(key), PrefValue(sqlite3_column_int(select, 1))); break;
           case SQLITE_FLOAT:
-            store.Load(std::move(key), PrefValue(static_cast<float>(sqlite3_column_double(select, 1))));
+            target.Load(std::move(key), PrefValue(static_cast<float>(sqlite3_column_double(select, 1))));
             break;
-          default: store.Load(std::move(key), PrefValue(ColumnText(select, 1))); break;
+          default: target.Load(std::move(key), PrefValue(ColumnText(select, 1))); break;
         }
       }
       if (code == SQLITE_DONE) code = SQLITE_OK;
