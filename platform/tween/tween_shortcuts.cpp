@@ -21,8 +21,13 @@ Property OnTransform(engine::Transform& transform, Vec4 (*read)(const void*), vo
 template <int Axis>
 Tween LocalMoveAlong(Tweener& tweener, engine::Transform& transform, float to, float duration) {
   return tweener.To(OnTransform(
-                        transform, [](const void* t) { return Vec4(As<engine::Transform>(t).localPosition[Axis]); },
-                        [](void* t, Vec4 v) { As<engine::Transform>(t).localPosition[Axis] = v.x; }),
+                        transform, [](const void* t) { return Vec4(As<engine::Transform>(t).LocalPosition()[Axis]); },
+                        [](void* t, Vec4 v) {
+                          auto& moved = As<engine::Transform>(t);
+                          Vec3 position = moved.LocalPosition();
+                          position[Axis] = v.x;
+                          moved.SetLocalPosition(position);
+                        }),
                     Vec4(to), duration);
 }
 
@@ -37,8 +42,8 @@ Tween Move(Tweener& tweener, engine::Transform& transform, Vec3 to, float durati
 
 Tween LocalMove(Tweener& tweener, engine::Transform& transform, Vec3 to, float duration) {
   return tweener.To(OnTransform(
-                        transform, [](const void* t) { return Vec4(As<engine::Transform>(t).localPosition, 0.0f); },
-                        [](void* t, Vec4 v) { As<engine::Transform>(t).localPosition = Vec3(v); }),
+                        transform, [](const void* t) { return Vec4(As<engine::Transform>(t).LocalPosition(), 0.0f); },
+                        [](void* t, Vec4 v) { As<engine::Transform>(t).SetLocalPosition(Vec3(v)); }),
                     Vec4(to, 0.0f), duration);
 }
 
@@ -52,8 +57,8 @@ Tween LocalMoveY(Tweener& tweener, engine::Transform& transform, float to, float
 
 Tween Scale(Tweener& tweener, engine::Transform& transform, Vec3 to, float duration) {
   return tweener.To(OnTransform(
-                        transform, [](const void* t) { return Vec4(As<engine::Transform>(t).localScale, 0.0f); },
-                        [](void* t, Vec4 v) { As<engine::Transform>(t).localScale = Vec3(v); }),
+                        transform, [](const void* t) { return Vec4(As<engine::Transform>(t).LocalScale(), 0.0f); },
+                        [](void* t, Vec4 v) { As<engine::Transform>(t).SetLocalScale(Vec3(v)); }),
                     Vec4(to, 0.0f), duration);
 }
 

@@ -260,7 +260,7 @@ void Tweener::Start(Entry& e) {
       if (!e.hasFrom) e.from = e.property.read(e.property.target);
       e.to = e.relative ? e.from + e.end : e.end;
       break;
-    case Kind::Rotate: e.baseRotation = e.transform->localRotation; break;
+    case Kind::Rotate: e.baseRotation = e.transform->LocalRotation(); break;
     case Kind::Text: e.original.assign(e.label->text); break;
     case Kind::Sequence:
     case Kind::Callback: break;
@@ -321,7 +321,7 @@ void Tweener::Apply(uint32_t index, float t, bool /*forwards*/) {
   const float p = Evaluate(e.ease, t);
   switch (e.kind) {
     case Kind::Value: e.property.write(e.property.target, e.from + (e.to - e.from) * p); break;
-    case Kind::Rotate: e.transform->localRotation = e.baseRotation * engine::Euler(e.euler * p); break;
+    case Kind::Rotate: e.transform->SetLocalRotation(e.baseRotation * engine::Euler(e.euler * p)); break;
     case Kind::Text: {
       const size_t length = e.text.size();
       const size_t shown = std::min(length, static_cast<size_t>(std::lround(static_cast<double>(p) * length)));

@@ -161,7 +161,7 @@ TEST_F(ScriptPlayerTest, ATapOnAnObjectTapsWhereTheMainCameraShowsItNow) {
   camera.tag = "MainCamera";
   camera.AddComponent<engine::Camera>();
   engine::GameObject& drone = world.CreateObject("Drone");
-  drone.transform().localPosition = {-5.0f, 0.0f, 10.0f};
+  drone.transform().SetLocalPosition({-5.0f, 0.0f, 10.0f});
   Play(R"({"t": 0, "do": "tap_object", "path": "Drone"}
 {"t": 0.02, "do": "tap_object", "path": "Drone"}
 {"t": 0.04, "do": "tap_object", "path": "Drone"})");
@@ -169,10 +169,10 @@ TEST_F(ScriptPlayerTest, ATapOnAnObjectTapsWhereTheMainCameraShowsItNow) {
   EXPECT_TRUE(button->received.empty()) << "the drone shows left of the button";
   EXPECT_LT(engine::Input::mousePosition().x, 910.0f);
   EXPECT_NEAR(engine::Input::mousePosition().y, 540.0f, 1e-3f);
-  drone.transform().localPosition = {0.0f, 0.0f, 10.0f};  // moved in front of the button
+  drone.transform().SetLocalPosition({0.0f, 0.0f, 10.0f});  // moved in front of the button
   Frames();
   EXPECT_EQ(button->received, (std::vector<std::string>{"OnPointerDown", "OnPointerUp", "OnPointerClick"}));
-  drone.transform().localPosition = {0.0f, 0.0f, -10.0f};
+  drone.transform().SetLocalPosition({0.0f, 0.0f, -10.0f});
   Frames();
   EXPECT_TRUE(log.Contains(LogLevel::Error, "script line 3: \"Drone\" is behind the main camera"));
 }

@@ -29,8 +29,11 @@ struct ObjectRecord {
 
   static ObjectRecord Of(const GameObject& object) {
     const Transform& t = object.transform();
-    return {
-        object.name, object.tag, object.layer, object.activeSelf(), {t.localPosition, t.localRotation, t.localScale}};
+    return {object.name,
+            object.tag,
+            object.layer,
+            object.activeSelf(),
+            {t.LocalPosition(), t.LocalRotation(), t.LocalScale()}};
   }
   void ApplyTo(GameObject& object) const {
     object.name = name;
@@ -38,9 +41,9 @@ struct ObjectRecord {
     object.layer = layer;
     object.SetActive(active);
     Transform& t = object.transform();
-    t.localPosition = transform.position;
-    t.localRotation = transform.rotation;
-    t.localScale = transform.scale;
+    t.SetLocalPosition(transform.position);
+    t.SetLocalRotation(transform.rotation);
+    t.SetLocalScale(transform.scale);
   }
   void VisitFields(FieldVisitor& v) {
     Visit(v, "name", name);

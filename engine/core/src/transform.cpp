@@ -71,19 +71,20 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     Vec3 parentScale = parent != nullptr ? parent->LossyScale() : Vec3(1.0f);
     localScale = worldScale / Divisible(parentScale);
   }
+  ++poseVersion;
   gameObject->OnParentChanged();
 }
 
 Vec3 Transform::Position() const { return parent == nullptr ? localPosition : parent->TransformPoint(localPosition); }
 
 void Transform::SetPosition(Vec3 world) {
-  localPosition = parent == nullptr ? world : parent->InverseTransformPoint(world);
+  SetLocalPosition(parent == nullptr ? world : parent->InverseTransformPoint(world));
 }
 
 Quat Transform::Rotation() const { return parent == nullptr ? localRotation : parent->Rotation() * localRotation; }
 
 void Transform::SetRotation(Quat world) {
-  localRotation = parent == nullptr ? world : glm::inverse(parent->Rotation()) * world;
+  SetLocalRotation(parent == nullptr ? world : glm::inverse(parent->Rotation()) * world);
 }
 
 Vec3 Transform::LossyScale() const { return parent == nullptr ? localScale : parent->LossyScale() * localScale; }
@@ -107,7 +108,7 @@ void Transform::Rotate(Vec3 eulerDegrees, bool inWorldSpace) {
   if (inWorldSpace) {
     SetRotation(q * Rotation());
   } else {
-    localRotation = localRotation * q;
+    SetLocalRotation(localRotation * q);
   }
 }
 

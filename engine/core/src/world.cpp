@@ -382,8 +382,8 @@ private:
 
 GameObject& World::Instantiate(const GameObject& source, Transform* parent) {
   const Transform& from = source.transform();
-  if (parent == nullptr) return Instantiate(source, from.localPosition, from.localRotation, nullptr);
-  return Instantiate(source, parent->TransformPoint(from.localPosition), parent->Rotation() * from.localRotation,
+  if (parent == nullptr) return Instantiate(source, from.LocalPosition(), from.LocalRotation(), nullptr);
+  return Instantiate(source, parent->TransformPoint(from.LocalPosition()), parent->Rotation() * from.LocalRotation(),
                      parent);
 }
 
@@ -403,9 +403,9 @@ GameObject& World::Instantiate(const GameObject& source, Vec3 position, Quat rot
       to.transform_.parent = into;
       into->children.push_back(&to.transform_);
     }
-    to.transform_.localPosition = from.transform_.localPosition;
-    to.transform_.localRotation = from.transform_.localRotation;
-    to.transform_.localScale = from.transform_.localScale;
+    to.transform_.SetLocalPosition(from.transform_.LocalPosition());
+    to.transform_.SetLocalRotation(from.transform_.LocalRotation());
+    to.transform_.SetLocalScale(from.transform_.LocalScale());
     map.emplace_back(&from, &to);
     for (const auto& c : from.components) {
       if (c->IsDestroying()) continue;
@@ -427,8 +427,8 @@ GameObject& World::Instantiate(const GameObject& source, Vec3 position, Quat rot
   if (parent != nullptr) {
     root.transform_.SetPositionAndRotation(position, rotation);
   } else {
-    root.transform_.localPosition = position;
-    root.transform_.localRotation = rotation;
+    root.transform_.SetLocalPosition(position);
+    root.transform_.SetLocalRotation(rotation);
   }
   EndBuild();
   return root;

@@ -320,22 +320,19 @@ bool PhysicsSystem::Impl::PlaceLinks(RigidEntry& r) const {
     Link& link = r.links[i];
     const Transform& t = *link.transform;
     const bool parentMoved = link.parent >= 0 && r.links[static_cast<size_t>(link.parent)].moved;
-    link.moved = !link.placed || parentMoved || t.localPosition != link.localPosition ||
-                 t.localRotation != link.localRotation || t.localScale != link.localScale;
+    link.moved = !link.placed || parentMoved || t.PoseVersion() != link.version;
     if (!link.moved) continue;
     any = true;
     link.placed = true;
-    link.localPosition = t.localPosition;
-    link.localRotation = t.localRotation;
-    link.localScale = t.localScale;
+    link.version = t.PoseVersion();
     LinkPose& pose = r.poses[i];
     if (link.parent < 0) {
-      pose = {t.localPosition, t.localRotation, t.localScale};
+      pose = {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
       continue;
     }
     const LinkPose& above = r.poses[static_cast<size_t>(link.parent)];
-    pose = {above.position + above.rotation * (above.scale * t.localPosition), above.rotation * t.localRotation,
-            above.scale * t.localScale};
+    pose = {above.position + above.rotation * (above.scale * t.LocalPosition()), above.rotation * t.LocalRotation(),
+            above.scale * t.LocalScale()};
   }
   return any;
 }

@@ -35,14 +35,12 @@ struct PhysicsSystem::Impl {
     Quat shapeRotation = kIdentity;
   };
   // An object between a rigid body's object and one of its colliders (the collider's own among
-  // them), with the local pose of its transform it was last placed from: what the sync reads at
+  // them), with the pose version of its transform it was last placed from: what the sync reads at
   // every step to tell whether it moved.
   struct Link {
     const Transform* transform = nullptr;
     int parent = -1;  // the link above it; -1: the rigid body's object
-    Vec3 localPosition{0.0f};
-    Quat localRotation = kIdentity;
-    Vec3 localScale{1.0f};
+    uint32_t version = 0;
     bool placed = false;  // placed since the links were made
     bool moved = false;   // placed anew in the last sync
   };

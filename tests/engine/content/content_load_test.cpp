@@ -59,9 +59,9 @@ TEST_F(ContentLoadTest, BuildsObjectsWithTheirSettingsAndChildrenInOrder) {
   GameObject& player = *roots[0];
   EXPECT_EQ(player.tag, "Player");
   EXPECT_EQ(player.layer, 8);
-  EXPECT_TRUE(Near(player.transform().localPosition, {1, 0, 2}));
+  EXPECT_TRUE(Near(player.transform().LocalPosition(), {1, 0, 2}));
   EXPECT_TRUE(Near(player.transform().LocalEulerAngles(), {0, 90, 0}));
-  EXPECT_TRUE(Near(player.transform().localScale, {1, 2, 1}));
+  EXPECT_TRUE(Near(player.transform().LocalScale(), {1, 2, 1}));
   ASSERT_EQ(player.transform().ChildCount(), 2);
   EXPECT_EQ(player.transform().GetChild(0)->Owner().name, "Camera");
   EXPECT_EQ(player.transform().GetChild(1)->Owner().name, "Gun");
@@ -69,7 +69,7 @@ TEST_F(ContentLoadTest, BuildsObjectsWithTheirSettingsAndChildrenInOrder) {
   GameObject& camera = player.transform().GetChild(0)->Owner();
   EXPECT_EQ(camera.tag, "Untagged");
   EXPECT_EQ(camera.layer, 0);
-  EXPECT_TRUE(Near(camera.transform().localPosition, {0, 10, -5}));
+  EXPECT_TRUE(Near(camera.transform().LocalPosition(), {0, 10, -5}));
   EXPECT_FALSE(GetAny("Player", "Gun").activeSelf());
   EXPECT_TRUE(GetAny("Player", "Gun/Muzzle").activeSelf());
 }
@@ -129,10 +129,10 @@ TEST_F(ContentLoadTest, TemplateInstancesCopyTheTemplateAndApplyTheirOverrides) 
   // Settings: the instance's own where given, the template's otherwise.
   EXPECT_EQ(a.tag, "Enemy");
   EXPECT_EQ(a.layer, 9);
-  EXPECT_TRUE(Near(a.transform().localPosition, {3, 0, 0}));
+  EXPECT_TRUE(Near(a.transform().LocalPosition(), {3, 0, 0}));
   EXPECT_TRUE(Near(a.transform().LocalEulerAngles(), {0, 180, 0}));
-  EXPECT_TRUE(Near(b.transform().localPosition, {0, 0, 7}));  // within Enemies, as in the template
-  EXPECT_TRUE(Near(b.transform().GetChild(0)->localPosition, {0.3f, 1.2f, 0.5f}));
+  EXPECT_TRUE(Near(b.transform().LocalPosition(), {0, 0, 7}));  // within Enemies, as in the template
+  EXPECT_TRUE(Near(b.transform().GetChild(0)->LocalPosition(), {0.3f, 1.2f, 0.5f}));
 
   // Overrides on the root and on children by path; the rest as in the template.
   EXPECT_EQ(a.GetComponent<Health>()->hitPoints, 5);

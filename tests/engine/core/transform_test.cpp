@@ -27,12 +27,12 @@ protected:
       : base(world.CreateObject("base").transform()),
         arm(base.Owner().CreateChild("arm").transform()),
         hand(arm.Owner().CreateChild("hand").transform()) {
-    base.localPosition = {10.0f, 0.0f, 0.0f};
-    base.localRotation = Euler({0.0f, 90.0f, 0.0f});
-    base.localScale = Vec3(2.0f);
-    arm.localPosition = {0.0f, 0.0f, 1.0f};
-    arm.localRotation = Euler({0.0f, 90.0f, 0.0f});
-    hand.localPosition = {0.0f, 0.0f, 1.0f};
+    base.SetLocalPosition({10.0f, 0.0f, 0.0f});
+    base.SetLocalRotation(Euler({0.0f, 90.0f, 0.0f}));
+    base.SetLocalScale(Vec3(2.0f));
+    arm.SetLocalPosition({0.0f, 0.0f, 1.0f});
+    arm.SetLocalRotation(Euler({0.0f, 90.0f, 0.0f}));
+    hand.SetLocalPosition({0.0f, 0.0f, 1.0f});
   }
 
   Transform& base;
@@ -63,7 +63,7 @@ TEST_F(TransformTest, SettingTheWorldPoseSolvesForTheLocalOne) {
   const Quat facing = Euler({20.0f, 70.0f, 10.0f});
   hand.SetRotation(facing);
   EXPECT_TRUE(Near(hand.Rotation(), facing));
-  EXPECT_TRUE(Near(arm.Rotation() * hand.localRotation, facing));
+  EXPECT_TRUE(Near(arm.Rotation() * hand.LocalRotation(), facing));
 
   const Vec3 local{0.3f, -2.0f, 7.0f};
   EXPECT_TRUE(Near(hand.InverseTransformPoint(hand.TransformPoint(local)), local));
@@ -74,8 +74,8 @@ TEST_F(TransformTest, SettingTheWorldPoseSolvesForTheLocalOne) {
 TEST_F(TransformTest, SetParentKeepsTheWorldPoseUnlessToldNotTo) {
   GameObject& crate = world.CreateObject("crate");
   Transform& t = crate.transform();
-  t.localPosition = {5.0f, 1.0f, 2.0f};
-  t.localRotation = Euler({10.0f, 30.0f, 0.0f});
+  t.SetLocalPosition({5.0f, 1.0f, 2.0f});
+  t.SetLocalRotation(Euler({10.0f, 30.0f, 0.0f}));
   const Vec3 position = t.Position();
   const Quat rotation = t.Rotation();
 
@@ -85,7 +85,7 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPoseUnlessToldNotTo) {
   EXPECT_TRUE(Near(t.Position(), position));
   EXPECT_TRUE(Near(t.Rotation(), rotation));
   EXPECT_TRUE(Near(t.LossyScale(), Vec3(1.0f)));
-  EXPECT_TRUE(Near(t.localScale, Vec3(0.5f)));
+  EXPECT_TRUE(Near(t.LocalScale(), Vec3(0.5f)));
   EXPECT_EQ(crate.scene(), base.Owner().scene());
 
   t.SetParent(nullptr);
@@ -93,20 +93,20 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPoseUnlessToldNotTo) {
   EXPECT_TRUE(Near(t.Position(), position));
   EXPECT_TRUE(Near(t.Rotation(), rotation));
 
-  const Vec3 local = t.localPosition;
+  const Vec3 local = t.LocalPosition();
   t.SetParent(&base, false);
-  EXPECT_EQ(t.localPosition, local);
+  EXPECT_EQ(t.LocalPosition(), local);
   EXPECT_TRUE(Near(t.Position(), base.TransformPoint(local)));
 }
 
 TEST_F(TransformTest, SetParentKeepsTheWorldScaleUnderAMirroredParent) {
   Transform& mirror = world.CreateObject("mirror").transform();
-  mirror.localScale = {-2.0f, 1.0f, 1.0f};
+  mirror.SetLocalScale({-2.0f, 1.0f, 1.0f});
   Transform& t = world.CreateObject("decal").transform();
-  t.localPosition = {3.0f, 0.0f, 0.0f};
+  t.SetLocalPosition({3.0f, 0.0f, 0.0f});
   t.SetParent(&mirror);
   EXPECT_TRUE(Near(t.LossyScale(), Vec3(1.0f)));
-  EXPECT_TRUE(Near(t.localScale, {-0.5f, 1.0f, 1.0f}));
+  EXPECT_TRUE(Near(t.LocalScale(), {-0.5f, 1.0f, 1.0f}));
   EXPECT_TRUE(Near(t.Position(), {3.0f, 0.0f, 0.0f}));
 }
 
@@ -138,7 +138,7 @@ TEST_F(TransformTest, ChildrenKeepTheirOrderAndArePathAddressable) {
 
 TEST_F(TransformTest, LookAtTurnsForwardToTheTarget) {
   Transform& t = world.CreateObject("gunner").transform();
-  t.localPosition = {1.0f, 0.0f, 1.0f};
+  t.SetLocalPosition({1.0f, 0.0f, 1.0f});
   t.LookAt({6.0f, 0.0f, 1.0f});
   EXPECT_TRUE(Near(t.Forward(), {1.0f, 0.0f, 0.0f}));
   EXPECT_TRUE(Near(t.Up(), {0.0f, 1.0f, 0.0f}));
@@ -158,7 +158,7 @@ TEST_F(TransformTest, LookAtTurnsForwardToTheTarget) {
 
 TEST_F(TransformTest, TranslateAndRotateWorkInLocalOrWorldSpace) {
   Transform& t = world.CreateObject("truck").transform();
-  t.localRotation = Euler({0.0f, 90.0f, 0.0f});
+  t.SetLocalRotation(Euler({0.0f, 90.0f, 0.0f}));
   t.Translate({0.0f, 0.0f, 2.0f});
   EXPECT_TRUE(Near(t.Position(), {2.0f, 0.0f, 0.0f}));
   t.Translate({0.0f, 0.0f, 2.0f}, true);
@@ -166,7 +166,7 @@ TEST_F(TransformTest, TranslateAndRotateWorkInLocalOrWorldSpace) {
 
   t.Rotate({90.0f, 0.0f, 0.0f});  // about its own right axis (-z): forward +x tips down
   EXPECT_TRUE(Near(t.Forward(), {0.0f, -1.0f, 0.0f}));
-  t.localRotation = Euler({0.0f, 90.0f, 0.0f});
+  t.SetLocalRotation(Euler({0.0f, 90.0f, 0.0f}));
   t.Rotate({90.0f, 0.0f, 0.0f}, true);  // about the world x axis: forward +x stays
   EXPECT_TRUE(Near(t.Forward(), {1.0f, 0.0f, 0.0f}));
 }

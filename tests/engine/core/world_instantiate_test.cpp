@@ -51,8 +51,8 @@ protected:
     tank.tag = "Enemy";
     tank.layer = 9;
     GameObject& turret = tank.CreateChild("turret");
-    turret.transform().localPosition = {0.0f, 1.5f, 0.0f};
-    turret.transform().localRotation = Euler({0.0f, 45.0f, 0.0f});
+    turret.transform().SetLocalPosition({0.0f, 1.5f, 0.0f});
+    turret.transform().SetLocalRotation(Euler({0.0f, 45.0f, 0.0f}));
     GameObject& muzzle = turret.CreateChild("barrel").CreateChild("muzzle");
     GameObject& left = tank.CreateChild("wheel-left");
     GameObject& right = tank.CreateChild("wheel-right");
@@ -93,8 +93,8 @@ TEST_F(WorldInstantiateTest, TheCopyHasTheTreeInOrderWithTagsLayersAndActiveFlag
   ASSERT_NE(copy.transform().Find("turret/barrel/muzzle"), nullptr);
   EXPECT_FALSE(copy.transform().Find("wheel-right")->Owner().activeSelf());
   const engine::Transform& turret = *copy.transform().Find("turret");
-  EXPECT_EQ(turret.localPosition, Vec3(0.0f, 1.5f, 0.0f));
-  EXPECT_LT(engine::Angle(turret.localRotation, Euler({0.0f, 45.0f, 0.0f})), 0.01f);
+  EXPECT_EQ(turret.LocalPosition(), Vec3(0.0f, 1.5f, 0.0f));
+  EXPECT_LT(engine::Angle(turret.LocalRotation(), Euler({0.0f, 45.0f, 0.0f})), 0.01f);
   EXPECT_EQ(turret.Owner().scene(), copy.scene());
 }
 
@@ -144,8 +144,8 @@ TEST_F(WorldInstantiateTest, TemplatesGetNoCallbacksAndCopiesAreCreatedAtOnce) {
 
 TEST_F(WorldInstantiateTest, PositionAndRotationAreWorldPoseUnderAParent) {
   GameObject& carrier = world.CreateObject("carrier");
-  carrier.transform().localPosition = {10.0f, 0.0f, 0.0f};
-  carrier.transform().localRotation = Euler({0.0f, 90.0f, 0.0f});
+  carrier.transform().SetLocalPosition({10.0f, 0.0f, 0.0f});
+  carrier.transform().SetLocalRotation(Euler({0.0f, 90.0f, 0.0f}));
   const Quat facing = Euler({0.0f, 30.0f, 0.0f});
 
   GameObject& placed = world.Instantiate(tank, {1.0f, 2.0f, 3.0f}, facing, &carrier.transform());
@@ -160,16 +160,16 @@ TEST_F(WorldInstantiateTest, PositionAndRotationAreWorldPoseUnderAParent) {
 }
 
 TEST_F(WorldInstantiateTest, WithOnlyAParentTheCopyKeepsTheTemplatesPoseRelativeToIt) {
-  tank.transform().localPosition = {0.0f, 0.0f, 2.0f};
+  tank.transform().SetLocalPosition({0.0f, 0.0f, 2.0f});
   GameObject& carrier = world.CreateObject("carrier");
-  carrier.transform().localPosition = {10.0f, 0.0f, 0.0f};
-  carrier.transform().localRotation = Euler({0.0f, 90.0f, 0.0f});
+  carrier.transform().SetLocalPosition({10.0f, 0.0f, 0.0f});
+  carrier.transform().SetLocalRotation(Euler({0.0f, 90.0f, 0.0f}));
 
   GameObject& copy = world.Instantiate(tank, &carrier.transform());
-  EXPECT_LT(engine::Distance(copy.transform().localPosition, {0.0f, 0.0f, 2.0f}), 1e-4f);
+  EXPECT_LT(engine::Distance(copy.transform().LocalPosition(), {0.0f, 0.0f, 2.0f}), 1e-4f);
   // Forward of a 90 degree yaw is +x.
   EXPECT_LT(engine::Distance(copy.transform().Position(), {12.0f, 0.0f, 0.0f}), 1e-4f);
-  EXPECT_LT(engine::Angle(copy.transform().localRotation, engine::kIdentity), 0.01f);
+  EXPECT_LT(engine::Angle(copy.transform().LocalRotation(), engine::kIdentity), 0.01f);
 }
 
 TEST_F(WorldInstantiateTest, AnInactiveTemplateGivesAnInactiveCopyThatAwakesWhenActivated) {

@@ -67,13 +67,13 @@ protected:
     soldier.transform().SetPosition({0, 0, 5});
     soldier.AddComponent<Rigidbody>().isKinematic = true;
     GameObject& hips = soldier.CreateChild("Hips");
-    hips.transform().localPosition = {0, 1.0f, 0};
+    hips.transform().SetLocalPosition({0, 1.0f, 0});
     GameObject& chest = hips.CreateChild("Chest");
-    chest.transform().localPosition = {0, 0.3f, 0};
+    chest.transform().SetLocalPosition({0, 0.3f, 0});
     auto& chestBox = chest.AddComponent<BoxCollider>();
     chestBox.size = {0.6f, 0.5f, 0.3f};
     GameObject& head = chest.CreateChild("Head");
-    head.transform().localPosition = {0, 0.45f, 0};
+    head.transform().SetLocalPosition({0, 0.45f, 0});
     auto& headBox = head.AddComponent<BoxCollider>();
     headBox.size = {0.25f, 0.25f, 0.25f};
     return {soldier, hips, chestBox, headBox};
@@ -177,10 +177,10 @@ TEST_F(PhysicsComponentsTest, HitsOnABodyOfSeveralCollidersNameThePartStruck) {
   soldier.AddComponent<Rigidbody>().isKinematic = true;
   auto& probe = soldier.AddComponent<Probe>();
   GameObject& head = soldier.CreateChild("Head");
-  head.transform().localPosition = {0, 1.7f, 0};
+  head.transform().SetLocalPosition({0, 1.7f, 0});
   head.AddComponent<SphereCollider>().radius = 0.2f;
   GameObject& chest = soldier.CreateChild("Chest");
-  chest.transform().localPosition = {0, 1.2f, 0};
+  chest.transform().SetLocalPosition({0, 1.2f, 0});
   chest.AddComponent<BoxCollider>().size = {0.6f, 0.6f, 0.3f};
   auto& nearMiss = soldier.AddComponent<SphereCollider>();
   nearMiss.isTrigger = true;
@@ -208,7 +208,7 @@ TEST_F(PhysicsComponentsTest, ATriggerOnItsOwnRigidBodyMeetsOnlyOtherObjectTrees
     soldier.transform().SetPosition(position);
     soldier.AddComponent<Rigidbody>().isKinematic = true;
     GameObject& chest = soldier.CreateChild(std::string(name) + "Chest");
-    chest.transform().localPosition = {0, 1.2f, 0};
+    chest.transform().SetLocalPosition({0, 1.2f, 0});
     chest.AddComponent<BoxCollider>().size = {0.6f, 0.6f, 0.3f};
     return soldier;
   };
@@ -252,13 +252,13 @@ TEST_F(PhysicsComponentsTest, ASoldierWalkingFarFromTheOriginKeepsItsBodyWhileIt
   soldier.AddComponent<engine::CapsuleCollider>().center = {0, 0.9f, 0};
   auto& soldierProbe = soldier.AddComponent<Probe>();
   GameObject& arm = soldier.CreateChild("Arm");
-  arm.transform().localPosition = {0.6f, 1.4f, 0.1f};
+  arm.transform().SetLocalPosition({0.6f, 1.4f, 0.1f});
   arm.AddComponent<BoxCollider>().size = {0.1f, 0.6f, 0.1f};
 
   for (int i = 0; i < 100; ++i) {
     soldier.transform().Translate({0.05f, 0, 0.01f}, true);
     soldier.transform().Rotate({0, 1.5f, 0});
-    arm.transform().localRotation = engine::Euler({30.0f * std::sin(0.2f * static_cast<float>(i)), 0, 0});
+    arm.transform().SetLocalRotation(engine::Euler({30.0f * std::sin(0.2f * static_cast<float>(i)), 0, 0}));
     Step();
   }
 
@@ -295,7 +295,7 @@ TEST_F(PhysicsComponentsTest, AMovedColliderAndAChangedSizeReachThePhysicsOnTheN
   EXPECT_EQ(Struck({0, 1.75f, 0}), "Head");
 
   // A link above both parts moves them; a part's own size and centre change its shape.
-  soldier.hips.transform().localPosition = {0, 2.0f, 0};
+  soldier.hips.transform().SetLocalPosition({0, 2.0f, 0});
   Step();
   EXPECT_EQ(Struck({0, 1.3f, 0}), "nothing");
   EXPECT_EQ(Struck({0, 2.3f, 0}), "Chest");
@@ -307,7 +307,7 @@ TEST_F(PhysicsComponentsTest, AMovedColliderAndAChangedSizeReachThePhysicsOnTheN
   EXPECT_EQ(Struck({0.7f, 2.3f, 0}), "Chest");
 
   // A collider of its own, moved by writing its local pose, then resized.
-  crate.transform().localPosition = {3, 0, 8};
+  crate.transform().SetLocalPosition({3, 0, 8});
   Step();
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({3, 0, 0}, engine::kForward, hit));

@@ -25,8 +25,8 @@ protected:
   Camera& DroneCamera() {
     engine::GameObject& object = world.CreateObject("Main Camera");
     object.tag = "MainCamera";
-    object.transform().localPosition = Vec3(0.0f, 100.0f, 0.0f);
-    object.transform().localRotation = engine::Euler(Vec3(90.0f, 0.0f, 0.0f));
+    object.transform().SetLocalPosition(Vec3(0.0f, 100.0f, 0.0f));
+    object.transform().SetLocalRotation(engine::Euler(Vec3(90.0f, 0.0f, 0.0f)));
     auto& camera = object.AddComponent<Camera>();
     camera.orthographic = true;
     camera.orthographicSize = 80.0f;
@@ -84,8 +84,8 @@ TEST_F(CameraTest, RaysGoThroughTheScreenPoint) {
   EXPECT_TRUE(Near(corner.direction, Vec3(0.0f, -1.0f, 0.0f)));
 
   // A perspective camera at the origin looking along +z with a 60 degree view.
-  drone.transform().localPosition = Vec3(0.0f);
-  drone.transform().localRotation = engine::kIdentity;
+  drone.transform().SetLocalPosition(Vec3(0.0f));
+  drone.transform().SetLocalRotation(engine::kIdentity);
   drone.orthographic = false;
   drone.fieldOfView = 60.0f;
   EXPECT_TRUE(Near(drone.ScreenPointToRay(Vec2(960.0f, 540.0f)).direction, Vec3(0.0f, 0.0f, 1.0f)));

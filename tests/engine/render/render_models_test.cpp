@@ -127,7 +127,7 @@ TEST_F(RenderModelsTest, ATrailKeepsThePositionsOfItsLastSeconds) {
   auto& trail = missile.AddComponent<engine::TrailRenderer>();
   trail.time = 0.05f;
   for (int i = 0; i < 5; ++i) {
-    missile.transform().localPosition = Vec3(static_cast<float>(i), 0.0f, 0.0f);
+    missile.transform().SetLocalPosition(Vec3(static_cast<float>(i), 0.0f, 0.0f));
     Step();
   }
   // Frames at 0, 0.02 .. 0.08: the points of 0.04, 0.06 and 0.08 are younger than 0.05 s.

@@ -20,9 +20,9 @@ protected:
     SelectControlType(game::ControlType::Sniper);
     soldier = &MakeSoldier("Soldier", {0.0f, 0.0f, 0.0f});
     spine = &soldier->gameObject().CreateChild("Spine");
-    spine->transform().localPosition = {0.0f, 1.2f, 0.0f};
+    spine->transform().SetLocalPosition({0.0f, 1.2f, 0.0f});
     muzzle = &spine->CreateChild("Muzzle");
-    muzzle->transform().localPosition = {0.0f, 0.0f, 0.5f};
+    muzzle->transform().SetLocalPosition({0.0f, 0.0f, 0.5f});
     AnimatorOf(*soldier).bones = {{.bone = engine::HumanBodyBones::Spine, .target = spine}};
     soldier->shootBehavior.firePoint = muzzle;
     soldier->weaponIk.humanBones = {{.bones = engine::HumanBodyBones::Spine, .weight = 1.0f}};
@@ -92,7 +92,7 @@ TEST_F(WeaponIkTest, TheRiflesEventsSwitchTheAimingPassAfterAnimation) {
   EXPECT_LT(AimError(), 1.0f);
   soldier->gameObject().SendMessage("WeaponIkDisable");
   EXPECT_FALSE(soldier->IsFire);
-  spine->transform().localRotation = engine::kIdentity;
+  spine->transform().SetLocalRotation(engine::kIdentity);
   Step();
   EXPECT_GT(AimError(), 20.0f);
 }

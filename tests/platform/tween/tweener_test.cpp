@@ -300,11 +300,11 @@ TEST_F(TweenerTest, TextIsWrittenCharacterByCharacterOverWhatWasThereOrOverNumer
 
 TEST_F(TweenerTest, RotationsTurnAboutTheObjectsOwnAxes) {
   engine::GameObject& rotor = world.CreateObject("Rotor");
-  rotor.transform().localRotation = engine::Euler({90.0f, 0.0f, 0.0f});
+  rotor.transform().SetLocalRotation(engine::Euler({90.0f, 0.0f, 0.0f}));
   tweens.RotateBy(rotor.transform(), {0.0f, 0.0f, 360.0f}, 4.0f).SetEase(Ease::Linear).SetLoops(-1);
   Run(1.0);
   const engine::Quat expected = engine::Euler({90.0f, 0.0f, 0.0f}) * engine::Euler({0.0f, 0.0f, 90.0f});
-  EXPECT_NEAR(std::abs(glm::dot(rotor.transform().localRotation, expected)), 1.0f, 1e-4f);
+  EXPECT_NEAR(std::abs(glm::dot(rotor.transform().LocalRotation(), expected)), 1.0f, 1e-4f);
 }
 
 TEST_F(TweenerTest, ACallbackMayStartAndKillTweensDuringTheUpdate) {

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a game object within its parent, and the ordered children.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -27,9 +28,25 @@ public:
   int SiblingIndex() const;
   Transform& Root();
 
-  Vec3 localPosition{0.0f};
-  Quat localRotation = kIdentity;
-  Vec3 localScale{1.0f};
+  // The pose within the parent, written only through these setters: each write (and each new
+  // parent) changes PoseVersion(), so a system keeping a copy of the pose (the physics) reads it
+  // again only when it changed.
+  Vec3 LocalPosition() const { return localPosition; }
+  Quat LocalRotation() const { return localRotation; }
+  Vec3 LocalScale() const { return localScale; }
+  void SetLocalPosition(Vec3 position) {
+    localPosition = position;
+    ++poseVersion;
+  }
+  void SetLocalRotation(Quat rotation) {
+    localRotation = rotation;
+    ++poseVersion;
+  }
+  void SetLocalScale(Vec3 scale) {
+    localScale = scale;
+    ++poseVersion;
+  }
+  uint32_t PoseVersion() const { return poseVersion; }
 
   Vec3 Position() const;
   void SetPosition(Vec3 world);
@@ -38,7 +55,7 @@ public:
   Vec3 EulerAngles() const { return engine::EulerAngles(Rotation()); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(Euler(degrees)); }
   Vec3 LocalEulerAngles() const { return engine::EulerAngles(localRotation); }
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation = Euler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Euler(degrees)); }
   // Scale accumulated from the root (ignores rotation shear).
   Vec3 LossyScale() const;
   void SetPositionAndRotation(Vec3 world, Quat rotation);
@@ -62,6 +79,10 @@ private:
   friend class World;
   GameObject* gameObject;
   Transform* parent = nullptr;
+  uint32_t poseVersion = 0;  // next to the parent: the physics reads both at every step
+  Vec3 localPosition{0.0f};
+  Quat localRotation = kIdentity;
+  Vec3 localScale{1.0f};
   std::vector<Transform*> children;
 };
 
