@@ -35,6 +35,14 @@ uint64_t Pack(ObjectId id) { return (static_cast<uint64_t>(id.slot) << 32) | id.
 // never pair with its own parts.
 uint64_t TreeOf(Transform& t) { return Pack(t.Root().Owner().Id()); }
 
+// The sum of the pose versions from `t` up to its root: it changes whenever one of them is
+// written, so while it stays the same, so does t's world pose (re-parenting aside).
+uint64_t ChainVersion(const Transform& t) {
+  uint64_t sum = 0;
+  for (const Transform* p = &t; p != nullptr; p = p->Parent()) sum += p->PoseVersion();
+  return sum;
+}
+
 bool SamePose(Vec3 a, Quat qa, Vec3 b, Quat qb) {
   constexpr float kDistance = 1e-5f;  // [m]
   return glm::dot(a - b, a - b) <= kDistance * kDistance && std::abs(glm::dot(qa, qb)) >= 1.0f - 1e-7f;
@@ -192,6 +200,9 @@ void PhysicsSystem::Impl::Sync() {
   if (reparented) {
     seenReparents = reparents;
     attachmentsDirty = true;
+    // A new chain of parents may sum to the old one's versions.
+    for (ColliderEntry& e : colliders) e.chain = kUnseen;
+    for (RigidEntry& r : rigids) r.chain = kUnseen;
   }
   for (size_t i = 0; i < rigids.size(); ++i) {
     Rigidbody* rb = rigids[i].rigidbody;
@@ -253,6 +264,13 @@ void PhysicsSystem::Impl::SyncCollider(int slot) {
   if (attach) Attach(slot);
   if (entry.rigid >= 0) return;
   const Transform& t = c.transform();
+  const uint64_t chain = ChainVersion(t);
+  // Nothing above it moved since the last sync: its pose and scale are as sent then.
+  if (entry.built && chain == entry.chain && !ShapeChanged(entry, c, entry.scale)) {
+    FollowOwn(entry, entry.position, entry.rotation);
+    return;
+  }
+  entry.chain = chain;
   const Vec3 scale = t.LossyScale();
   if (entry.built && ShapeChanged(entry, c, scale)) {
     ReleaseOwnBody(entry);
@@ -505,11 +523,17 @@ void PhysicsSystem::Impl::SyncRigid(int slot) {
     if (!StillEnabled(*colliders[static_cast<size_t>(member)].collider)) DropCollider(member);
   }
   const Transform& t = rb.transform();
-  const Vec3 position = t.Position();
-  const Quat rotation = t.Rotation();
-  const Vec3 scale = t.LossyScale();
-  const bool rescaled = scale != r.scale;
-  r.scale = scale;
+  bool rescaled = false;
+  if (const uint64_t chain = ChainVersion(t); chain != r.chain) {
+    r.chain = chain;
+    r.worldPosition = t.Position();
+    r.worldRotation = t.Rotation();
+    const Vec3 scale = t.LossyScale();
+    rescaled = scale != r.scale;
+    r.scale = scale;
+  }
+  const Vec3 position = r.worldPosition;
+  const Quat rotation = r.worldRotation;
   if (r.linksStale || r.linksReparents != owner.world().ReparentCount()) BuildLinks(r);
   // Parts move within the body only when a link or the body's scale did.
   const bool partsMoved = PlaceLinks(r) || rescaled;

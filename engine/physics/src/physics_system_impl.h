@@ -10,6 +10,7 @@
 namespace engine {
 
 struct PhysicsSystem::Impl {
+  static constexpr uint64_t kUnseen = ~uint64_t{0};  // a chain of pose versions never synced
   // One enabled collider. A collider attached to a rigid body is either a part of that body's
   // body or (a trigger beside solid parts) has its own body that follows its transform.
   struct ColliderEntry {
@@ -25,6 +26,7 @@ struct PhysicsSystem::Impl {
     Collider::ShapeInputs inputs{};
     Vec3 center{0.0f};
     Vec3 scale{1.0f};
+    uint64_t chain = kUnseen;  // own body: the pose versions of its transform and those above, as synced last
     // Read when it moves or is made again.
     BodyId body{};  // its own body; invalid while a part
     int layer = 0;
@@ -71,7 +73,10 @@ struct PhysicsSystem::Impl {
     uint64_t tree = 0;
     Vec3 position{0.0f};  // object pose sent or read back last
     Quat rotation = kIdentity;
-    Vec3 scale{1.0f};     // the object's lossy scale, as of the last sync
+    Vec3 scale{1.0f};          // the object's lossy scale, as of the last sync
+    uint64_t chain = kUnseen;  // the pose versions of its transform and those above, as synced last
+    Vec3 worldPosition{0.0f};  // the object's world pose, as of the last sync
+    Quat worldRotation = kIdentity;
     Vec3 velocity{0.0f};  // before the current step [m/s]
   };
   // What a body belongs to, by body index.
