@@ -66,7 +66,7 @@ void BM_PhysicsSystemStep(benchmark::State& state) {
   engine::PhysicsSystem physics(world);
   engine::GameObject& ground = world.CreateObject("Ground");
   ground.transform().SetPosition({0, -0.5f, 0});
-  ground.AddComponent<engine::BoxCollider>().size = {60, 1, 60};
+  ground.AddComponent<engine::BoxCollider>().size({60, 1, 60});
   std::vector<engine::GameObject*> crates;
   for (int i = 0; i < kCrates; ++i) {
     engine::GameObject& crate = world.CreateObject("Crate");

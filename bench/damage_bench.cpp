@@ -40,7 +40,7 @@ public:
     GameObject& ground = world.CreateObject("Ground");
     ground.transform().SetPosition({0.0f, -0.5f, 0.0f});
     ground.AddComponent<engine::NavMeshSurface>();
-    ground.AddComponent<engine::BoxCollider>().size = {100.0f, 1.0f, 100.0f};
+    ground.AddComponent<engine::BoxCollider>().size({100.0f, 1.0f, 100.0f});
     navigation.BuildNow();
     GameObject& missile = world.CreateObject("Missile");
     missile.tag = "Rocket";

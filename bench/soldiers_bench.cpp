@@ -50,7 +50,7 @@ public:
     GameObject& ground = world.CreateObject("Ground");  // centred on the origin, as levels are
     ground.transform().SetPosition({0.0f, -0.5f, 0.0f});
     ground.AddComponent<engine::NavMeshSurface>();
-    ground.AddComponent<engine::BoxCollider>().size = {extent + 10.0f, 1.0f, extent + 10.0f};
+    ground.AddComponent<engine::BoxCollider>().size({extent + 10.0f, 1.0f, extent + 10.0f});
     navigation.BuildNow();
 
     engine::ContentErrors errors;

@@ -92,8 +92,8 @@ void EnemyAI::Start() {
   if (engine::SphereCollider* nearMiss = _sphereCollider.Get()) {
     nearMiss->enabled(sniper);
     if (sniper) {
-      nearMiss->isTrigger = true;
-      nearMiss->radius = EnemyDetectRadius;
+      nearMiss->isTrigger(true);
+      nearMiss->radius(EnemyDetectRadius);
     }
   }
   AnimatorStringToHash();

@@ -34,8 +34,8 @@ void AddQuad(std::vector<Vec3>& vertices, std::vector<int>& indices, Vec3 a, Vec
 
 void AddBox(std::vector<Vec3>& vertices, std::vector<int>& indices, const BoxCollider& box) {
   const Transform& t = box.transform();
-  const Vec3 half = box.size * 0.5f;
-  auto corner = [&](float x, float y, float z) { return t.TransformPoint(box.center + half * Vec3(x, y, z)); };
+  const Vec3 half = box.size() * 0.5f;
+  auto corner = [&](float x, float y, float z) { return t.TransformPoint(box.center() + half * Vec3(x, y, z)); };
   const Vec3 p000 = corner(-1, -1, -1), p001 = corner(-1, -1, 1), p010 = corner(-1, 1, -1), p011 = corner(-1, 1, 1);
   const Vec3 p100 = corner(1, -1, -1), p101 = corner(1, -1, 1), p110 = corner(1, 1, -1), p111 = corner(1, 1, 1);
   const Vec3 up = t.TransformDirection(kUp), right = t.TransformDirection(kRight);
@@ -51,13 +51,13 @@ void AddBox(std::vector<Vec3>& vertices, std::vector<int>& indices, const BoxCol
 void AddMesh(std::vector<Vec3>& vertices, std::vector<int>& indices, const MeshCollider& mesh) {
   const Transform& t = mesh.transform();
   const int first = static_cast<int>(vertices.size());
-  for (Vec3 p : mesh.vertices) vertices.push_back(t.TransformPoint(mesh.center + p));
+  for (Vec3 p : mesh.vertices) vertices.push_back(t.TransformPoint(mesh.center() + p));
   for (int i : mesh.indices) indices.push_back(first + i);
 }
 
 // Level geometry: on, and not moved by, the simulation.
 bool IsStaticGeometry(const Collider& c) {
-  if (!c.isActiveAndEnabled() || c.IsDestroying() || c.isTrigger) return false;
+  if (!c.isActiveAndEnabled() || c.IsDestroying() || c.isTrigger()) return false;
   const Rigidbody* body = c.attachedRigidbody();
   return body == nullptr || body->isKinematic;
 }

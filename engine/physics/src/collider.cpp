@@ -34,7 +34,8 @@ Vec3 ShapeHalfExtents(const Shape& shape) {
 
 }  // namespace
 
-Collider::Collider(const Collider& other) : Behaviour(other), isTrigger(other.isTrigger), center(other.center) {}
+Collider::Collider(const Collider& other)
+    : Behaviour(other), openFields(other.openFields), isTrigger_(other.isTrigger_), center_(other.center_) {}
 
 Collider::~Collider() {
   if (system != nullptr) system->Unregister(*this);
@@ -93,49 +94,51 @@ void Collider::OnDisable() {
 
 void Collider::VisitFields(FieldVisitor& v) {
   Behaviour::VisitFields(v);
-  Visit(v, "isTrigger", isTrigger);
-  Visit(v, "center", center);
+  // A visit may write any field.
+  Changed();
+  Visit(v, "isTrigger", isTrigger_);
+  Visit(v, "center", center_);
 }
 
 Shape BoxCollider::LocalShape(Vec3 scale) const {
-  Shape shape = Shape::Box(glm::max(Abs(size * scale) * 0.5f, Vec3(1e-4f)));
-  shape.offset = center * scale;
+  Shape shape = Shape::Box(glm::max(Abs(size_ * scale) * 0.5f, Vec3(1e-4f)));
+  shape.offset = center() * scale;
   return shape;
 }
 
-Collider::ShapeInputs BoxCollider::Inputs() const { return {.size = size}; }
+Collider::ShapeInputs BoxCollider::Inputs() const { return {.size = size_}; }
 
 void BoxCollider::VisitFields(FieldVisitor& v) {
   Collider::VisitFields(v);
-  Visit(v, "size", size);
+  Visit(v, "size", size_);
 }
 
 Shape SphereCollider::LocalShape(Vec3 scale) const {
-  Shape shape = Shape::Sphere(std::max(std::abs(radius) * MaxComponent(Abs(scale)), 1e-4f));
-  shape.offset = center * scale;
+  Shape shape = Shape::Sphere(std::max(std::abs(radius_) * MaxComponent(Abs(scale)), 1e-4f));
+  shape.offset = center() * scale;
   return shape;
 }
 
-Collider::ShapeInputs SphereCollider::Inputs() const { return {.radius = radius}; }
+Collider::ShapeInputs SphereCollider::Inputs() const { return {.radius = radius_}; }
 
 void SphereCollider::VisitFields(FieldVisitor& v) {
   Collider::VisitFields(v);
-  Visit(v, "radius", radius);
+  Visit(v, "radius", radius_);
 }
 
 Shape CapsuleCollider::LocalShape(Vec3 scale) const {
   const Vec3 s = Abs(scale);
-  Shape shape = Shape::Capsule(std::max(std::abs(radius) * std::max(s.x, s.z), 1e-4f), std::abs(height) * s.y);
-  shape.offset = center * scale;
+  Shape shape = Shape::Capsule(std::max(std::abs(radius_) * std::max(s.x, s.z), 1e-4f), std::abs(height_) * s.y);
+  shape.offset = center() * scale;
   return shape;
 }
 
-Collider::ShapeInputs CapsuleCollider::Inputs() const { return {.radius = radius, .height = height}; }
+Collider::ShapeInputs CapsuleCollider::Inputs() const { return {.radius = radius_, .height = height_}; }
 
 void CapsuleCollider::VisitFields(FieldVisitor& v) {
   Collider::VisitFields(v);
-  Visit(v, "radius", radius);
-  Visit(v, "height", height);
+  Visit(v, "radius", radius_);
+  Visit(v, "height", height_);
 }
 
 Shape MeshCollider::LocalShape(Vec3 scale) const {
@@ -147,7 +150,7 @@ Shape MeshCollider::LocalShape(Vec3 scale) const {
   }
   // int and unsigned int may alias: the physics world reads the indices in place.
   Shape shape = Shape::Mesh(points, {reinterpret_cast<const uint32_t*>(indices.data()), indices.size()});
-  shape.offset = center * scale;
+  shape.offset = center() * scale;
   return shape;
 }
 

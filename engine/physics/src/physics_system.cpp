@@ -240,15 +240,18 @@ void PhysicsSystem::Impl::RetagTrees() {
 
 void PhysicsSystem::Impl::Record(ColliderEntry& entry, const Collider& collider, Vec3 scale) const {
   entry.inputs = collider.Inputs();
-  entry.center = collider.center;
+  entry.center = collider.center();
   entry.scale = scale;
-  entry.trigger = collider.isTrigger;
+  entry.trigger = collider.isTrigger();
+  entry.shapeVersion = collider.shapeVersion;
   entry.built = true;
 }
 
 bool PhysicsSystem::Impl::ShapeChanged(const ColliderEntry& entry, const Collider& collider, Vec3 scale) const {
-  return !(entry.inputs == collider.Inputs()) || entry.center != collider.center || entry.scale != scale ||
-         entry.trigger != collider.isTrigger;
+  if (entry.scale != scale) return true;
+  if (entry.shapeVersion == collider.shapeVersion && !collider.openFields) return false;
+  return !(entry.inputs == collider.Inputs()) || entry.center != collider.center() ||
+         entry.trigger != collider.isTrigger();
 }
 
 void PhysicsSystem::Impl::SyncCollider(int slot) {
@@ -387,7 +390,7 @@ void PhysicsSystem::Impl::BuildOwn(int slot, Vec3 position, Quat rotation, Vec3 
                                          .rotation = rotation,
                                          .kind = entry.kinematic ? BodyKind::Kinematic : BodyKind::Static,
                                          .layer = entry.layer,
-                                         .isTrigger = c.isTrigger,
+                                         .isTrigger = c.isTrigger(),
                                          .userData = Pack(c.Id()),
                                          .tree = entry.tree});
   SetOwner(entry.body, slot, -1);
@@ -426,7 +429,7 @@ void PhysicsSystem::Impl::RebuildRigid(int slot, Vec3 basePosition, Quat baseRot
   r.body = {};
   // Solid colliders shape the body; triggers do only when there is no solid one.
   bool anySolid = false;
-  for (int member : r.members) anySolid |= !colliders[member].collider->isTrigger;
+  for (int member : r.members) anySolid |= !colliders[member].collider->isTrigger();
   r.parts.clear();
   shapes.clear();
   for (int member : r.members) {
@@ -436,7 +439,7 @@ void PhysicsSystem::Impl::RebuildRigid(int slot, Vec3 basePosition, Quat baseRot
     Vec3 position;
     Quat rotation;
     MemberPose(r, e, position, rotation);
-    if (c.isTrigger == anySolid) {
+    if (c.isTrigger() == anySolid) {
       // A trigger beside solid parts follows its transform on a body of its own.
       if (e.part) e.built = false;
       e.part = false;

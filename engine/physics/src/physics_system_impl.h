@@ -26,7 +26,8 @@ struct PhysicsSystem::Impl {
     Collider::ShapeInputs inputs{};
     Vec3 center{0.0f};
     Vec3 scale{1.0f};
-    uint64_t chain = kUnseen;  // own body: the pose versions of its transform and those above, as synced last
+    uint32_t shapeVersion = 0;  // the collider's shape version the fields above were recorded at
+    uint64_t chain = kUnseen;   // own body: the pose versions of its transform and those above, as synced last
     // Read when it moves or is made again.
     BodyId body{};  // its own body; invalid while a part
     int layer = 0;

@@ -25,7 +25,7 @@ using testing_support::Near;
 GameObject& AddBox(GameObject& parent, const char* name, Vec3 center, Vec3 size) {
   GameObject& o = parent.CreateChild(name);
   o.transform().SetPosition(center);
-  o.AddComponent<BoxCollider>().size = size;
+  o.AddComponent<BoxCollider>().size(size);
   return o;
 }
 
@@ -177,10 +177,10 @@ TEST_F(NavComponentsTest, AnAgentsColliderMeetsTriggersOnTheWay) {
   GameObject& zone = world.CreateObject("Zone");
   zone.transform().SetPosition({5, 1, 0});
   auto& box = zone.AddComponent<BoxCollider>();
-  box.size = {2, 2, 2};
-  box.isTrigger = true;
+  box.size({2, 2, 2});
+  box.isTrigger(true);
   NavMeshAgent& agent = Soldier({5, 0, -6});
-  agent.gameObject().AddComponent<engine::CapsuleCollider>().center = {0, 1, 0};
+  agent.gameObject().AddComponent<engine::CapsuleCollider>().center({0, 1, 0});
   auto& entries = agent.gameObject().AddComponent<Entries>();
 
   agent.SetDestination({5, 0, 6});

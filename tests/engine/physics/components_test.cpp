@@ -51,8 +51,8 @@ protected:
     GameObject& o = world.CreateObject(name);
     o.transform().SetPosition(position);
     auto& box = o.AddComponent<BoxCollider>();
-    box.size = size;
-    box.isTrigger = trigger;
+    box.size(size);
+    box.isTrigger(trigger);
     return o;
   }
   // A kinematic soldier at z 5 m whose chest and head boxes hang below its hips.
@@ -71,11 +71,11 @@ protected:
     GameObject& chest = hips.CreateChild("Chest");
     chest.transform().SetLocalPosition({0, 0.3f, 0});
     auto& chestBox = chest.AddComponent<BoxCollider>();
-    chestBox.size = {0.6f, 0.5f, 0.3f};
+    chestBox.size({0.6f, 0.5f, 0.3f});
     GameObject& head = chest.CreateChild("Head");
     head.transform().SetLocalPosition({0, 0.45f, 0});
     auto& headBox = head.AddComponent<BoxCollider>();
-    headBox.size = {0.25f, 0.25f, 0.25f};
+    headBox.size({0.25f, 0.25f, 0.25f});
     return {soldier, hips, chestBox, headBox};
   }
   // The name of the object whose collider a ray from `from` along z meets first, or "nothing".
@@ -86,7 +86,7 @@ protected:
   GameObject& Ball(const char* name, Vec3 position, float radius) {
     GameObject& o = world.CreateObject(name);
     o.transform().SetPosition(position);
-    o.AddComponent<SphereCollider>().radius = radius;
+    o.AddComponent<SphereCollider>().radius(radius);
     return o;
   }
 };
@@ -178,13 +178,13 @@ TEST_F(PhysicsComponentsTest, HitsOnABodyOfSeveralCollidersNameThePartStruck) {
   auto& probe = soldier.AddComponent<Probe>();
   GameObject& head = soldier.CreateChild("Head");
   head.transform().SetLocalPosition({0, 1.7f, 0});
-  head.AddComponent<SphereCollider>().radius = 0.2f;
+  head.AddComponent<SphereCollider>().radius(0.2f);
   GameObject& chest = soldier.CreateChild("Chest");
   chest.transform().SetLocalPosition({0, 1.2f, 0});
-  chest.AddComponent<BoxCollider>().size = {0.6f, 0.6f, 0.3f};
+  chest.AddComponent<BoxCollider>().size({0.6f, 0.6f, 0.3f});
   auto& nearMiss = soldier.AddComponent<SphereCollider>();
-  nearMiss.isTrigger = true;
-  nearMiss.radius = 3.0f;
+  nearMiss.isTrigger(true);
+  nearMiss.radius(3.0f);
   Step();
 
   RaycastHit hit;
@@ -209,15 +209,15 @@ TEST_F(PhysicsComponentsTest, ATriggerOnItsOwnRigidBodyMeetsOnlyOtherObjectTrees
     soldier.AddComponent<Rigidbody>().isKinematic = true;
     GameObject& chest = soldier.CreateChild(std::string(name) + "Chest");
     chest.transform().SetLocalPosition({0, 1.2f, 0});
-    chest.AddComponent<BoxCollider>().size = {0.6f, 0.6f, 0.3f};
+    chest.AddComponent<BoxCollider>().size({0.6f, 0.6f, 0.3f});
     return soldier;
   };
   GameObject& soldier = soldierAt("Soldier", {0, 0, 0});
   GameObject& nearMiss = soldier.CreateChild("NearMiss");
   nearMiss.AddComponent<Rigidbody>().isKinematic = true;
   auto& sphere = nearMiss.AddComponent<SphereCollider>();
-  sphere.isTrigger = true;
-  sphere.radius = 3.0f;
+  sphere.isTrigger(true);
+  sphere.radius(3.0f);
   auto& probe = nearMiss.AddComponent<Probe>();
   GameObject& other = soldierAt("Other", {-8, 0, 0});
 
@@ -249,11 +249,11 @@ TEST_F(PhysicsComponentsTest, ASoldierWalkingFarFromTheOriginKeepsItsBodyWhileIt
   GameObject& soldier = world.CreateObject("Soldier");
   soldier.transform().SetPosition(far + Vec3(-5, 0, 0));
   soldier.AddComponent<Rigidbody>().isKinematic = true;
-  soldier.AddComponent<engine::CapsuleCollider>().center = {0, 0.9f, 0};
+  soldier.AddComponent<engine::CapsuleCollider>().center({0, 0.9f, 0});
   auto& soldierProbe = soldier.AddComponent<Probe>();
   GameObject& arm = soldier.CreateChild("Arm");
   arm.transform().SetLocalPosition({0.6f, 1.4f, 0.1f});
-  arm.AddComponent<BoxCollider>().size = {0.1f, 0.6f, 0.1f};
+  arm.AddComponent<BoxCollider>().size({0.1f, 0.6f, 0.1f});
 
   for (int i = 0; i < 100; ++i) {
     soldier.transform().Translate({0.05f, 0, 0.01f}, true);
@@ -300,8 +300,8 @@ TEST_F(PhysicsComponentsTest, AMovedColliderAndAChangedSizeReachThePhysicsOnTheN
   EXPECT_EQ(Struck({0, 1.3f, 0}), "nothing");
   EXPECT_EQ(Struck({0, 2.3f, 0}), "Chest");
   EXPECT_EQ(Struck({0, 2.75f, 0}), "Head");
-  soldier.head.size = {1, 1, 1};
-  soldier.chest.center = {0.5f, 0, 0};
+  soldier.head.size({1, 1, 1});
+  soldier.chest.center({0.5f, 0, 0});
   Step();
   EXPECT_EQ(Struck({0, 3.2f, 0}), "Head");
   EXPECT_EQ(Struck({0.7f, 2.3f, 0}), "Chest");
@@ -312,10 +312,23 @@ TEST_F(PhysicsComponentsTest, AMovedColliderAndAChangedSizeReachThePhysicsOnTheN
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({3, 0, 0}, engine::kForward, hit));
   EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
-  crate.GetComponent<BoxCollider>()->size = {1, 1, 3};
+  crate.GetComponent<BoxCollider>()->size({1, 1, 3});
   Step();
   ASSERT_TRUE(Physics::Raycast({3, 0, 0}, engine::kForward, hit));
   EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+
+  // Moved by a parent alone: its own pose is untouched, and so is the soldier's below a carrier.
+  GameObject& carrier = world.CreateObject("Carrier");
+  crate.transform().SetParent(&carrier.transform());
+  soldier.root.transform().SetParent(&carrier.transform());
+  Step();
+  carrier.transform().SetLocalPosition({2, 0, 0});
+  Step();
+  EXPECT_EQ(Struck({3, 0, 0}), "nothing");
+  ASSERT_TRUE(Physics::Raycast({5, 0, 0}, engine::kForward, hit));
+  EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+  EXPECT_EQ(Struck({0, 2.75f, 0}), "nothing");
+  EXPECT_EQ(Struck({2, 2.75f, 0}), "Head");
 }
 
 // Where a collider belongs is cached: it must follow re-parenting and rigid bodies that come and go.
@@ -433,7 +446,7 @@ TEST_F(PhysicsComponentsTest, ANewColliderIsFoundBeforeTheNextStepAndFollowsItsF
   std::array<Collider*, 2> found{};
   EXPECT_EQ(Physics::OverlapSphere({0, 0, 3}, 1.0f, found), 0);
 
-  ball.GetComponent<SphereCollider>()->radius = 1.5f;
+  ball.GetComponent<SphereCollider>()->radius(1.5f);
   Step();
 
   EXPECT_EQ(Physics::OverlapSphere({0, 0, 3}, 1.0f, found), 1);

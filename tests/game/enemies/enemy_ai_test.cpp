@@ -391,8 +391,8 @@ TEST_F(EnemyAITest, TheNearMissVolumeIsATriggerInSniperModeOnly) {
     Step();
     const bool sniper = mode == ControlType::Sniper;
     EXPECT_EQ(nearMiss.enabled(), sniper);
-    EXPECT_EQ(nearMiss.isTrigger, sniper);
-    EXPECT_FLOAT_EQ(nearMiss.radius, sniper ? 7.0f : 0.5f);
+    EXPECT_EQ(nearMiss.isTrigger(), sniper);
+    EXPECT_FLOAT_EQ(nearMiss.radius(), sniper ? 7.0f : 0.5f);
   }
 }
 

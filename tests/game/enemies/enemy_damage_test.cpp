@@ -198,7 +198,7 @@ TEST_F(EnemyDamageTest, TheDeathSequence) {
   // A free body above the soldier, where nothing touches it; the only rigid body on the soldier.
   GameObject& pack = self.CreateChild("Pack");
   pack.transform().SetLocalPosition({0.0f, 4.0f, 0.0f});
-  pack.AddComponent<engine::SphereCollider>().radius = 0.2f;
+  pack.AddComponent<engine::SphereCollider>().radius(0.2f);
   auto& packBody = pack.AddComponent<engine::Rigidbody>();
   packBody.useGravity = false;
   Step();

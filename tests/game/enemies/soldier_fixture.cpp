@@ -57,8 +57,8 @@ SoldierFixture::SoldierFixture() : controller(std::make_unique<engine::AnimatorC
   engine::GameObject& floor = world.CreateObject("Floor");
   floor.AddComponent<engine::NavMeshSurface>();
   auto& ground = floor.AddComponent<engine::BoxCollider>();
-  ground.size = {60.0f, 1.0f, 60.0f};
-  ground.center = {0.0f, -0.5f, 0.0f};
+  ground.size({60.0f, 1.0f, 60.0f});
+  ground.center({0.0f, -0.5f, 0.0f});
   EXPECT_TRUE(navigation.BuildNow());
   SelectControlType(game::ControlType::Drone);
 }
@@ -83,7 +83,7 @@ game::EnemyAI& SoldierFixture::Equip(engine::GameObject& soldier) {
   auto& sensor = soldier.AddComponent<platform::RangeSensor>();
   sensor.DetectsOnLayers = 1u << 14;  // friendly units, as an enemy template has it for Sniper levels
   auto& body = soldier.AddComponent<engine::CapsuleCollider>();
-  body.center = {0.0f, 1.0f, 0.0f};
+  body.center({0.0f, 1.0f, 0.0f});
   auto& ai = soldier.AddComponent<game::EnemyAI>();
   ai._detectionSensor = &sensor;
   ai.sensorRange = 10.0f;
@@ -96,7 +96,7 @@ engine::Collider& SoldierFixture::AddHitBox(game::EnemyAI& soldier, const std::s
                                             game::EnemyDamageScript::Bodypart part) {
   engine::GameObject& box = soldier.gameObject().CreateChild(name);
   auto& collider = box.AddComponent<engine::BoxCollider>();
-  collider.size = {0.3f, 0.3f, 0.3f};
+  collider.size({0.3f, 0.3f, 0.3f});
   box.AddComponent<game::EnemyDamageScript>().bodypart = part;
   return collider;
 }
@@ -105,7 +105,7 @@ engine::GameObject& SoldierFixture::MakePlayer(engine::Vec3 position) {
   engine::GameObject& player = world.CreateObject("Player");
   player.tag = "Player";
   player.transform().SetPosition(position);
-  player.AddComponent<engine::CapsuleCollider>().center = {0.0f, 1.0f, 0.0f};
+  player.AddComponent<engine::CapsuleCollider>().center({0.0f, 1.0f, 0.0f});
   return player;
 }
 
@@ -114,7 +114,7 @@ engine::GameObject& SoldierFixture::MakeFriendlyBody(const std::string& name, en
   body.tag = "FriendlyAI";
   body.layer = 14;
   body.transform().SetPosition(position);
-  body.AddComponent<engine::CapsuleCollider>().center = {0.0f, 1.0f, 0.0f};
+  body.AddComponent<engine::CapsuleCollider>().center({0.0f, 1.0f, 0.0f});
   return body;
 }
 

@@ -25,7 +25,7 @@ protected:
     o.transform().SetPosition(position);
     o.layer = layer;
     auto& body = o.AddComponent<engine::CapsuleCollider>();
-    body.isTrigger = trigger;
+    body.isTrigger(trigger);
     return o;
   }
 

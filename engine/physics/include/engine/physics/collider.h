@@ -4,6 +4,7 @@
 // kinematic (moved by its transform, sweeping dynamic bodies aside) the first time its object
 // moves. The body's layer follows gameObject().layer. Bodies are made by the PhysicsSystem before
 // the next fixed step or query; a disabled or destroyed collider takes no part from that moment.
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -21,8 +22,21 @@ public:
   Collider(const Collider& other);
   ~Collider() override;
 
-  bool isTrigger = false;  // reports OnTriggerEnter/Exit and neither pushes nor is pushed
-  Vec3 center{0.0f};       // [m] offset of the shape in the object's local frame
+  // The shape's fields are written through setters, each of which changes ShapeVersion(): the
+  // physics compares a shape with the one it built only after that.
+  // Reports OnTriggerEnter/Exit and neither pushes nor is pushed.
+  bool isTrigger() const { return isTrigger_; }
+  void isTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    Changed();
+  }
+  // [m] offset of the shape in the object's local frame
+  Vec3 center() const { return center_; }
+  void center(Vec3 offset) {
+    center_ = offset;
+    Changed();
+  }
+  uint32_t ShapeVersion() const { return shapeVersion; }
 
   // The enabled rigid body on this object or the nearest parent that has one, or nullptr.
   Rigidbody* attachedRigidbody() const;
@@ -51,43 +65,80 @@ public:
   };
   virtual ShapeInputs Inputs() const = 0;
 
+protected:
+  void Changed() { ++shapeVersion; }
+  void FieldsOpen() { openFields = true; }
+
 private:
   friend class PhysicsSystem;
   PhysicsSystem* system = nullptr;  // the system it is registered with while enabled
   int slot = -1;                    // its entry in that system
+  uint32_t shapeVersion = 0;
+  bool openFields = false;  // fields written without the setters: compared at every step
+  bool isTrigger_ = false;
+  Vec3 center_{0.0f};
 };
 
 class BoxCollider : public Collider {
 public:
-  Vec3 size{1.0f};  // [m] edge lengths in the object's frame
+  // [m] edge lengths in the object's frame
+  Vec3 size() const { return size_; }
+  void size(Vec3 edges) {
+    size_ = edges;
+    Changed();
+  }
   Shape LocalShape(Vec3 scale) const override;
   ShapeInputs Inputs() const override;
   void VisitFields(FieldVisitor& v) override;
+
+private:
+  Vec3 size_{1.0f};
 };
 
 class SphereCollider : public Collider {
 public:
-  float radius = 0.5f;  // [m]; may change at run time (the body is re-made at the next step)
+  // [m]; may change at run time (the body is re-made at the next step)
+  float radius() const { return radius_; }
+  void radius(float r) {
+    radius_ = r;
+    Changed();
+  }
   Shape LocalShape(Vec3 scale) const override;
   ShapeInputs Inputs() const override;
   void VisitFields(FieldVisitor& v) override;
+
+private:
+  float radius_ = 0.5f;
 };
 
 // Upright along the object's y axis.
 class CapsuleCollider : public Collider {
 public:
-  float radius = 0.5f;  // [m]
-  float height = 2.0f;  // [m] tip to tip
+  float radius() const { return radius_; }  // [m]
+  void radius(float r) {
+    radius_ = r;
+    Changed();
+  }
+  float height() const { return height_; }  // [m] tip to tip
+  void height(float h) {
+    height_ = h;
+    Changed();
+  }
   Shape LocalShape(Vec3 scale) const override;
   ShapeInputs Inputs() const override;
   void VisitFields(FieldVisitor& v) override;
+
+private:
+  float radius_ = 0.5f;
+  float height_ = 2.0f;
 };
 
 // Static level geometry (it never takes part as a dynamic body). Triangles are index triples
 // whose front faces the way cross(b - a, c - a) points; both sides collide, navigation walks on
-// the front.
+// the front. Its arrays are open to writes, so the physics compares it at every step.
 class MeshCollider : public Collider {
 public:
+  MeshCollider() { FieldsOpen(); }
   std::vector<Vec3> vertices;  // [m] in the object's frame
   std::vector<int> indices;
   Shape LocalShape(Vec3 scale) const override;
