@@ -37,6 +37,17 @@
 #include "game/enemies/drone_enemy_ai_manager.h"
 #include "game/enemies/enemy_ai.h"
 #include "game/enemies/enemy_damage_script.h"
+#include "game/player/ac130_rotator.h"
+#include "game/player/apply_drone_settings.h"
+#include "game/player/camera_controller.h"
+#include "game/player/camera_rotation.h"
+#include "game/player/drone_audio_controller.h"
+#include "game/player/drone_camera_controller.h"
+#include "game/player/drone_camera_effect_component.h"
+#include "game/player/drone_camera_shaker.h"
+#include "game/player/explosion_force.h"
+#include "game/player/increase_particle_size.h"
+#include "game/player/look_at_camera.h"
 #include "platform/hudmarkers/marker_element.h"
 #include "platform/sensor/range_sensor.h"
 #include "platform/tween/tween_animation.h"
@@ -83,6 +94,17 @@ void RegisterGameTypes(engine::TypeRegistry& registry, engine::AssetTypeRegistry
   registry.Register<EnemyAI>();
   registry.Register<EnemyDamageScript>();
   registry.Register<DroneEnemyAIManager>();
+  registry.Register<DroneCameraController>();
+  registry.Register<Ac130Rotator>();
+  registry.Register<Apply_Drone_Settings>();
+  registry.Register<DroneCameraShaker>();
+  registry.Register<DroneCameraEffectComponent>();
+  registry.Register<CameraRotation>();
+  registry.Register<LookAtCamera>();
+  registry.Register<CameraController>();
+  registry.Register<DroneAudioController>();
+  registry.Register<IncreaseParticleSize>();
+  registry.Register<explosionForce>();
 
   assets.Register<LevelData>();
   assets.Register<Enemies>();
