@@ -78,9 +78,10 @@ void DroneCameraController::DragStep() {
   const engine::Vec2 amount = DragAmount(sensitivity);
   NormalizedMove(-amount.x * rig.Right(), 1.0f);
   NormalizedMove(-amount.y * rig.Forward(), 1.0f);
-  // The drag target and the eased position both stay in the wave's disc, so the rig does too.
+  // The drag target stays in the wave's disc, so a drag never takes the rig out of it; after a
+  // wave narrows the disc, the next drag eases the rig back in rather than jumping.
   originalPosition = Clamped(originalPosition);
-  tempPosition = Clamped(tempPosition);
+  EaseTowardsTarget();
   UpdateCompassBar();
   const engine::Vec3 position = rig.Position();
   rig.SetPosition({tempPosition.x, position.y, tempPosition.z});
@@ -112,6 +113,10 @@ engine::Vec3 DroneCameraController::Clamped(engine::Vec3 point) const {
 
 void DroneCameraController::NormalizedMove(engine::Vec3 dir, float offset) {
   originalPosition += dir * offset;
+  EaseTowardsTarget();
+}
+
+void DroneCameraController::EaseTowardsTarget() {
   const engine::Vec3 p = transform().Position();
   tempPosition = p + (originalPosition - p) * kEase;
 }

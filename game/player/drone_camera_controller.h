@@ -57,6 +57,8 @@ private:
   void DragStep();
   // The drag amounts of this frame, halved when small: x across, y along the rig.
   static engine::Vec2 DragAmount(float sensitivity);
+  // tempPosition = a tenth of the way from the rig's position to the drag target.
+  void EaseTowardsTarget();
   // `point` moved horizontally back within ClampCamera of startingPosition.
   engine::Vec3 Clamped(engine::Vec3 point) const;
 

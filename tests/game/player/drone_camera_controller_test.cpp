@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/input/input_system.h"
 #include "game/core/game_controller.h"
 #include "game/core/in_game_controller.h"
@@ -140,9 +142,14 @@ TEST_F(DroneCameraControllerTest, ADragWhilePlayIsHaltedMovesNothing) {
 TEST_F(DroneCameraControllerTest, TheRigStaysWithinTheWavesClampRadiusOfWhereItStarted) {
   game::LevelController::SetPlayerDroneClampCamera.Raise(5.0f);
   EXPECT_FLOAT_EQ(controller->ClampCamera, 5.0f);
-  Drag({-300.0f, 200.0f}, 60);
+  float farthest = 0.0f;
+  for (int frame = 0; frame < 80; ++frame) {
+    Drag({-300.0f, 200.0f}, 1);
+    farthest = std::max(farthest, engine::Length(Rig() - kStart));
+  }
   const Vec3 offset = Rig() - kStart;
-  EXPECT_NEAR(engine::Length(offset), 5.0f, 1e-3f);
+  EXPECT_LE(farthest, 5.0f + 1e-4f);
+  EXPECT_NEAR(engine::Length(offset), 5.0f, 1e-2f);
   EXPECT_FLOAT_EQ(offset.y, 0.0f);
   EXPECT_GT(offset.x, 0.0f);  // opposite to the finger
   EXPECT_LT(offset.z, 0.0f);
@@ -150,9 +157,19 @@ TEST_F(DroneCameraControllerTest, TheRigStaysWithinTheWavesClampRadiusOfWhereItS
   Drag({300.0f, 0.0f}, 1);
   EXPECT_LT(Rig().x - kStart.x, offset.x);
 
+  Lift();
+  // A narrower disc: the next drag brings the rig back in over a few frames, not at once.
+  game::LevelController::SetPlayerDroneClampCamera.Raise(2.0f);
+  const float before = engine::Length(Rig() - kStart);
+  Drag({-300.0f, 0.0f}, 1);
+  EXPECT_LT(engine::Length(Rig() - kStart), before);
+  EXPECT_GT(engine::Length(Rig() - kStart), 2.0f);
+  Drag({-300.0f, 0.0f}, 80);
+  EXPECT_NEAR(engine::Length(Rig() - kStart), 2.0f, 1e-2f);
+
   controller->enabled(false);  // no longer subscribed
   game::LevelController::SetPlayerDroneClampCamera.Raise(30.0f);
-  EXPECT_FLOAT_EQ(controller->ClampCamera, 5.0f);
+  EXPECT_FLOAT_EQ(controller->ClampCamera, 2.0f);
 }
 
 TEST_F(DroneCameraControllerTest, TheCompassStripStopsAtPointThreeAndResumesTheOtherWay) {
