@@ -38,6 +38,7 @@
 #include "game/enemies/enemy_ai.h"
 #include "game/enemies/enemy_damage_script.h"
 #include "game/player/ac130_rotator.h"
+#include "game/player/airs_strike_weapons_controller.h"
 #include "game/player/apply_drone_settings.h"
 #include "game/player/camera_controller.h"
 #include "game/player/camera_rotation.h"
@@ -46,8 +47,15 @@
 #include "game/player/drone_camera_effect_component.h"
 #include "game/player/drone_camera_shaker.h"
 #include "game/player/explosion_force.h"
+#include "game/player/flir_effect_controller.h"
+#include "game/player/heat_up_slider.h"
 #include "game/player/increase_particle_size.h"
+#include "game/player/input_controller.h"
 #include "game/player/look_at_camera.h"
+#include "game/player/minigun.h"
+#include "game/player/raycastfire.h"
+#include "game/player/rpg.h"
+#include "game/player/shoot_button.h"
 #include "platform/hudmarkers/marker_element.h"
 #include "platform/sensor/range_sensor.h"
 #include "platform/tween/tween_animation.h"
@@ -105,6 +113,14 @@ void RegisterGameTypes(engine::TypeRegistry& registry, engine::AssetTypeRegistry
   registry.Register<DroneAudioController>();
   registry.Register<IncreaseParticleSize>();
   registry.Register<explosionForce>();
+  registry.Register<InputController>();
+  registry.Register<HeatUpSlider>();
+  registry.Register<FlirEffectController>();
+  registry.Register<ShootButton>();
+  registry.Register<AirsStrikeWeaponsController>();
+  registry.Register<minigun>();
+  registry.Register<raycastfire>();
+  registry.Register<RPG>();
 
   assets.Register<LevelData>();
   assets.Register<Enemies>();

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "game/core/game_controller.h"
+#include "game/player/minigun.h"
+#include "game/player/rpg.h"
 
 namespace game {
 
@@ -28,6 +30,8 @@ void InGameController::DronePlayerHealthValue(int value) {
 
 void InGameController::VisitFields(engine::FieldVisitor& v) {
   engine::Visit(v, "AirStrikeShootButton", AirStrikeShootButton);
+  engine::Visit(v, "AirStrikeMiniGunScript", AirStrikeMiniGunScript);
+  engine::Visit(v, "AirStrikeMissileGunScript", AirStrikeMissileGunScript);
   engine::Visit(v, "AirStrikeMiniGunText", AirStrikeMiniGunText);
   engine::Visit(v, "AirStrikeGriffinText", AirStrikeGriffinText);
   engine::Visit(v, "AirStrikeHomingMissileText", AirStrikeHomingMissileText);
@@ -42,6 +46,7 @@ void InGameController::VisitFields(engine::FieldVisitor& v) {
   engine::Visit(v, "PlayerHealthText", PlayerHealthText);
   engine::Visit(v, "AirStrike_HealthBar", AirStrike_HealthBar);
   engine::Visit(v, "LockTargetUI", LockTargetUI);
+  engine::Visit(v, "AirStrikeMachineMiddleCrossHair", AirStrikeMachineMiddleCrossHair);
 }
 
 }  // namespace game

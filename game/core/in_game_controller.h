@@ -1,11 +1,17 @@
 #pragma once
 // Holder of the in-level heads-up display elements other components use.
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/scene_singleton.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
 namespace game {
+
+class minigun;
+class RPG;
 
 class InGameController : public engine::Behaviour {
 public:
@@ -22,7 +28,9 @@ public:
 
   void VisitFields(engine::FieldVisitor& v) override;
 
-  engine::Ref<engine::GameObject> AirStrikeShootButton;
+  engine::Ref<engine::Button> AirStrikeShootButton;
+  engine::Ref<minigun> AirStrikeMiniGunScript;  // the weapon set fills them when unset
+  engine::Ref<RPG> AirStrikeMissileGunScript;
   engine::Ref<engine::Text> AirStrikeMiniGunText;
   engine::Ref<engine::Text> AirStrikeGriffinText;
   engine::Ref<engine::Text> AirStrikeHomingMissileText;
@@ -37,6 +45,8 @@ public:
   engine::Ref<engine::Text> PlayerHealthText;
   engine::Ref<engine::Image> AirStrike_HealthBar;
   engine::Ref<engine::GameObject> LockTargetUI;
+  // The three crosshairs; the first active one aims the hit-scan firer (else the third).
+  std::vector<engine::Ref<engine::GameObject>> AirStrikeMachineMiddleCrossHair;
 
 private:
   void OnPlayEvent() {}

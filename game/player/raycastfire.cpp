@@ -1,0 +1,129 @@
+#include "game/player/raycastfire.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/base/random.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/ui/rect_transform.h"
+#include "game/core/game_controller.h"
+#include "game/core/in_game_controller.h"
+#include "game/core/script_localization.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::string_view kEnemyRocketTagPart = "EnemyRocket";
+
+// Where a widget's pivot shows on the screen [px].
+engine::Vec2 ScreenPointOf(const engine::GameObject& widget) {
+  const engine::RectTransform* rect = widget.GetComponent<engine::RectTransform>();
+  if (rect == nullptr) return engine::Vec2{0.0f};
+  const engine::Vec2 screen{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+  const engine::Rect r = rect->ScreenRect(screen);
+  return r.min + r.Size() * rect->pivot;
+}
+
+}  // namespace
+
+void raycastfire::Awake() {
+  instance_.Claim(this);
+  inGameController = InGameController::instance();
+}
+
+void raycastfire::fire() {
+  for (int n = 0; n < projectilecount; ++n) Shot();
+}
+
+void raycastfire::Shot() {
+  engine::Transform& self = transform();
+  engine::Random& random = engine::Random::Global();
+  const engine::Vec3 direction = self.Forward() + self.Up() * random.Range(-inaccuracy, inaccuracy) +
+                                 self.Right() * random.Range(-inaccuracy, inaccuracy);
+  if (!engine::Physics::Raycast(self.Position(), direction, hit, range, static_cast<uint32_t>(mask))) return;
+
+  engine::World& world = engine::World::Current();
+  if (const engine::GameObject* tracerTemplate = lineprefab.Get()) {
+    engine::GameObject& tracer = world.Instantiate(*tracerTemplate, self.Position(), self.Rotation(), &self);
+    if (auto* line = tracer.GetComponent<engine::LineRenderer>()) {
+      const engine::GameObject* start = currentmuzzle.Get();
+      line->SetPosition(0, start != nullptr ? start->transform().Position() : self.Position());
+      line->SetPosition(1, hit.point);
+    }
+  }
+  if (hit.rigidbody != nullptr) hit.rigidbody->AddForceAtPosition(direction * force, hit.point);
+
+  engine::GameObject* struck = hit.gameObject();
+  struck->SendMessage(ScriptLocalization::Damage, engine::MessageArg(hit.collider));
+  struck->SendMessageUpwards(ScriptLocalization::DamageFromTank, engine::MessageArg(damage));
+  struck->SendMessageUpwards(ScriptLocalization::MainBody_Damaged, engine::MessageArg(damage));
+
+  if (const engine::GameObject* decalTemplate = impactnormal.Get()) {
+    const engine::Quat facing = engine::FromToRotation(engine::kUp, hit.normal);
+    engine::GameObject& decal = world.Instantiate(*decalTemplate, hit.point, facing, &self);
+    decal.transform().Rotate({0.0f, static_cast<float>(random.Range(-90, 90)), 0.0f});
+    decal.transform().SetParent(&struck->transform());
+  }
+}
+
+void raycastfire::Update() {
+  if (IsHalted(GameController::gameStatus())) return;
+  TrackCrosshair();
+  LaunchFlareAtTappedRocket();
+}
+
+void raycastfire::TrackCrosshair() {
+  const InGameController* hud = inGameController.Get();
+  const engine::Camera* camera = engine::Camera::main();
+  if (hud == nullptr || camera == nullptr || hud->AirStrikeMachineMiddleCrossHair.empty()) return;
+  const engine::GameObject* crosshair = hud->AirStrikeMachineMiddleCrossHair.back().Get();
+  for (const auto& candidate : hud->AirStrikeMachineMiddleCrossHair) {
+    if (candidate && candidate->activeSelf()) {
+      crosshair = candidate.Get();
+      break;
+    }
+  }
+  if (crosshair == nullptr) return;
+  currentShootPositionInViewPort = ScreenPointOf(*crosshair);
+  const engine::Ray ray = camera->ScreenPointToRay(currentShootPositionInViewPort);
+  engine::RaycastHit aim;
+  if (engine::Physics::Raycast(ray.origin, ray.direction, aim)) TargetRotate = aim.point;
+}
+
+void raycastfire::LaunchFlareAtTappedRocket() {
+  if (!engine::Input::GetMouseButtonDown(0) && engine::Input::touchCount() == 0) return;
+  const engine::Camera* camera = engine::Camera::main();
+  const engine::GameObject* flareTemplate = Flare.Get();
+  const engine::GameObject* launchPoint = flairShootPosition.Get();
+  if (camera == nullptr || flareTemplate == nullptr || launchPoint == nullptr) return;
+  const engine::Ray ray = camera->ScreenPointToRay(engine::Input::mousePosition());
+  engine::RaycastHit tapped;
+  if (!engine::Physics::Raycast(ray.origin, ray.direction, tapped)) return;
+  if (tapped.gameObject()->tag.find(kEnemyRocketTagPart) == std::string::npos) return;
+  engine::World::Current().Instantiate(*flareTemplate, launchPoint->transform().Position(), transform().Rotation(),
+                                       &transform());
+}
+
+void raycastfire::VisitFields(engine::FieldVisitor& v) {
+  engine::Visit(v, "force", force);
+  engine::Visit(v, "damage", damage);
+  engine::Visit(v, "range", range);
+  engine::Visit(v, "projectilecount", projectilecount);
+  engine::Visit(v, "inaccuracy", inaccuracy);
+  engine::Visit(v, "mask", mask);
+  engine::Visit(v, "lineprefab", lineprefab);
+  engine::Visit(v, "currentmuzzle", currentmuzzle);
+  engine::Visit(v, "impactnormal", impactnormal);
+  engine::Visit(v, "Flare", Flare);
+  engine::Visit(v, "flairShootPosition", flairShootPosition);
+  engine::Visit(v, "TargetRotate", TargetRotate);
+}
+
+}  // namespace game
