@@ -119,16 +119,18 @@ void minigun::reload() {
   if (!canreload || isreloading) return;
   if (engine::Button* button = shootButton.Get()) button->interactable = false;
   canfire = false;
-  StartCoroutine(Reloading(0.0f));
+  StartCoroutine(Reloading());
 }
 
-engine::Routine minigun::Reloading(float wait) {
+engine::Routine minigun::Reloading() {
   const int old = currentammo;
   isreloading = true;
-  co_await engine::Wait(wait / 2.0f);
+  // The reload takes no time, but it lands after the next frame's step, which sees the empty
+  // bar and spins the reload icon. Started from a step, the first wait ends after this frame's.
+  co_await engine::NextFrame();
+  co_await engine::NextFrame();
   ammo = std::min(ammo, clipSize);
   currentammo = clipSize - old > clipSize ? clipSize - old : ammo;
-  co_await engine::Wait(wait / 2.0f);
 }
 
 void minigun::SpinReloadIcon() {

@@ -60,7 +60,7 @@ private:
   void reload();
   void SpinReloadIcon();
   engine::Routine Muzzle();
-  engine::Routine Reloading(float wait);
+  engine::Routine Reloading();
 
   static inline engine::LookedUpWhenGone<minigun> _instance;
 };

@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
+#include "engine/input/input_feed.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/game_controller.h"
 #include "tests/game/player/drone_rig_fixture.h"
@@ -181,6 +186,38 @@ TEST_F(WeaponsTest, EmptyBarDisablesTheButtonUntilRefilledAndFiringNeedsANewPres
   EXPECT_FALSE(HoldFire(30).empty());
 }
 
+TEST_F(WeaponsTest, ShotKicksTheGunBackAndTheRedLineOutEmptyingSpinsTheReloadIcon) {
+  gun->MiniGunposition = {0.0f, -1.0f, 2.0f};
+  Frames(1);
+  weapons->changeWeapon(static_cast<int>(Weapons::MachineGun), false);
+  Frames(40);  // the gun starts (it was put away before its first frame) and its red line settles
+  GameObject* redLine = gun->airStrike_MiniGunRedLine.Get();
+  GameObject* reloadIcon = gun->airStrike_MinigunReload.Get();
+  ASSERT_NE(redLine, nullptr);
+  ASSERT_NE(reloadIcon, nullptr);
+  reloadIcon->SetActive(false);
+  controls->OnAirstrikeShootButtonDown();
+  ASSERT_EQ(HoldFire(1).size(), 1u);
+  const Vec3 pose = gunObject->transform().LocalPosition();
+  EXPECT_NEAR(pose.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(pose.y, -1.0f, 1e-5f);
+  EXPECT_GE(pose.z, 2.0f - 0.05f - 1e-5f);
+  EXPECT_LE(pose.z, 2.0f - 0.01f + 1e-5f);
+  EXPECT_LT(redLine->transform().LocalScale().x, 1.6f);  // kicked out to 1.6, settling back already
+  EXPECT_GT(redLine->transform().LocalScale().x, 1.3f);
+  controls->OnAirstrikeShootButtonUp();
+  Frames(7);  // past 0.1 s
+  EXPECT_TRUE(Near(redLine->transform().LocalScale(), Vec3{1.0f}, 1e-5f));
+
+  controls->OnAirstrikeShootButtonDown();
+  while (shootButton->interactable) Frames(1);
+  EXPECT_EQ(gun->currentammo, 0);
+  Frames(1);
+  EXPECT_TRUE(reloadIcon->activeSelf());
+  StepSeconds(1.1);
+  EXPECT_FALSE(reloadIcon->activeSelf());
+}
+
 class HitScanTest : public testing_support::DroneRigFixture {
 protected:
   HitScanTest() {
@@ -223,6 +260,118 @@ TEST_F(HitScanTest, MissLeavesNoTracerAndSendsNothing) {
   EXPECT_TRUE(damageLog.empty());
   EXPECT_EQ(firer->transform().ChildCount(), 0);
   EXPECT_EQ(cab.transform().ChildCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Screen points [px] within `tolerance` of each other.
+testing::AssertionResult NearOnScreen(engine::Vec2 actual, engine::Vec2 expected, float tolerance) {
+  return Near(Vec3(actual, 0.0f), Vec3(expected, 0.0f), tolerance);
+}
+
+// A camera looking straight down on a floor, and three crosshairs on a canvas.
+class CrosshairTest : public testing_support::DroneRigFixture {
+protected:
+  CrosshairTest() {
+    GameObject& eye = world.CreateObject("Camera");
+    eye.tag = "MainCamera";
+    camera = &eye.AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 20.0f;
+    eye.transform().SetPositionAndRotation({0.0f, 30.0f, 0.0f}, engine::Euler({90.0f, 0.0f, 0.0f}));
+    floor.AddComponent<engine::BoxCollider>().size(engine::Vec3{200.0f, 1.0f, 200.0f});
+
+    GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    const engine::Vec2 offsets[] = {{-200.0f, 0.0f}, {300.0f, 100.0f}, {-50.0f, -120.0f}};
+    for (engine::Vec2 offset : offsets) {
+      GameObject& crosshair = canvas.CreateChild("Crosshair");
+      crosshair.AddComponent<engine::RectTransform>().anchoredPosition = offset;
+      crosshairs.push_back(&crosshair);
+      hud->AirStrikeMachineMiddleCrossHair.emplace_back(&crosshair);
+    }
+    crosshairs[0]->SetActive(false);
+    Frames(1);
+    weapons->changeWeapon(static_cast<int>(Weapons::MachineGun), false);
+  }
+
+  // Where the aim point shows on the screen [px].
+  engine::Vec2 AimOnScreen() const { return engine::Vec2(camera->WorldToScreenPoint(firer->TargetRotate)); }
+
+  engine::Camera* camera = nullptr;
+  GameObject& floor = world.CreateObject("Floor");
+  std::vector<GameObject*> crosshairs;
+};
+
+TEST_F(CrosshairTest, AimFollowsTheFirstActiveCrosshairElseTheThird) {
+  const engine::Vec2 centre(static_cast<float>(engine::Screen::width()) / 2.0f,
+                            static_cast<float>(engine::Screen::height()) / 2.0f);
+  Frames(1);
+  EXPECT_TRUE(NearOnScreen(firer->currentShootPositionInViewPort, centre + engine::Vec2{300.0f, 100.0f}, 1e-2f));
+  EXPECT_TRUE(NearOnScreen(AimOnScreen(), firer->currentShootPositionInViewPort, 0.5f));
+  EXPECT_NEAR(firer->TargetRotate.y, 0.5f, 1e-3f);  // the floor's top
+
+  crosshairs[1]->SetActive(false);
+  crosshairs[2]->SetActive(false);
+  Frames(1);
+  EXPECT_TRUE(NearOnScreen(firer->currentShootPositionInViewPort, centre + engine::Vec2{-50.0f, -120.0f}, 1e-2f));
+  EXPECT_TRUE(NearOnScreen(AimOnScreen(), firer->currentShootPositionInViewPort, 0.5f));
+}
+
+TEST_F(CrosshairTest, AimStaysWhereItWasOverTheSkyAndWhilePlayIsHalted) {
+  Frames(1);
+  const Vec3 aim = firer->TargetRotate;
+  floor.transform().SetPosition({0.0f, 100.0f, 0.0f});  // above the camera: nothing below
+  Frames(2);
+  EXPECT_TRUE(Near(firer->TargetRotate, aim, 1e-5f));
+  floor.transform().SetPosition({0.0f, -4.0f, 0.0f});
+  GameController::gameStatus(GameStatus::PAUSED);
+  Frames(2);
+  EXPECT_TRUE(Near(firer->TargetRotate, aim, 1e-5f));
+  GameController::gameStatus(GameStatus::INGAME);
+  Frames(2);
+  EXPECT_NEAR(firer->TargetRotate.y, -3.5f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CrosshairTest, TapOnAnEnemyRocketLaunchesAFlareFromTheLaunchPoint) {
+  GameObject& flare = world.CreateTemplate("Flare");
+  GameObject& launchPoint = firer->gameObject().CreateChild("FlarePoint");
+  launchPoint.transform().SetLocalPosition({0.0f, -1.0f, 0.0f});
+  firer->Flare = &flare;
+  firer->flairShootPosition = &launchPoint;
+  GameObject& rocket = world.CreateObject("Rocket");
+  rocket.tag = "EnemyRocketHoming";
+  rocket.transform().SetPosition({6.0f, 3.0f, -4.0f});
+  rocket.AddComponent<engine::SphereCollider>().radius(1.0f);
+  Frames(1);
+  engine::InputFeed& feed = input.Feed();
+
+  auto flares = [&] {
+    int count = 0;
+    for (const engine::Transform* child : firer->transform().Children()) count += child->Owner().name == "Flare";
+    return count;
+  };
+  feed.PointerDown(engine::Vec2(camera->WorldToScreenPoint({-8.0f, 0.5f, 8.0f})));  // the floor
+  Frames(1);
+  feed.PointerUp(engine::Vec2(camera->WorldToScreenPoint({-8.0f, 0.5f, 8.0f})));
+  Frames(1);
+  EXPECT_EQ(flares(), 0);
+
+  feed.PointerDown(engine::Vec2(camera->WorldToScreenPoint(rocket.transform().Position())));
+  Frames(1);
+  ASSERT_EQ(flares(), 1);
+  const GameObject* copy = nullptr;
+  for (const engine::Transform* child : firer->transform().Children()) {
+    if (child->Owner().name == "Flare") copy = &child->Owner();
+  }
+  EXPECT_TRUE(Near(copy->transform().Position(), launchPoint.transform().Position(), 1e-4f));
+  EXPECT_TRUE(Near(copy->transform().Rotation(), firer->transform().Rotation()));
 }
 
 }  // namespace
