@@ -1,0 +1,75 @@
+// The machine gun's hit-scan shot against the raw physics ray it is built on: the same ray from
+// the same point at a box 20 m ahead among 40 others, with the shot's push and its three damage
+// messages to the struck box and its parent (no receivers there, so the messages cost only their
+// delivery). The tracer and decal templates are left out: they are effect copies, not the shot.
+// Counts heap allocations per shot (none is the aim).
+#include <benchmark/benchmark.h>
+
+#include "bench/support/allocation_counter.h"
+#include "engine/base/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/raycast_hit.h"
+#include "game/game_types.h"
+#include "game/player/raycastfire.h"
+
+namespace {
+
+using engine::GameObject;
+
+constexpr int kBoxes = 40;
+
+class Range {
+public:
+  Range() {
+    engine::Log::SetStderr(false);
+    game::RegisterGameTypes(engine::TypeRegistry::Global());
+    for (int i = 0; i < kBoxes; ++i) {
+      GameObject& body = world.CreateObject("Truck");
+      GameObject& box = body.CreateChild("Cab");
+      box.transform().SetPosition({static_cast<float>(i - kBoxes / 2) * 3.0f, 0.0f, 20.0f});
+      box.AddComponent<engine::BoxCollider>().size(engine::Vec3{2.0f});
+    }
+    GameObject& gun = world.CreateObject("Firer");
+    firer = &gun.AddComponent<game::raycastfire>();
+    firer->inaccuracy = 0.0f;
+    world.Frame(0.02);  // the colliders enter the physics world
+  }
+
+  game::raycastfire* firer = nullptr;
+
+private:
+  engine::World world;
+  engine::PhysicsSystem physics{world};
+};
+
+template <class Shot>
+void Measure(benchmark::State& state, Shot shot) {
+  const size_t before = bench_support::HeapAllocations();
+  for (auto _ : state) shot();
+  state.counters["allocs"] =
+      static_cast<double>(bench_support::HeapAllocations() - before) / static_cast<double>(state.iterations());
+}
+
+void BM_RawRay(benchmark::State& state) {
+  Range range;
+  const engine::Transform& from = range.firer->transform();
+  engine::RaycastHit hit;
+  Measure(state, [&] {
+    benchmark::DoNotOptimize(engine::Physics::Raycast(from.Position(), from.Forward(), hit, range.firer->range));
+  });
+}
+BENCHMARK(BM_RawRay)->Unit(benchmark::kNanosecond);
+
+void BM_HitScanShot(benchmark::State& state) {
+  Range range;
+  Measure(state, [&] { range.firer->fire(); });
+  state.counters["hits"] = range.firer->hit.collider != nullptr ? 1.0 : 0.0;  // the shot struck a box
+}
+BENCHMARK(BM_HitScanShot)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
