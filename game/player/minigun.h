@@ -24,6 +24,9 @@ public:
   static minigun* instance() { return _instance.Get(); }
 
   void Awake() override { _instance.Claim(this); }
+  // Putting the gun away ends its muzzle routine, which would leave the shot gate closed for
+  // good; the gun comes back ready to shoot.
+  void OnEnable() override { canfiremachine = true; }
   void Start() override;
   void Update() override;
 

@@ -151,6 +151,19 @@ TEST_F(WeaponsTest, HeldGunFiresAtItsIntervalOneBarUnitPerShot) {
   EXPECT_FALSE(gun->muzzle->activeSelf());
 }
 
+// Switching weapon between two shots puts the gun away while its shot gate is closed.
+TEST_F(WeaponsTest, GunPutAwayBetweenShotsFiresAgainWhenSelected) {
+  Frames(1);
+  weapons->changeWeapon(static_cast<int>(Weapons::MachineGun), false);
+  controls->OnAirstrikeShootButtonDown();
+  ASSERT_EQ(HoldFire(2).size(), 1u);
+  weapons->changeWeapon(static_cast<int>(Weapons::OneTapMissile), false);
+  Frames(10);
+  weapons->changeWeapon(static_cast<int>(Weapons::MachineGun), false);
+  controls->OnAirstrikeShootButtonDown();
+  EXPECT_FALSE(HoldFire(10).empty());
+}
+
 TEST_F(WeaponsTest, EmptyBarDisablesTheButtonUntilRefilledAndFiringNeedsANewPress) {
   Frames(1);
   weapons->changeWeapon(static_cast<int>(Weapons::MachineGun), false);
