@@ -6,6 +6,8 @@
 #include "engine/base/random.h"
 #include "engine/input/input.h"
 #include "game/core/game_controller.h"
+#include "game/player/drone_camera_effects.h"
+#include "game/player/drone_camera_shaker.h"
 #include "game/player/input_controller.h"
 #include "game/player/raycastfire.h"
 #include "game/player/view_size.h"
@@ -83,6 +85,8 @@ void minigun::Update() {
     return;
   }
 
+  if (DroneCameraShaker* shaker = DroneCameraEffects::Shaker.Get()) shaker->ShakeMult = kShakeMult;
+  DroneCameraEffects::Shake(engine::kForward, firer->transform().Position());
   if (firer->inaccuracy < inaccuracyLimit) firer->inaccuracy += kSpreadGrowthPerFrame;
   if (engine::GameObject* flash = muzzle.Get()) flash->SetActive(true);
   fire();

@@ -15,6 +15,7 @@
 #include "game/core/game_controller.h"
 #include "game/core/in_game_controller.h"
 #include "game/core/script_localization.h"
+#include "game/player/ac130_rotator.h"
 
 namespace game {
 
@@ -36,6 +37,12 @@ engine::Vec2 ScreenPointOf(const engine::GameObject& widget) {
 void raycastfire::Awake() {
   instance_.Claim(this);
   inGameController = InGameController::instance();
+  Ac130Rotator::crosshairPoint = &raycastfire::CurrentTargetRotate;
+}
+
+std::optional<engine::Vec3> raycastfire::CurrentTargetRotate() {
+  if (const raycastfire* firer = _instance()) return firer->TargetRotate;
+  return std::nullopt;
 }
 
 void raycastfire::fire() {

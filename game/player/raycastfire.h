@@ -3,6 +3,8 @@
 // gets a tracer, a push, the damage messages and a decal, a miss gets nothing. Each frame it also
 // finds the world point under the active crosshair and launches a flare at an enemy rocket the
 // player taps.
+#include <optional>
+
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_singleton.h"
@@ -21,6 +23,8 @@ public:
 
   // `projectilecount` shots.
   void fire();
+  // The registered firer's TargetRotate, or none without a firer (the gunship orbits it).
+  static std::optional<engine::Vec3> CurrentTargetRotate();
 
   void VisitFields(engine::FieldVisitor& v) override;
 

@@ -16,6 +16,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/game_controller.h"
+#include "game/player/ac130_rotator.h"
+#include "game/player/drone_camera_shaker.h"
 #include "tests/game/player/drone_rig_fixture.h"
 #include "tests/support/math_checks.h"
 
@@ -229,6 +231,25 @@ TEST_F(WeaponsTest, ShotKicksTheGunBackAndTheRedLineOutEmptyingSpinsTheReloadIco
   EXPECT_TRUE(reloadIcon->activeSelf());
   StepSeconds(1.1);
   EXPECT_FALSE(reloadIcon->activeSelf());
+}
+
+TEST_F(WeaponsTest, EachShotShakesTheCameraFromTheFirerAtHalfStrength) {
+  auto& shaker = world.CreateObject("CameraShaker").AddComponent<game::DroneCameraShaker>();
+  Frames(1);
+  weapons->changeWeapon(static_cast<int>(Weapons::MachineGun), false);
+  controls->OnAirstrikeShootButtonDown();
+  ASSERT_EQ(HoldFire(2).size(), 1u);
+  EXPECT_EQ(shaker.ShakeMult, 0.5f);
+  EXPECT_TRUE(Near(shaker.PositionShaker, firer->transform().Position(), 1e-5f));
+  EXPECT_LT(shaker.forcePower.z, 0.0f);  // the world forward, reversed (and decaying)
+  EXPECT_GE(shaker.forcePower.z, -1.0f);
+}
+
+TEST_F(WeaponsTest, GunshipOrbitsThePointUnderTheCrosshairOfTheFirer) {
+  auto& orbit = world.CreateObject("Gunship").AddComponent<game::Ac130Rotator>();
+  firer->TargetRotate = {4.0f, 0.0f, -7.0f};
+  Frames(1);
+  EXPECT_TRUE(Near(orbit.Target, firer->TargetRotate, 1e-5f));
 }
 
 class HitScanTest : public testing_support::DroneRigFixture {
