@@ -20,6 +20,7 @@ namespace {
 using engine::GameObject;
 
 constexpr int kBoxes = 40;
+constexpr int kStraightAhead = kBoxes / 2;  // the box on the firer's line
 
 class Range {
 public:
@@ -29,7 +30,7 @@ public:
     for (int i = 0; i < kBoxes; ++i) {
       GameObject& body = world.CreateObject("Truck");
       GameObject& box = body.CreateChild("Cab");
-      box.transform().SetPosition({static_cast<float>(i - kBoxes / 2) * 3.0f, 0.0f, 20.0f});
+      box.transform().SetPosition({static_cast<float>(i - kStraightAhead) * 3.0f, 0.0f, 20.0f});
       box.AddComponent<engine::BoxCollider>().size(engine::Vec3{2.0f});
     }
     GameObject& gun = world.CreateObject("Firer");
