@@ -37,6 +37,7 @@
 #include "game/enemies/drone_enemy_ai_manager.h"
 #include "game/enemies/enemy_ai.h"
 #include "game/enemies/enemy_damage_script.h"
+#include "game/enemies/enemy_materials_controller.h"
 #include "game/player/ac130_rotator.h"
 #include "game/player/airs_strike_weapons_controller.h"
 #include "game/player/apply_drone_settings.h"
@@ -46,6 +47,7 @@
 #include "game/player/drone_camera_controller.h"
 #include "game/player/drone_camera_effect_component.h"
 #include "game/player/drone_camera_shaker.h"
+#include "game/player/drone_flir_effect.h"
 #include "game/player/explosion_force.h"
 #include "game/player/flir_effect_controller.h"
 #include "game/player/heat_up_slider.h"
@@ -54,6 +56,7 @@
 #include "game/player/look_at_camera.h"
 #include "game/player/minigun.h"
 #include "game/player/raycastfire.h"
+#include "game/player/render_particles_effect.h"
 #include "game/player/rpg.h"
 #include "game/player/shoot_button.h"
 #include "platform/hudmarkers/marker_element.h"
@@ -102,6 +105,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry, engine::AssetTypeRegistry
   registry.Register<EnemyAI>();
   registry.Register<EnemyDamageScript>();
   registry.Register<DroneEnemyAIManager>();
+  registry.Register<EnemyMaterialsController>();
   registry.Register<DroneCameraController>();
   registry.Register<Ac130Rotator>();
   registry.Register<Apply_Drone_Settings>();
@@ -113,6 +117,8 @@ void RegisterGameTypes(engine::TypeRegistry& registry, engine::AssetTypeRegistry
   registry.Register<DroneAudioController>();
   registry.Register<IncreaseParticleSize>();
   registry.Register<explosionForce>();
+  registry.Register<DroneFlirEffect>();
+  registry.Register<RenderParticlesEffect>();
   registry.Register<InputController>();
   registry.Register<HeatUpSlider>();
   registry.Register<FlirEffectController>();
