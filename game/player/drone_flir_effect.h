@@ -27,6 +27,11 @@ class DroneFlirEffect : public engine::Behaviour {
 public:
   // The toggle's new state picks the textures; the label under its graphic is shown and names it.
   void ToggleChange(engine::Toggle& changedValue);
+  // The named call a toggle's listener makes, with the toggle's object bound; an object without
+  // a toggle is logged and skipped.
+  void ToggleChange(engine::GameObject* toggleObject);
+
+  const engine::MethodTable* GetMethods() const override;
 
   void VisitFields(engine::FieldVisitor& v) override { engine::Visit(v, "objects", objects); }
 

@@ -14,6 +14,7 @@ MessageArg UiListener::Argument(const MessageArg& eventValue) const {
     case ListenerArgument::String: return std::string_view(stringArgument);
     case ListenerArgument::Bool: return boolArgument;
     case ListenerArgument::EventValue: return eventValue;
+    case ListenerArgument::Object: return objectArgument.Get();
   }
   return {};
 }

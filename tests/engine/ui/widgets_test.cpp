@@ -31,6 +31,7 @@ public:
         {"Level", &Receiver::Level},
         {"Say", &Receiver::Say},
         {"Switch", &Receiver::Switch},
+        {"Name", &Receiver::Name},
         {"Unbind", &Receiver::Unbind},
     });
     return &table;
@@ -40,6 +41,7 @@ public:
   void Level(float v) { calls.push_back("Level " + std::to_string(v)); }
   void Say(std::string_view text) { calls.push_back("Say " + std::string(text)); }
   void Switch(bool on) { calls.push_back(std::string("Switch ") + (on ? "on" : "off")); }
+  void Name(engine::GameObject* object) { calls.push_back("Name " + (object != nullptr ? object->name : "none")); }
 
   // Clears the click listeners of `button`, this one among them.
   void Unbind() {
@@ -79,11 +81,13 @@ TEST_F(WidgetsTest, ListenersAreCalledInOrderWithTheirBoundArgument) {
   say.stringArgument = "fire";
   UiListener on = To("Switch", ListenerArgument::Bool);
   on.boolArgument = true;
-  button.onClick = {To("Plain"), count, level, say, on};
+  UiListener name = To("Name", ListenerArgument::Object);
+  name.objectArgument = &widget;
+  button.onClick = {To("Plain"), count, level, say, on, name};
   button.onPointerDown = {To("Say", ListenerArgument::String)};  // an empty bound string
 
   EXPECT_TRUE(events.Click(button));
-  EXPECT_EQ(receiver.calls, (Calls{"Plain", "Count 2", "Level 0.500000", "Say fire", "Switch on"}));
+  EXPECT_EQ(receiver.calls, (Calls{"Plain", "Count 2", "Level 0.500000", "Say fire", "Switch on", "Name Widget"}));
   receiver.calls.clear();
   EXPECT_TRUE(events.Press(button));
   EXPECT_EQ(receiver.calls, Calls{"Say "});

@@ -116,19 +116,36 @@ TEST_F(ThermalViewTest, TheToggleSwapsTexturesOfEveryListedMaterialAndLabelsItse
   auto& effect = world.CreateObject("Flir").AddComponent<game::DroneFlirEffect>();
   effect.objects = {{&camouflage, "CamoHeat", "Camo"}, {&steel, "SteelHeat", "Steel"}};
 
-  toggle.SetIsOnWithoutNotify(true);
-  effect.ToggleChange(toggle);
+  engine::UiListener listener;
+  listener.target = &effect.gameObject();
+  listener.component = "DroneFlirEffect";
+  listener.method = "ToggleChange";
+  listener.argument = engine::ListenerArgument::Object;
+  listener.objectArgument = &toggleObject;
+  toggle.onValueChanged = {listener};
+
+  toggle.SetIsOnWithoutNotify(false);
+  toggle.SetIsOn(true);
   EXPECT_TRUE(label.enabled());
   EXPECT_EQ(label.text, "Flair");
   EXPECT_EQ(camouflage.GetTexture("_BaseMap"), "CamoHeat");
   EXPECT_EQ(steel.GetTexture("_MainTex"), "SteelHeat");
-  toggle.SetIsOnWithoutNotify(false);
-  effect.ToggleChange(toggle);
+  toggle.SetIsOn(false);
   EXPECT_EQ(label.text, "Normal");
   for (const auto& [material, texture] : {std::pair{&camouflage, "Camo"}, std::pair{&steel, "Steel"}}) {
     EXPECT_EQ(material->GetTexture("_BaseMap"), texture);
     EXPECT_EQ(material->GetTexture("_MainTex"), texture);
   }
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(ThermalViewTest, ABoundObjectWithoutAToggleIsLoggedAndChangesNothing) {
+  auto& effect = world.CreateObject("Flir").AddComponent<game::DroneFlirEffect>();
+  effect.objects = {{&steel, "SteelHeat", "Steel"}};
+  effect.ToggleChange(&world.CreateObject("NotAToggle"));
+  effect.ToggleChange(static_cast<engine::GameObject*>(nullptr));
+  EXPECT_EQ(steel.GetTexture("_BaseMap"), "");
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
 }
 
 TEST_F(ThermalViewTest, TheParticleCameraDrawsIntoItsOwnTextureShownByTheImage) {

@@ -1,7 +1,8 @@
 #pragma once
 // A listener of a widget event, bound in content: a method of a component on a target object,
 // called through that component's method table with the argument bound here, or with the
-// event's own value (a slider's new value, a toggle's new state).
+// event's own value (a slider's new value, a toggle's new state), or a bound object (a method that
+// works on a widget is given the widget's object).
 //
 //   {"target": "Gameplay/InputController", "component": "InputController",
 //    "method": "OnWeaponButton", "argument": "Int", "intArgument": 2}
@@ -14,12 +15,12 @@
 
 namespace engine {
 
-enum class ListenerArgument { None, Int, Float, String, Bool, EventValue };
+enum class ListenerArgument { None, Int, Float, String, Bool, EventValue, Object };
 
 template <>
 struct EnumNames<ListenerArgument> {
-  static constexpr std::string_view names[] = {"None", "Int", "Float", "String", "Bool", "EventValue"};
-  static constexpr int values[] = {0, 1, 2, 3, 4, 5};
+  static constexpr std::string_view names[] = {"None", "Int", "Float", "String", "Bool", "EventValue", "Object"};
+  static constexpr int values[] = {0, 1, 2, 3, 4, 5, 6};
 };
 
 struct UiListener {
@@ -31,6 +32,7 @@ struct UiListener {
   float floatArgument = 0.0f;
   std::string stringArgument;
   bool boolArgument = false;
+  Ref<GameObject> objectArgument;  // nothing when it is gone
 
   // The argument of the call for an event that carries `eventValue`; it borrows this listener's text.
   MessageArg Argument(const MessageArg& eventValue) const;
@@ -44,6 +46,7 @@ struct UiListener {
     Visit(v, "floatArgument", floatArgument);
     Visit(v, "stringArgument", stringArgument);
     Visit(v, "boolArgument", boolArgument);
+    Visit(v, "objectArgument", objectArgument);
   }
 };
 
