@@ -163,6 +163,12 @@ TEST_F(ThermalViewTest, TheParticleCameraDrawsIntoItsOwnTextureShownByTheImage) 
   EXPECT_EQ(effect.renderTexture->height, 128);
   EXPECT_EQ(effect.renderTexture->depth, 32);
   EXPECT_EQ(image.texture, effect.renderTexture->id);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(ThermalViewTest, AParticleEffectWithoutACameraSaysSo) {
+  world.CreateObject("NoCamera").AddComponent<game::RenderParticlesEffect>().Awake();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "particlesCamera"));
 }
 
 }  // namespace
