@@ -57,6 +57,7 @@
 #include "game/player/minigun.h"
 #include "game/player/raycastfire.h"
 #include "game/player/render_particles_effect.h"
+#include "game/player/rocket.h"
 #include "game/player/rpg.h"
 #include "game/player/shoot_button.h"
 #include "platform/hudmarkers/marker_element.h"
@@ -127,6 +128,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry, engine::AssetTypeRegistry
   registry.Register<minigun>();
   registry.Register<raycastfire>();
   registry.Register<RPG>();
+  registry.Register<rocket>();
 
   assets.Register<LevelData>();
   assets.Register<Enemies>();
