@@ -13,6 +13,9 @@ namespace testing_support {
 void DamageRecorder::Damage(engine::Collider* struck) {
   log->push_back(gameObject().name + " Damage " + (struck != nullptr ? struck->gameObject().name : "none"));
 }
+void DamageRecorder::DamageFromRocket(engine::Collider* missile) {
+  log->push_back(gameObject().name + " DamageFromRocket " + (missile != nullptr ? missile->gameObject().tag : "none"));
+}
 void DamageRecorder::DamageFromTank(float amount) {
   log->push_back(gameObject().name + " DamageFromTank " + std::to_string(static_cast<int>(amount)));
 }
@@ -22,6 +25,7 @@ void DamageRecorder::MainBody_Damaged(float amount) {
 const engine::MethodTable* DamageRecorder::GetMethods() const {
   static const engine::MethodTable table = engine::MethodTable::Of<DamageRecorder>({
       {"Damage", &DamageRecorder::Damage},
+      {"DamageFromRocket", &DamageRecorder::DamageFromRocket},
       {"DamageFromTank", &DamageRecorder::DamageFromTank},
       {"MainBody_Damaged", &DamageRecorder::MainBody_Damaged},
   });
@@ -102,6 +106,8 @@ DroneRigFixture::DroneRigFixture(game::Weapons startWeapon) {
   controls->controlModeMappings.resize(1);
   controls->controlModeMappings[0].AirStrike_MiniGunRedLine = &Child(hudObject, "RedLine");
   controls->controlModeMappings[0].AirStrike_MinigunReload = &Child(hudObject, "ReloadIcon");
+  controls->controlModeMappings[0].Air_Strike_heatUpSliderOneTapMissile = oneTapBar;
+  controls->controlModeMappings[0].Air_Strike_heatUpSliderHomingMissile = homingBar;
 
   rig.SetActive(true);
 }

@@ -27,6 +27,7 @@ namespace testing_support {
 class DamageRecorder : public engine::Behaviour {
 public:
   void Damage(engine::Collider* struck);
+  void DamageFromRocket(engine::Collider* missile);  // notes the missile's tag
   void DamageFromTank(float amount);
   void MainBody_Damaged(float amount);
   const engine::MethodTable* GetMethods() const override;
