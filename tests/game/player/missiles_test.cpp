@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/render/camera.h"
+#include "game/player/drone_camera_controller.h"
 #include "game/player/rocket.h"
 #include "tests/game/player/drone_rig_fixture.h"
 #include "tests/support/math_checks.h"
@@ -25,6 +26,8 @@ using testing_support::Near;
 
 class MissilesTest : public testing_support::DroneRigFixture {
 protected:
+  static constexpr int kMissileLayer = 8;
+
   MissilesTest() : DroneRigFixture(Weapons::OneTapMissile) {
     camera.tag = "MainCamera";
     camera.AddComponent<engine::Camera>();
@@ -32,7 +35,10 @@ protected:
     rig.transform().SetPosition({0.0f, 0.0f, -20.0f});
     for (GameObject* missile : {&oneTapTemplate, &homingTemplate}) {
       missile->AddComponent<engine::BoxCollider>().size(Vec3{0.5f});
-      missile->AddComponent<rocket>().waitTime = 100.0f;
+      missile->layer = kMissileLayer;
+      rocket& flight = missile->AddComponent<rocket>();
+      flight.waitTime = 100.0f;
+      flight.mask = ~(1 << kMissileLayer);  // a missile in flight never hides an enemy
     }
     oneTapTemplate.tag = "Rocket";
     homingTemplate.tag = "RocketHoming";
@@ -216,6 +222,52 @@ TEST_F(MissilesTest, BlastReachesEnemiesInItsRadiusByKindAndOnlyWhileTheOneTapIs
     }
     Frames(1);
   }
+}
+
+TEST_F(MissilesTest, LockingMissileRestartsTheMarkerFromItsScaleOfTheMoment) {
+  GameObject& holder = world.CreateObject("LockHolder");
+  GameObject& marker = holder.CreateChild("LockMarker");
+  marker.SetActive(false);
+  hud->LockTargetUI = &marker;  // the camera controller takes its marker from the display
+  rig.AddComponent<game::DroneCameraController>();
+  GameObject& enemy = Place("Soldier", "Enemy", {3.0f, 0.0f, 60.0f});
+  Frames(1);
+  Launch(oneTapTemplate, {0.0f, 10.0f, 0.0f});
+  Frames(1);
+  EXPECT_TRUE(marker.activeSelf());
+  EXPECT_TRUE(Near(holder.transform().Position(), enemy.transform().Position(), 1e-5f));
+  Frames(20);
+  const Vec3 midway = marker.transform().LocalScale();
+  EXPECT_GT(midway.x, 1.0f);
+  EXPECT_LT(midway.x, 4.3f);
+
+  rocket& second = Launch(oneTapTemplate, {0.0f, 10.0f, 0.0f});
+  Frames(1);
+  EXPECT_TRUE(Near(second.startingLockInUiImageSize, midway, 1e-5f));
+  EXPECT_TRUE(second.IsStartedFollowingTarget);
+  Frames(70);  // the second animation ends after 1 s
+  EXPECT_FALSE(marker.activeSelf());
+  EXPECT_FALSE(second.IsStartedFollowingTarget);
+}
+
+TEST_F(MissilesTest, HomingSightShowsLockedFor500FramesAfterALaunch) {
+  GameObject& locked = world.CreateObject("Locked");
+  GameObject& locking = world.CreateObject("Locking");
+  controls->CurrentcontrolModeMappings.AirStrike_HomingLocked = &locked;
+  controls->CurrentcontrolModeMappings.AirStrike_HomingLocking = &locking;
+  homingBar->SetValue(3.0f);
+  Frames(1);
+  weapons->changeWeapon(static_cast<int>(Weapons::HomingMissile), false);
+  Frames(510);  // the counter runs out from its start
+  launcher->canfire = true;
+  Frames(1);
+  EXPECT_TRUE(locked.activeSelf());
+  EXPECT_FALSE(locking.activeSelf());
+  Frames(498);
+  EXPECT_TRUE(locked.activeSelf());
+  Frames(2);
+  EXPECT_FALSE(locked.activeSelf());
+  EXPECT_TRUE(locking.activeSelf());
 }
 
 }  // namespace
