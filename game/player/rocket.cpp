@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -138,11 +139,9 @@ void rocket::Blast() {
   std::array<engine::Collider*, kBlastRoom> inBlast{};
   const int count = engine::Physics::OverlapSphere(transform().Position(), radius, inBlast);
   engine::Collider* own = gameObject().GetComponent<engine::BoxCollider>();
-  // Collected first: a receiver may destroy what it is sent to.
-  std::vector<engine::Ref<engine::Collider>> struck(inBlast.begin(), inBlast.begin() + count);
-  for (const engine::Ref<engine::Collider>& ref : struck) {
-    engine::Collider* collider = ref.Get();
-    if (collider == nullptr || !IsEnemy(collider->gameObject())) continue;
+  // Destruction is deferred, so a receiver that destroys what it is sent to leaves the list valid.
+  for (engine::Collider* collider : std::span(inBlast.data(), static_cast<std::size_t>(count))) {
+    if (!IsEnemy(collider->gameObject())) continue;
     engine::GameObject& target = collider->gameObject();
     target.SendMessage(ScriptLocalization::Damage, engine::MessageArg(collider));
     target.SendMessage(ScriptLocalization::DamageFromRocket, engine::MessageArg(own));
