@@ -15,6 +15,7 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
       autoBraking(other.autoBraking),
       baseOffset(other.baseOffset),
       updateRotation(other.updateRotation),
+      agentType(other.agentType),
       stopped(other.stopped) {}
 
 NavMeshAgent::~NavMeshAgent() {
@@ -31,10 +32,7 @@ NavAgentParams NavMeshAgent::Params() const {
           .isStopped = stopped};
 }
 
-NavAgents* NavMeshAgent::Placed() const {
-  NavAgents* agents = system != nullptr ? system->agents() : nullptr;
-  return agents != nullptr && agents->IsValid(agent) ? agents : nullptr;
-}
+NavAgents* NavMeshAgent::Placed() const { return placedIn != nullptr && placedIn->IsValid(agent) ? placedIn : nullptr; }
 
 bool NavMeshAgent::SetDestination(Vec3 target) {
   NavAgents* agents = Placed();
@@ -104,6 +102,7 @@ void NavMeshAgent::VisitFields(FieldVisitor& v) {
   Visit(v, "autoBraking", autoBraking);
   Visit(v, "baseOffset", baseOffset);
   Visit(v, "updateRotation", updateRotation);
+  Visit(v, "agentType", agentType);
 }
 
 }  // namespace engine

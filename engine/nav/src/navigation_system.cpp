@@ -7,6 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "engine/core/world_systems.h"
+#include "engine/nav/nav_agent_type.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_query.h"
 #include "engine/nav/nav_mesh_surface.h"
@@ -62,11 +63,17 @@ bool IsStaticGeometry(const Collider& c) {
   return body == nullptr || body->isKinematic;
 }
 
+std::string UnknownType(std::string_view agentType) {
+  return "no agent type '" + std::string(agentType) + "' is registered (there are " + NavAgentTypes::Global().Names() +
+         ")";
+}
+
 }  // namespace
 
 NavigationSystem::NavigationSystem(World& world, NavMeshBuildSettings buildSettings, NavAgentsSettings agents)
     : world_(&world), settings(buildSettings), agentSettings(agents) {
   WorldSystems<NavigationSystem>::Add(world, *this, "NavigationSystem");
+  typeMeshes.push_back(std::make_unique<TypeMesh>());
   registered.reserve(static_cast<size_t>(std::max(agentSettings.capacity, 0)));
   auto step = [](void* self, float dt) { static_cast<NavigationSystem*>(self)->Step(dt); };
   // Agents move before the physics step so colliders they carry meet things in it.
@@ -88,9 +95,10 @@ NavigationSystem::~NavigationSystem() {
   world_->RemoveHooks(this);
   for (NavMeshAgent* agent : registered) {
     agent->system = nullptr;
+    agent->placedIn = nullptr;
     agent->agent = {};
   }
-  agents_.reset();
+  typeMeshes.clear();
   WorldSystems<NavigationSystem>::Remove(*this);
 }
 
@@ -103,10 +111,10 @@ void NavigationSystem::OnSceneLoaded(Scene& /*scene*/, LoadSceneMode /*mode*/) {
 void NavigationSystem::CollectGeometry() {
   vertices.clear();
   indices.clear();
-  std::vector<NavMeshSurface*> surfaces;
-  world_->FindObjectsOfType(surfaces);
+  std::vector<NavMeshSurface*> marked;
+  world_->FindObjectsOfType(marked);
   std::vector<Collider*> colliders;
-  for (const NavMeshSurface* surface : surfaces) {
+  for (const NavMeshSurface* surface : marked) {
     colliders.clear();
     surface->gameObject().GetComponentsInChildren(colliders);
     for (const Collider* c : colliders) {
@@ -119,28 +127,76 @@ void NavigationSystem::CollectGeometry() {
 
 bool NavigationSystem::BuildNow() {
   CollectGeometry();
-  // The agents view the mesh: they go first.
-  agents_.reset();
-  mesh_.reset();
-  bool built = true;
-  if (!indices.empty()) {
-    NavMeshResult result = NavMesh::Build(vertices, indices, settings);
-    if (result.Ok()) {
-      mesh_ = std::move(result.value);
-    } else {
-      Log::Error(std::string("NavigationSystem: the level geometry gives no navigation mesh (") +
-                 ToString(result.status.code) + ": " + result.status.detail + "); agents stay off the mesh");
-      built = false;
-    }
+  for (NavMeshAgent* agent : registered) {
+    agent->placedIn = nullptr;
+    agent->agent = {};
   }
-  if (mesh_) agents_ = std::make_unique<NavAgents>(*mesh_, agentSettings);
+  for (const std::unique_ptr<TypeMesh>& surface : typeMeshes) {
+    surface->agents.reset();
+    surface->mesh.reset();
+    surface->tried = false;
+  }
+  TypeMesh& unnamed = *typeMeshes.front();
+  Build(unnamed);
+  // The other types are built as their agents are placed again.
   for (NavMeshAgent* agent : registered) Place(*agent);
-  return built && mesh_.has_value();
+  return unnamed.mesh.has_value();
 }
 
-std::optional<Vec3> NavigationSystem::SamplePosition(Vec3 point, float maxDistance) const {
-  if (!mesh_) return std::nullopt;
-  return mesh_->SamplePosition(point, maxDistance);
+void NavigationSystem::Build(TypeMesh& surface) {
+  surface.tried = true;
+  if (indices.empty()) return;
+  NavMeshBuildSettings built = settings;
+  if (!surface.agentType.empty()) {
+    const NavAgentType* type = NavAgentTypes::Global().Find(surface.agentType);
+    if (type == nullptr) return;  // SurfaceFor makes typeMeshes of registered types only
+    built.agentRadius = type->radius;
+    built.agentHeight = type->height;
+    built.agentMaxClimb = type->maxClimb;
+    built.agentMaxSlope = type->maxSlope;
+  }
+  NavMeshResult result = NavMesh::Build(vertices, indices, built);
+  if (!result.Ok()) {
+    const std::string type = surface.agentType.empty() ? "" : " for agent type '" + surface.agentType + "'";
+    Log::Error("NavigationSystem: the level geometry gives no navigation mesh" + type + " (" +
+               ToString(result.status.code) + ": " + result.status.detail + "); its agents stay off the mesh");
+    return;
+  }
+  surface.mesh = std::move(result.value);
+  surface.agents = std::make_unique<NavAgents>(*surface.mesh, agentSettings);
+}
+
+NavigationSystem::TypeMesh* NavigationSystem::TypeMeshOf(std::string_view agentType) {
+  auto found = std::find_if(typeMeshes.begin(), typeMeshes.end(),
+                            [agentType](const std::unique_ptr<TypeMesh>& s) { return s->agentType == agentType; });
+  TypeMesh* surface = found != typeMeshes.end() ? found->get() : nullptr;
+  if (surface == nullptr) {
+    if (NavAgentTypes::Global().Find(agentType) == nullptr) return nullptr;
+    typeMeshes.push_back(std::make_unique<TypeMesh>());
+    surface = typeMeshes.back().get();
+    surface->agentType = agentType;
+  }
+  if (!surface->tried) Build(*surface);
+  return surface;
+}
+
+const NavMesh* NavigationSystem::mesh() const {
+  const TypeMesh& unnamed = *typeMeshes.front();
+  return unnamed.mesh ? &*unnamed.mesh : nullptr;
+}
+
+NavAgents* NavigationSystem::agents() { return typeMeshes.front()->agents.get(); }
+
+const NavMesh* NavigationSystem::mesh(std::string_view agentType) {
+  const TypeMesh* surface = TypeMeshOf(agentType);
+  if (surface == nullptr) Log::Error("NavigationSystem: " + UnknownType(agentType));
+  return surface != nullptr && surface->mesh ? &*surface->mesh : nullptr;
+}
+
+std::optional<Vec3> NavigationSystem::SamplePosition(Vec3 point, float maxDistance, std::string_view agentType) {
+  const NavMesh* found = mesh(agentType);
+  if (found == nullptr) return std::nullopt;
+  return found->SamplePosition(point, maxDistance);
 }
 
 void NavigationSystem::Register(NavMeshAgent& agent) {
@@ -153,7 +209,8 @@ void NavigationSystem::Register(NavMeshAgent& agent) {
 
 void NavigationSystem::Unregister(NavMeshAgent& agent) {
   if (agent.system != this) return;
-  if (agents_ && agents_->IsValid(agent.agent)) agents_->Remove(agent.agent);
+  if (agent.placedIn != nullptr && agent.placedIn->IsValid(agent.agent)) agent.placedIn->Remove(agent.agent);
+  agent.placedIn = nullptr;
   agent.agent = {};
   agent.system = nullptr;
   std::erase(registered, &agent);
@@ -161,27 +218,38 @@ void NavigationSystem::Unregister(NavMeshAgent& agent) {
 
 void NavigationSystem::Place(NavMeshAgent& agent) {
   agent.agent = {};
+  agent.placedIn = nullptr;
   agent.writtenPosition = agent.transform().Position();
-  if (!agents_) return;
-  agent.agent = agents_->Add(agent.writtenPosition, agent.transform().Rotation(), agent.Params());
-  if (agent.hasRequest) agents_->SetDestination(agent.agent, agent.requested);
+  TypeMesh* surface = TypeMeshOf(agent.agentType);
+  if (surface == nullptr) {
+    Log::Error("NavMeshAgent on '" + agent.gameObject().name + "' stays off the mesh: " + UnknownType(agent.agentType));
+    return;
+  }
+  NavAgents* agents = surface->agents.get();
+  if (agents == nullptr) return;
+  agent.placedIn = agents;
+  agent.agent = agents->Add(agent.writtenPosition, agent.transform().Rotation(), agent.Params());
+  if (agent.hasRequest) agents->SetDestination(agent.agent, agent.requested);
 }
 
 void NavigationSystem::Step(float dt) {
-  if (!agents_) return;
   for (NavMeshAgent* agent : registered) {
-    if (!agents_->IsValid(agent->agent)) continue;
-    agents_->SetParams(agent->agent, agent->Params());
+    NavAgents* agents = agent->placedIn;
+    if (agents == nullptr || !agents->IsValid(agent->agent)) continue;
+    agents->SetParams(agent->agent, agent->Params());
     const Transform& t = agent->transform();
     const Vec3 position = t.Position();
-    if (glm::length(position - agent->writtenPosition) > kMovedByCode) agents_->Warp(agent->agent, position);
+    if (glm::length(position - agent->writtenPosition) > kMovedByCode) agents->Warp(agent->agent, position);
     // It turns on from wherever its object faces now, whoever turned it there.
-    if (agent->updateRotation) agents_->SetRotation(agent->agent, t.Rotation());
+    if (agent->updateRotation) agents->SetRotation(agent->agent, t.Rotation());
   }
-  agents_->Step(dt);
+  for (const std::unique_ptr<TypeMesh>& surface : typeMeshes) {
+    if (surface->agents) surface->agents->Step(dt);
+  }
   for (NavMeshAgent* agent : registered) {
-    if (!agents_->IsValid(agent->agent)) continue;
-    const NavAgentState state = agents_->State(agent->agent);
+    const NavAgents* agents = agent->placedIn;
+    if (agents == nullptr || !agents->IsValid(agent->agent)) continue;
+    const NavAgentState state = agents->State(agent->agent);
     Transform& t = agent->transform();
     if (!state.isOnNavMesh) {
       agent->writtenPosition = t.Position();
@@ -196,13 +264,18 @@ void NavigationSystem::Step(float dt) {
 }
 
 bool NavMeshQuery::SamplePosition(Vec3 sourcePosition, NavMeshHit& hit, float maxDistance, int /*areaMask*/) {
+  return SamplePosition(sourcePosition, hit, maxDistance, NavMeshQueryFilter{});
+}
+
+bool NavMeshQuery::SamplePosition(Vec3 sourcePosition, NavMeshHit& hit, float maxDistance,
+                                  const NavMeshQueryFilter& filter) {
   hit = {};
-  const NavigationSystem* system = NavigationSystem::Current();
+  NavigationSystem* system = NavigationSystem::Current();
   if (system == nullptr) {
     Log::Error("NavMeshQuery::SamplePosition: the world has no NavigationSystem; create one with the world");
     return false;
   }
-  const std::optional<Vec3> found = system->SamplePosition(sourcePosition, maxDistance);
+  const std::optional<Vec3> found = system->SamplePosition(sourcePosition, maxDistance, filter.agentType);
   if (!found) return false;
   hit = {.position = *found, .distance = glm::length(*found - sourcePosition), .hit = true};
   return true;

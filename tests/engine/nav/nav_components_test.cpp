@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "engine/base/log.h"
+#include "engine/nav/nav_agent_type.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_query.h"
 #include "engine/nav/nav_mesh_surface.h"
@@ -151,6 +153,49 @@ TEST_F(NavComponentsTest, SamplePositionFindsTheNearestPointOrNone) {
 
   EXPECT_FALSE(engine::NavMeshQuery::SamplePosition({100, 0, 100}, hit, 2.0f));
   EXPECT_FALSE(hit.hit);
+}
+
+TEST_F(NavComponentsTest, AWideAgentTypeKeepsFurtherFromWallsOnItsOwnMesh) {
+  engine::NavAgentTypes::Global().Register("Wide", {.radius = 2.0f, .height = 2.5f, .maxClimb = 0.3f});
+  world.LoadSceneNow("Level");
+  // Beside the wall (its east face at x = 0.5): a person stands half a metre off it, the wide
+  // type two metres.
+  engine::NavMeshHit person;
+  engine::NavMeshHit wide;
+  ASSERT_TRUE(engine::NavMeshQuery::SamplePosition({1.0f, 0, -5}, person, 3.0f));
+  ASSERT_TRUE(engine::NavMeshQuery::SamplePosition({1.0f, 0, -5}, wide, 3.0f, {.agentType = "Wide"}));
+  EXPECT_LT(person.position.x, 1.3f);
+  EXPECT_GT(wide.position.x, 2.3f);
+
+  // A wide agent walks its own mesh: round the wall's open end at z = 4 it keeps two metres off.
+  NavMeshAgent& agent = Soldier({-5, 0, -5});
+  agent.agentType = "Wide";
+  agent.enabled(false);
+  agent.enabled(true);
+  ASSERT_TRUE(agent.isOnNavMesh());
+  ASSERT_TRUE(agent.SetDestination({5, 0, -5}));
+  float furthestZ = -5.0f;
+  for (int i = 0; i < 800 && (agent.pathPending() || agent.remainingDistance() > agent.stoppingDistance); ++i) {
+    Step();
+    furthestZ = std::max(furthestZ, agent.transform().Position().z);
+  }
+  EXPECT_NEAR(agent.transform().Position().x, 5.0f, 0.5f);
+  EXPECT_GT(furthestZ, 5.5f);
+}
+
+TEST_F(NavComponentsTest, AnAgentOfAnUnknownTypeStaysOffTheMeshAndSaysWhy) {
+  world.LoadSceneNow("Level");
+  GameObject& tank = world.CreateObject("Tank");
+  tank.SetActive(false);
+  auto& agent = tank.AddComponent<NavMeshAgent>();
+  agent.agentType = "Hovercraft";
+  tank.SetActive(true);
+  EXPECT_FALSE(agent.isOnNavMesh());
+  EXPECT_FALSE(agent.SetDestination({5, 0, 5}));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                           "NavMeshAgent on 'Tank' stays off the mesh: no agent type 'Hovercraft' is registered"));
+  engine::NavMeshHit hit;
+  EXPECT_FALSE(engine::NavMeshQuery::SamplePosition({3, 0, 3}, hit, 2.0f, {.agentType = "Hovercraft"}));
 }
 
 TEST_F(NavComponentsTest, AnAdditiveSceneExtendsTheMeshAndKeepsTheAgentsGoing) {

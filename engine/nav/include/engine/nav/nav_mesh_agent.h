@@ -4,7 +4,10 @@
 // in the fixed step (before physics, so colliders it carries report contacts), writing its
 // transform's position (and, when updateRotation, its rotation while it walks and is not
 // stopped). A transform moved by code warps the agent there; one turned by code is turned on
-// from there. Settings are read at each step.
+// from there. Settings are read at each step; the agent type when the agent is placed (enabled,
+// or the mesh rebuilt).
+#include <string>
+
 #include "engine/base/math.h"
 #include "engine/core/component.h"
 #include "engine/nav/nav_agents.h"
@@ -32,6 +35,7 @@ public:
   bool autoBraking = true;        // slows to halt at the stopping point
   float baseOffset = 0.0f;        // [m] height of the object's pivot above the surface
   bool updateRotation = true;     // the agent turns its transform toward its travel while it walks
+  std::string agentType;          // the registered agent type whose mesh it walks; "" the unnamed one
 
   // Sends the agent to the mesh point nearest `target`; false when there is none near enough,
   // the agent is off the mesh, or there is no navigation system. The path is planned at the
@@ -76,7 +80,8 @@ private:
   }
 
   NavigationSystem* system = nullptr;  // the system it is registered with while enabled
-  AgentId agent{};                     // valid while placed in that system's agents
+  NavAgents* placedIn = nullptr;       // the agents of its type's mesh while placed among them
+  AgentId agent{};                     // valid in placedIn
   Vec3 writtenPosition{0.0f};          // transform position the agent wrote last [m]
   Vec3 requested{0.0f};                // the last destination accepted, sent again after a rebuild
   bool hasRequest = false;

@@ -3,9 +3,12 @@
 // under NavMeshSurface components of the loaded scenes each time a scene loads (BuildNow builds
 // it on demand), owns the agents of every enabled NavMeshAgent and steps them in the fixed step
 // before the physics step. A rebuild keeps the agents: each is placed again where it stands and
-// sent on to its destination.
+// sent on to its destination. Each agent type (nav_agent_type.h) walks a mesh of its own, built
+// from the same geometry the first time an agent or a query of that type needs it.
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -33,15 +36,18 @@ public:
   static NavigationSystem* Current();
   static NavigationSystem* Of(const World& world);
 
-  // Rebuilds the mesh from the loaded scenes now; false (and an error line) when the geometry
-  // gives no mesh, which leaves the agents off the mesh.
+  // Rebuilds the meshes from the loaded scenes now; false (and an error line) when the geometry
+  // gives no mesh for the unnamed agent type, which leaves its agents off the mesh.
   bool BuildNow();
-  // The mesh, or nullptr before a successful build.
-  const NavMesh* mesh() const { return mesh_ ? &*mesh_ : nullptr; }
-  NavAgents* agents() { return agents_.get(); }
+  // The unnamed agent type's mesh and agents, or nullptr before a successful build.
+  const NavMesh* mesh() const;
+  NavAgents* agents();
+  // The mesh of `agentType` ("" the unnamed one), built now if it is not yet; nullptr when the
+  // type is not registered or the geometry gives no mesh for it.
+  const NavMesh* mesh(std::string_view agentType);
 
-  // Nearest mesh point within `maxDistance` [m] of `point`, or none.
-  std::optional<Vec3> SamplePosition(Vec3 point, float maxDistance) const;
+  // Nearest point of `agentType`'s mesh within `maxDistance` [m] of `point`, or none.
+  std::optional<Vec3> SamplePosition(Vec3 point, float maxDistance, std::string_view agentType = {});
 
   // Moves every agent by `dt` seconds and writes their transforms: what the step hook does.
   void Step(float dt);
@@ -51,18 +57,29 @@ public:
   void Unregister(NavMeshAgent& agent);
 
 private:
+  // One agent type's mesh and the agents on it.
+  struct TypeMesh {
+    std::string agentType;
+    std::optional<NavMesh> mesh;
+    std::unique_ptr<NavAgents> agents;  // views the mesh: reset first
+    bool tried = false;                 // built (or failed) from the current geometry
+  };
+
   void OnSceneLoaded(Scene& scene, LoadSceneMode mode);
   // Adds the agent's low-level agent where its object stands and sends it on its way.
   void Place(NavMeshAgent& agent);
   void CollectGeometry();
+  // The mesh of `agentType`, built from the current geometry if it is not yet; nullptr for a
+  // type that is not registered.
+  TypeMesh* TypeMeshOf(std::string_view agentType);
+  void Build(TypeMesh& surface);
 
   World* world_;
   NavMeshBuildSettings settings;
   NavAgentsSettings agentSettings;
-  std::optional<NavMesh> mesh_;
-  std::unique_ptr<NavAgents> agents_;
-  std::vector<NavMeshAgent*> registered;  // enabled agents, in order of enabling
-  std::vector<Vec3> vertices;             // level geometry of the last build [m]
+  std::vector<std::unique_ptr<TypeMesh>> typeMeshes;  // [0] the unnamed type; addresses stay put
+  std::vector<NavMeshAgent*> registered;              // enabled agents, in order of enabling
+  std::vector<Vec3> vertices;                         // level geometry of the last build [m]
   std::vector<int> indices;
   bool hookedToPhysics = false;
 };
