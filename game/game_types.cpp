@@ -10,6 +10,7 @@
 #include "game/ads/interstitial_counter_ad.h"
 #include "game/core/application_controller.h"
 #include "game/core/cinematic_controller.h"
+#include "game/core/controller_adjustment.h"
 #include "game/core/custom_game_controller.h"
 #include "game/core/dailogue_controller.h"
 #include "game/core/data_controller.h"
@@ -35,9 +36,12 @@
 #include "game/core/scene_references.h"
 #include "game/core/unit_data.h"
 #include "game/enemies/drone_enemy_ai_manager.h"
+#include "game/enemies/drone_enemy_damage.h"
 #include "game/enemies/enemy_ai.h"
 #include "game/enemies/enemy_damage_script.h"
 #include "game/enemies/enemy_materials_controller.h"
+#include "game/enemies/movement_way_point.h"
+#include "game/enemies/nav_mesh_vehicle_movement.h"
 #include "game/player/ac130_rotator.h"
 #include "game/player/airs_strike_weapons_controller.h"
 #include "game/player/apply_drone_settings.h"
@@ -107,6 +111,11 @@ void RegisterGameTypes(engine::TypeRegistry& registry, engine::AssetTypeRegistry
   registry.Register<EnemyDamageScript>();
   registry.Register<DroneEnemyAIManager>();
   registry.Register<EnemyMaterialsController>();
+  registry.Register<NavMeshVehicleMovement>();
+  registry.Register<MovementWayPoint>();
+  registry.Register<DroneEnemyDamage>();
+  registry.Register<ControllerAdjustment>();
+  NavMeshVehicleMovement::RegisterAgentType();
   registry.Register<DroneCameraController>();
   registry.Register<Ac130Rotator>();
   registry.Register<Apply_Drone_Settings>();

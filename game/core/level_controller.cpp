@@ -13,6 +13,7 @@
 #include "game/core/enemy_manager.h"
 #include "game/core/level_data.h"
 #include "game/enemies/enemy_ai.h"
+#include "game/enemies/nav_mesh_vehicle_movement.h"
 #include "platform/hudmarkers/marker_element.h"
 
 namespace game {
@@ -30,6 +31,26 @@ std::string Where(int chunk, int index) {
 }
 
 void Report(const Cutscene& c, CutscenePhase phase) { LevelController::cutsceneChanged.Raise(c.cutscene.Get(), phase); }
+
+// Switches a unit's marker on. Plain and rocket soldier records give it the level's marker
+// sprite; a friendly unit's icons are tinted when the record passes that test too, or always
+// (`tintEveryFriendly`, vehicles).
+void ShowIndicator(platform::hudmarkers::MarkerElement* marker, const Enemies* record, bool friendly,
+                   bool tintEveryFriendly, const EnemyManager* manager) {
+  if (marker == nullptr) return;  // a unit without a marker shows none
+  marker->EnableParts(true);
+  const bool plainOrRocketSoldier = record != nullptr && record->soldierType == EnemyType::Soldier &&
+                                    (record->EnemySoldierType == EnemySoldierType::Soldier ||
+                                     record->EnemySoldierType == EnemySoldierType::RpgSoldier);
+  if (plainOrRocketSoldier && manager != nullptr) {
+    marker->onScreenIcon.sprite = manager->drone.mainIndicator;
+    marker->compassIcon.sprite = manager->drone.mainIndicator;
+  }
+  if (friendly && (plainOrRocketSoldier || tintEveryFriendly)) {
+    marker->onScreenIcon.tint = kFriendlyTint;
+    marker->compassIcon.tint = kFriendlyTint;
+  }
+}
 
 }  // namespace
 
@@ -207,9 +228,12 @@ engine::GameObject* LevelController::TemplateFor(const Enemies& record, int chun
       field = "truckEnemy";
       break;
     case EnemyType::Tank:
+      source = &manager->tankEnemy;
+      field = "tankEnemy";
+      break;
     case EnemyType::SUV:
-      engine::Log::Warning("LevelController: " + Where(chunk, index) +
-                           " is an enemy vehicle; this build creates none, so nothing is created");
+      source = &manager->suvEnemy;
+      field = "suvEnemy";
       break;
   }
   if (source == nullptr) return nullptr;
@@ -249,22 +273,36 @@ void LevelController::EnemySpawn() {
     }
     engine::GameObject* source = TemplateFor(*record, c, index);
     if (source == nullptr) continue;
-    if (source->GetComponent<EnemyAI>() == nullptr) {
-      engine::Log::Error("LevelController: template '" + source->name + "' has no EnemyAI; " + Where(c, index) +
-                         " is not created");
+    if (!CreateUnit(*source, place->transform(), *record, placements[i])) {
+      engine::Log::Error("LevelController: template '" + source->name + "' has neither EnemyAI nor " +
+                         "NavMeshVehicleMovement; " + Where(c, index) + " is not created");
       continue;
     }
-    engine::Transform& at = place->transform();
-    engine::GameObject& unit = gameObject().world().Instantiate(*source, at.Position(), at.Rotation(), &at);
-    EnemyAI& soldier = *unit.GetComponent<EnemyAI>();
-    AssignSoldierStates(soldier, *record);
-    if (engine::GameObject* wayPoints = placements[i].wayPoints.Get()) AssignWaypoint(soldier, wayPoints->transform());
     if (record->Countable) countedAlive.push_back(record->EnemyID);
     ++created;
   }
   engine::Log::Info("LevelController: wave " + std::to_string(c) + " spawned " + std::to_string(created) + " units, " +
                     std::to_string(countedAlive.size()) + " counted");
   waveSpawned.Raise(c, created, static_cast<int>(countedAlive.size()));
+}
+
+bool LevelController::CreateUnit(const engine::GameObject& source, engine::Transform& place, Enemies& record,
+                                 const EnemyInfo& info) {
+  // A truck record may name a soldier-type unit or a vehicle: the template says which.
+  const bool soldier = source.GetComponent<EnemyAI>() != nullptr;
+  if (!soldier && source.GetComponent<NavMeshVehicleMovement>() == nullptr) return false;
+  engine::GameObject& unit = gameObject().world().Instantiate(source, place.Position(), place.Rotation(), &place);
+  engine::GameObject* wayPoints = info.wayPoints.Get();
+  if (soldier) {
+    EnemyAI& ai = *unit.GetComponent<EnemyAI>();
+    AssignSoldierStates(ai, record);
+    if (wayPoints != nullptr) AssignWaypoint(ai, wayPoints->transform());
+  } else {
+    NavMeshVehicleMovement& vehicle = *unit.GetComponent<NavMeshVehicleMovement>();
+    AssignSoldierStates(vehicle, record);
+    if (wayPoints != nullptr) AssignWaypoint(vehicle, *wayPoints);
+  }
+  return true;
 }
 
 void LevelController::AssignSoldierStates(EnemyAI& soldier, Enemies& record) {
@@ -303,22 +341,30 @@ engine::Routine LevelController::ShowMarker(engine::Ref<EnemyAI> soldier) {
 }
 
 void LevelController::SetEnemyIndicator(EnemyAI& soldier) {
-  platform::hudmarkers::MarkerElement* marker = soldier.healthBehavior.markerElement.Get();
-  if (marker == nullptr) return;  // a unit without a marker shows none
-  marker->EnableParts(true);
   // The soldier's own record: the chunk index may have moved on since it was created.
-  const Enemies* record = soldier.enemiesData.Get();
-  if (record == nullptr || record->soldierType != EnemyType::Soldier) return;
-  if (record->EnemySoldierType != EnemySoldierType::Soldier && record->EnemySoldierType != EnemySoldierType::RpgSoldier)
-    return;
-  if (EnemyManager* manager = Manager()) {
-    marker->onScreenIcon.sprite = manager->drone.mainIndicator;
-    marker->compassIcon.sprite = manager->drone.mainIndicator;
-  }
-  if (soldier.IsFriendlyAI) {
-    marker->onScreenIcon.tint = kFriendlyTint;
-    marker->compassIcon.tint = kFriendlyTint;
-  }
+  ShowIndicator(soldier.healthBehavior.markerElement.Get(), soldier.enemiesData.Get(), soldier.IsFriendlyAI, false,
+                Manager());
+}
+
+void LevelController::AssignSoldierStates(NavMeshVehicleMovement& vehicle, Enemies& record) {
+  vehicle.Countable = record.Countable;
+  vehicle.EnemyID = record.EnemyID;
+  vehicle.Health = record.Health;
+  vehicle.IsFriendlyAI = record.isFriendlyAI;
+  StartCoroutine(ShowMarker(&vehicle, &record));
+}
+
+void LevelController::AssignWaypoint(NavMeshVehicleMovement& vehicle, engine::GameObject& wayPoint) {
+  if (!wayPoint.transform().Children().empty()) vehicle.WayPoint_Pack = &wayPoint;
+}
+
+engine::Routine LevelController::ShowMarker(engine::Ref<NavMeshVehicleMovement> vehicle, engine::Ref<Enemies> record) {
+  co_await engine::Wait(kWaitSeconds);
+  if (NavMeshVehicleMovement* v = vehicle.Get()) SetEnemyIndicator(*v, record.Get());
+}
+
+void LevelController::SetEnemyIndicator(NavMeshVehicleMovement& vehicle, const Enemies* record) {
+  ShowIndicator(vehicle.markerElement.Get(), record, vehicle.IsFriendlyAI, true, Manager());
 }
 
 const engine::MethodTable* LevelController::GetMethods() const {

@@ -25,6 +25,7 @@ class EnemyAI;
 class EnemyManager;
 class Enemies;
 class LevelData;
+class NavMeshVehicleMovement;
 
 // What happened to a cutscene, as LevelController::cutsceneChanged reports it.
 enum class CutscenePhase { Start, Skip, End };
@@ -74,6 +75,11 @@ public:
   // Switches the soldier's marker on; plain and rocket soldiers get the level's marker sprite,
   // friendly ones a light-blue tint.
   void SetEnemyIndicator(EnemyAI& soldier);
+  // The same steps for a vehicle: its identity, health and side from the record; a waypoint
+  // object with children becomes its route; its marker, tinted light blue whenever it is friendly.
+  void AssignSoldierStates(NavMeshVehicleMovement& vehicle, Enemies& record);
+  void AssignWaypoint(NavMeshVehicleMovement& vehicle, engine::GameObject& wayPoint);
+  void SetEnemyIndicator(NavMeshVehicleMovement& vehicle, const Enemies* record);
 
   const engine::MethodTable* GetMethods() const override;
   void VisitFields(engine::FieldVisitor& v) override;
@@ -103,6 +109,10 @@ private:
   engine::Routine BeginWaves();
   engine::Routine SpawnAfterStartingCutScene(float duration);
   engine::Routine ShowMarker(engine::Ref<EnemyAI> soldier);
+  engine::Routine ShowMarker(engine::Ref<NavMeshVehicleMovement> vehicle, engine::Ref<Enemies> record);
+  // Creates the unit `source` holds (a soldier-type unit by its EnemyAI, else a vehicle by its
+  // NavMeshVehicleMovement) under `place` and fills it from the record; false when it holds neither.
+  bool CreateUnit(const engine::GameObject& source, engine::Transform& place, Enemies& record, const EnemyInfo& info);
   // The template for `record`, or nullptr when the record names none this level can create.
   engine::GameObject* TemplateFor(const Enemies& record, int chunk, int index);
   EnemyManager* Manager();

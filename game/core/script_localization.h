@@ -16,6 +16,8 @@ public:
   static constexpr std::string_view FriendlyAITag = "FriendlyAI";
   static constexpr std::string_view MainCameraTag = "MainCamera";
   static constexpr std::string_view BulletDecalTag = "BulletDecal";
+  static constexpr std::string_view RocketTag = "Rocket";              // the one-tap missile
+  static constexpr std::string_view RocketHomingTag = "RocketHoming";  // the homing missile
   static constexpr std::string_view DamageFromTank = "DamageFromTank";
   static constexpr std::string_view DamageFromRocket = "DamageFromRocket";
   static constexpr std::string_view Damage = "Damage";

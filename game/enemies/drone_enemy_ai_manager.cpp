@@ -1,5 +1,7 @@
 #include "game/enemies/drone_enemy_ai_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/method_table.h"
 #include "engine/core/world.h"
 #include "game/core/script_localization.h"
@@ -26,6 +28,12 @@ void DroneEnemyAIManager::Awake() {
 void DroneEnemyAIManager::FindEnemies() {
   Append(listOfEnemyAiAgents, ScriptLocalization::EnemyTag);
   Append(listOfFriendlyAiAgents, ScriptLocalization::FriendlyAITag);
+}
+
+void DroneEnemyAIManager::Remove(const engine::GameObject& unit, bool friendly) {
+  auto& list = friendly ? listOfFriendlyAiAgents : listOfEnemyAiAgents;
+  const auto entry = std::find_if(list.begin(), list.end(), [&unit](const auto& e) { return e.Get() == &unit; });
+  if (entry != list.end()) list.erase(entry);
 }
 
 const engine::MethodTable* DroneEnemyAIManager::GetMethods() const {

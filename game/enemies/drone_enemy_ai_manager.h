@@ -19,6 +19,8 @@ public:
   // Appends every object tagged "Enemy" and every one tagged "FriendlyAI" to its list (entries
   // already there are not checked for).
   void FindEnemies();
+  // Takes `unit` off the friendly list (`friendly`) or the enemy list, if it is there.
+  void Remove(const engine::GameObject& unit, bool friendly);
 
   const engine::MethodTable* GetMethods() const override;
 

@@ -1,6 +1,5 @@
 #include "game/enemies/enemy_ai.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -304,12 +303,7 @@ void EnemyAI::CheckPrioritykill() {
 }
 
 void EnemyAI::RemoveFromList() {
-  DroneEnemyAIManager* registry = droneEnemyAiManagerInstance.Get();
-  if (registry == nullptr) return;
-  auto& list = IsFriendlyAI ? registry->listOfFriendlyAiAgents : registry->listOfEnemyAiAgents;
-  const engine::GameObject* self = &gameObject();
-  const auto entry = std::find_if(list.begin(), list.end(), [self](const auto& e) { return e.Get() == self; });
-  if (entry != list.end()) list.erase(entry);
+  if (DroneEnemyAIManager* registry = droneEnemyAiManagerInstance.Get()) registry->Remove(gameObject(), IsFriendlyAI);
 }
 
 void EnemyAI::DestroyEnemyAI() { engine::Destroy(gameObject(), kDestroyDelay); }

@@ -296,8 +296,10 @@ TEST_F(LevelControllerTest, TheTemplateFollowsTheRecord) {
     }
   }
   EXPECT_EQ(Units(), 3u);
-  EXPECT_EQ(log.Count(LogLevel::Error), 0);
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "chunk 0, enemy 4 is an enemy vehicle"));
+  // This manager holds no vehicle templates (the vehicle tests give it some).
+  EXPECT_EQ(log.Count(LogLevel::Error), 2);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "EnemyManager has no tankEnemy template; chunk 0, enemy 4 is not created"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "EnemyManager has no suvEnemy template; chunk 0, enemy 5 is not created"));
 }
 
 TEST_F(LevelControllerTest, TheRecordsSettingsGoToTheSoldierUnderItsPlacement) {
