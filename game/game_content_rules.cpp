@@ -4,11 +4,13 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
+#include "engine/nav/nav_agent_type.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "game/core/level_controller.h"
 #include "game/core/level_data.h"
 #include "game/core/level_manager.h"
 #include "game/core/modes.h"
+#include "game/enemies/drone_enemy_damage.h"
 #include "game/enemies/enemy_ai.h"
 
 namespace game {
@@ -27,6 +29,22 @@ void CheckSoldier(engine::AuthoredComponent& site) {
                        " has no Animator (neither its Animator field nor one on its object); the soldier would be "
                        "switched off at its start");
   }
+}
+
+// An agent of a type the game never registered stays off the mesh: the unit would never move.
+void CheckAgentType(engine::AuthoredComponent& site) {
+  const auto& agent = static_cast<const engine::NavMeshAgent&>(site.component());
+  if (agent.agentType.empty() || engine::NavAgentTypes::Global().Find(agent.agentType) != nullptr) return;
+  site.Error("/agentType", "agent type '" + agent.agentType + "' is not one of the game's (" +
+                               engine::NavAgentTypes::Global().Names() + "); the agent would stay off the mesh");
+}
+
+// Without its vehicle the receiver refuses to work: missiles would never destroy the vehicle.
+void CheckVehicleDamage(engine::AuthoredComponent& site) {
+  const auto& damage = static_cast<const DroneEnemyDamage&>(site.component());
+  if (damage.navMeshVehicleMovement) return;
+  site.Error("", "DroneEnemyDamage on '" + damage.gameObject().name +
+                     "' names no navMeshVehicleMovement; its vehicle would have no health to lose");
 }
 
 // The counted units a level controller's waves create: counted records that have a placement.
@@ -88,6 +106,8 @@ void CheckLevelTable(engine::AuthoredComponent& site) {
 
 const engine::ContentRule kRules[] = {
     {"EnemyAI", &CheckSoldier},
+    {"NavMeshAgent", &CheckAgentType},
+    {"DroneEnemyDamage", &CheckVehicleDamage},
     {"LevelManager", &CheckLevelTable},
 };
 

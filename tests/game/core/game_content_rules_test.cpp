@@ -110,3 +110,19 @@ TEST_F(GameContentRulesTest, AWaveLevelsKillTargetDiffersFromItsCountedUnitsIsWa
 }
 
 }  // namespace
+
+TEST_F(GameContentRulesTest, VehiclesNeedAKnownAgentTypeAndTheirDamageReceiverItsVehicle) {
+  Write("build.json", R"({"scenes": []})");
+  Write("templates/Tank.json", R"({"name": "Tank", "components": [
+      {"type": "NavMeshAgent", "fields": {"agentType": "Vehicle"}},
+      {"type": "NavMeshVehicleMovement", "fields": {"navMeshAgent": "Tank"}},
+      {"type": "DroneEnemyDamage", "fields": {"navMeshVehicleMovement": "Tank"}}]})");
+  Write("templates/Hover.json", R"({"name": "Hover", "components": [
+      {"type": "NavMeshAgent", "fields": {"agentType": "Hovercraft"}}, {"type": "DroneEnemyDamage"}]})");
+  EXPECT_EQ(Validate(), (std::vector<std::string>{
+                            "templates/Hover.json: /components/0/fields/agentType: agent type 'Hovercraft' is not "
+                            "one of the game's (Vehicle); the agent would stay off the mesh",
+                            "templates/Hover.json: /components/1: DroneEnemyDamage on 'Hover' names no "
+                            "navMeshVehicleMovement; its vehicle would have no health to lose",
+                        }));
+}
