@@ -4,6 +4,7 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/base/log.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/game_object.h"
 #include "engine/core/method_table.h"
@@ -69,6 +70,7 @@ void NavMeshVehicleMovement::Update() {
     realDest = agent->destination();
     isTurnRound = true;
     agent->autoBraking = false;
+    engine::Log::Info("vehicle_turn_about " + gameObject().name + ": begins");
   }
   if (isTurnRound) {
     if (!hasSetTurnRoundDes) {
@@ -86,6 +88,7 @@ void NavMeshVehicleMovement::Update() {
       isTurnRound = false;
       hasSetTurnRoundDes = false;
       agent->autoBraking = true;
+      engine::Log::Info("vehicle_turn_about " + gameObject().name + ": ends");
     }
   } else if (isPatrolling) {
     agent->autoBraking = false;  // it rolls through its points
@@ -126,7 +129,10 @@ void NavMeshVehicleMovement::SetTargetPos(engine::Vec3 pos) {
   }
   if (agent->pathPending() || isPatrolling) return;
   const bool still = !agent->hasPath() || agent->velocity() == engine::Vec3(0.0f);
-  if (agent->remainingDistance() <= agent->stoppingDistance && still) agent->isStopped(true);
+  if (agent->remainingDistance() <= agent->stoppingDistance && still && !agent->isStopped()) {
+    agent->isStopped(true);
+    engine::Log::Info("vehicle_halt " + gameObject().name + ": at its last point");
+  }
 }
 
 void NavMeshVehicleMovement::RotateWheels() {
