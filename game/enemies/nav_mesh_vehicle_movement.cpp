@@ -96,9 +96,10 @@ void NavMeshVehicleMovement::Update() {
 }
 
 bool NavMeshVehicleMovement::HasArrived() {
-  const engine::NavMeshAgent& agent = *navMeshAgent.Get();
-  const float remaining = agent.pathPending() ? std::numeric_limits<float>::infinity() : agent.remainingDistance();
-  if (remaining <= agent.stoppingDistance) {
+  const engine::NavMeshAgent* agent = navMeshAgent.Get();
+  if (agent == nullptr) return false;
+  const float remaining = agent->pathPending() ? std::numeric_limits<float>::infinity() : agent->remainingDistance();
+  if (remaining <= agent->stoppingDistance) {
     SetWaypoints();
     return true;
   }
@@ -136,11 +137,12 @@ void NavMeshVehicleMovement::SetTargetPos(engine::Vec3 pos) {
 }
 
 void NavMeshVehicleMovement::RotateWheels() {
-  const engine::NavMeshAgent& agent = *navMeshAgent.Get();
-  const float remaining = agent.remainingDistance();
-  if (remaining >= speed && agent.hasPath() && !agent.isStopped()) {
+  const engine::NavMeshAgent* agent = navMeshAgent.Get();
+  if (agent == nullptr) return;
+  const float remaining = agent->remainingDistance();
+  if (remaining >= speed && agent->hasPath() && !agent->isStopped()) {
     tyreSpeed = speed;
-  } else if (remaining > kWheelRest && !agent.isStopped()) {
+  } else if (remaining > kWheelRest && !agent->isStopped()) {
     tyreSpeed = remaining;
   } else {
     tyreSpeed = 0.0f;

@@ -339,6 +339,27 @@ TEST_F(VehicleTest, TheTransportUnloadsItsTroopOnceAtTheEndOfItsRoute) {
   }
 }
 
+TEST_F(VehicleTest, AnUnloadedSoldierHasNoRecordAndCountsAsARifleSoldier) {
+  // In Tank mode a rocket soldier takes the player for its target; a rifle soldier does not.
+  SelectControlType(game::ControlType::Tank);
+  MakePlayer({0, 0, 25});
+  game::EnemyAI& troop = MakeSoldierTemplate("Rifleman");
+  troop.customState = game::CustomStartState::Shoot;
+  GameObject& transport = world.CreateObject("Transport");
+  transport.AddComponent<NavMeshAgent>();
+  auto& way = transport.AddComponent<MovementWayPoint>();
+  way.waypoints.emplace_back(&MakePoint("Stop", {0, 0, 0}));
+  way.soldierToSpawn = &troop.gameObject();
+  way.numberOfSoldiersToSpawn = 1;
+  StepSeconds(3.0);
+  ASSERT_EQ(transport.transform().Children().size(), 1u);
+  auto* soldier = transport.transform().Children()[0]->Owner().GetComponent<game::EnemyAI>();
+  ASSERT_NE(soldier, nullptr);
+  EXPECT_FALSE(soldier->enemiesData);
+  EXPECT_FALSE(soldier->player);
+  EXPECT_FALSE(soldier->target);
+}
+
 TEST_F(VehicleTest, ASecondTransportRemovesItsTransportComponent) {
   GameObject& first = world.CreateObject("First");
   auto& one = first.AddComponent<MovementWayPoint>();
