@@ -131,10 +131,10 @@ bool NavigationSystem::BuildNow() {
     agent->placedIn = nullptr;
     agent->agent = {};
   }
-  for (const std::unique_ptr<TypeMesh>& surface : typeMeshes) {
-    surface->agents.reset();
-    surface->mesh.reset();
-    surface->tried = false;
+  for (const std::unique_ptr<TypeMesh>& typeMesh : typeMeshes) {
+    typeMesh->agents.reset();
+    typeMesh->mesh.reset();
+    typeMesh->tried = false;
   }
   TypeMesh& unnamed = *typeMeshes.front();
   Build(unnamed);
@@ -143,13 +143,13 @@ bool NavigationSystem::BuildNow() {
   return unnamed.mesh.has_value();
 }
 
-void NavigationSystem::Build(TypeMesh& surface) {
-  surface.tried = true;
+void NavigationSystem::Build(TypeMesh& typeMesh) {
+  typeMesh.tried = true;
   if (indices.empty()) return;
   NavMeshBuildSettings built = settings;
-  if (!surface.agentType.empty()) {
-    const NavAgentType* type = NavAgentTypes::Global().Find(surface.agentType);
-    if (type == nullptr) return;  // SurfaceFor makes typeMeshes of registered types only
+  if (!typeMesh.agentType.empty()) {
+    const NavAgentType* type = NavAgentTypes::Global().Find(typeMesh.agentType);
+    if (type == nullptr) return;  // TypeMeshOf makes meshes of registered types only
     built.agentRadius = type->radius;
     built.agentHeight = type->height;
     built.agentMaxClimb = type->maxClimb;
@@ -157,27 +157,27 @@ void NavigationSystem::Build(TypeMesh& surface) {
   }
   NavMeshResult result = NavMesh::Build(vertices, indices, built);
   if (!result.Ok()) {
-    const std::string type = surface.agentType.empty() ? "" : " for agent type '" + surface.agentType + "'";
+    const std::string type = typeMesh.agentType.empty() ? "" : " for agent type '" + typeMesh.agentType + "'";
     Log::Error("NavigationSystem: the level geometry gives no navigation mesh" + type + " (" +
                ToString(result.status.code) + ": " + result.status.detail + "); its agents stay off the mesh");
     return;
   }
-  surface.mesh = std::move(result.value);
-  surface.agents = std::make_unique<NavAgents>(*surface.mesh, agentSettings);
+  typeMesh.mesh = std::move(result.value);
+  typeMesh.agents = std::make_unique<NavAgents>(*typeMesh.mesh, agentSettings);
 }
 
 NavigationSystem::TypeMesh* NavigationSystem::TypeMeshOf(std::string_view agentType) {
   auto found = std::find_if(typeMeshes.begin(), typeMeshes.end(),
                             [agentType](const std::unique_ptr<TypeMesh>& s) { return s->agentType == agentType; });
-  TypeMesh* surface = found != typeMeshes.end() ? found->get() : nullptr;
-  if (surface == nullptr) {
+  TypeMesh* typeMesh = found != typeMeshes.end() ? found->get() : nullptr;
+  if (typeMesh == nullptr) {
     if (NavAgentTypes::Global().Find(agentType) == nullptr) return nullptr;
     typeMeshes.push_back(std::make_unique<TypeMesh>());
-    surface = typeMeshes.back().get();
-    surface->agentType = agentType;
+    typeMesh = typeMeshes.back().get();
+    typeMesh->agentType = agentType;
   }
-  if (!surface->tried) Build(*surface);
-  return surface;
+  if (!typeMesh->tried) Build(*typeMesh);
+  return typeMesh;
 }
 
 const NavMesh* NavigationSystem::mesh() const {
@@ -188,9 +188,9 @@ const NavMesh* NavigationSystem::mesh() const {
 NavAgents* NavigationSystem::agents() { return typeMeshes.front()->agents.get(); }
 
 const NavMesh* NavigationSystem::mesh(std::string_view agentType) {
-  const TypeMesh* surface = TypeMeshOf(agentType);
-  if (surface == nullptr) Log::Error("NavigationSystem: " + UnknownType(agentType));
-  return surface != nullptr && surface->mesh ? &*surface->mesh : nullptr;
+  const TypeMesh* typeMesh = TypeMeshOf(agentType);
+  if (typeMesh == nullptr) Log::Error("NavigationSystem: " + UnknownType(agentType));
+  return typeMesh != nullptr && typeMesh->mesh ? &*typeMesh->mesh : nullptr;
 }
 
 std::optional<Vec3> NavigationSystem::SamplePosition(Vec3 point, float maxDistance, std::string_view agentType) {
@@ -220,12 +220,12 @@ void NavigationSystem::Place(NavMeshAgent& agent) {
   agent.agent = {};
   agent.placedIn = nullptr;
   agent.writtenPosition = agent.transform().Position();
-  TypeMesh* surface = TypeMeshOf(agent.agentType);
-  if (surface == nullptr) {
+  TypeMesh* typeMesh = TypeMeshOf(agent.agentType);
+  if (typeMesh == nullptr) {
     Log::Error("NavMeshAgent on '" + agent.gameObject().name + "' stays off the mesh: " + UnknownType(agent.agentType));
     return;
   }
-  NavAgents* agents = surface->agents.get();
+  NavAgents* agents = typeMesh->agents.get();
   if (agents == nullptr) return;
   agent.placedIn = agents;
   agent.agent = agents->Add(agent.writtenPosition, agent.transform().Rotation(), agent.Params());
@@ -243,8 +243,8 @@ void NavigationSystem::Step(float dt) {
     // It turns on from wherever its object faces now, whoever turned it there.
     if (agent->updateRotation) agents->SetRotation(agent->agent, t.Rotation());
   }
-  for (const std::unique_ptr<TypeMesh>& surface : typeMeshes) {
-    if (surface->agents) surface->agents->Step(dt);
+  for (const std::unique_ptr<TypeMesh>& typeMesh : typeMeshes) {
+    if (typeMesh->agents) typeMesh->agents->Step(dt);
   }
   for (NavMeshAgent* agent : registered) {
     const NavAgents* agents = agent->placedIn;
