@@ -24,6 +24,7 @@
 #include "game/enemies/movement_way_point.h"
 #include "game/enemies/nav_mesh_vehicle_movement.h"
 #include "platform/hudmarkers/marker_element.h"
+#include "tests/game/enemies/missile_blast.h"
 #include "tests/game/enemies/soldier_fixture.h"
 #include "tests/support/math_checks.h"
 
@@ -440,8 +441,9 @@ TEST_F(VehicleTest, AMissileHitCostsHealthByItsTagAndTheDestroyingHitReportsOneK
     engine::Collider& missile = Missile(c.tag);
     GameObject& object = vehicle.gameObject();
 
+    engine::Collider* struck[] = {object.GetComponent<engine::BoxCollider>()};
     for (int hit = 1; hit <= 3; ++hit) {
-      object.SendMessage("DamageFromRocket", &missile);
+      testing_support::SendBlast(struck, &missile, 1000.0f);  // all four messages, as a blast sends them
       if (hit == 1) {
         EXPECT_EQ(vehicle.Health, c.healthAfterFirst);
       }
