@@ -26,3 +26,8 @@ std::vector<std::uint8_t> GlTestContext::ReadPixels() const {
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   return pixels;
 }
+
+// Mesa's drivers keep allocations until the process ends and are unloaded before the leak check
+// runs, so their frames cannot be named in a suppression: leak checking is off for this binary
+// alone (address and undefined-behaviour checks stay on).
+extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
