@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/game_controller.h"
 #include "game/core/in_game_controller.h"
+#include "game/core/pool_object.h"
 #include "game/core/script_localization.h"
 #include "game/player/ac130_rotator.h"
 
@@ -56,27 +57,30 @@ void raycastfire::Shot() {
                                  self.Right() * random.Range(-inaccuracy, inaccuracy);
   if (!engine::Physics::Raycast(self.Position(), direction, hit, range, static_cast<uint32_t>(mask))) return;
 
-  engine::World& world = engine::World::Current();
-  if (const engine::GameObject* tracerTemplate = lineprefab.Get()) {
-    engine::GameObject& tracer = world.Instantiate(*tracerTemplate, self.Position(), self.Rotation(), &self);
-    if (auto* line = tracer.GetComponent<engine::LineRenderer>()) {
-      const engine::GameObject* start = currentmuzzle.Get();
-      line->SetPosition(0, start != nullptr ? start->transform().Position() : self.Position());
-      line->SetPosition(1, hit.point);
+  if (PoolObject* tracers = tracerPool.Get()) {
+    if (engine::GameObject* tracer = tracers->GetPooledObject(self.Position(), self.Rotation())) {
+      if (auto* line = tracer->GetComponent<engine::LineRenderer>()) {
+        const engine::GameObject* start = currentmuzzle.Get();
+        line->SetPosition(0, start != nullptr ? start->transform().Position() : self.Position());
+        line->SetPosition(1, hit.point);
+      }
     }
   }
   if (hit.rigidbody != nullptr) hit.rigidbody->AddForceAtPosition(direction * force, hit.point);
 
+  // "Damage" goes to the collider's own object: a soldier's hit box keeps its ragdoll body
+  // switched off until death, so the body that moves it is the soldier's, not the box's.
+  hit.collider->gameObject().SendMessage(ScriptLocalization::Damage, engine::MessageArg(hit.collider));
   engine::GameObject* struck = hit.gameObject();
-  struck->SendMessage(ScriptLocalization::Damage, engine::MessageArg(hit.collider));
   struck->SendMessageUpwards(ScriptLocalization::DamageFromTank, engine::MessageArg(damage));
   struck->SendMessageUpwards(ScriptLocalization::MainBody_Damaged, engine::MessageArg(damage));
 
-  if (const engine::GameObject* decalTemplate = impactnormal.Get()) {
-    const engine::Quat facing = engine::FromToRotation(engine::kUp, hit.normal);
-    engine::GameObject& decal = world.Instantiate(*decalTemplate, hit.point, facing, &self);
-    decal.transform().Rotate({0.0f, static_cast<float>(random.Range(-90, 90)), 0.0f});
-    decal.transform().SetParent(&struck->transform());
+  // A pooled decal stays with its pool rather than going to the struck object: the soldier it
+  // would ride on is destroyed after its death, and the copy with it.
+  if (PoolObject* impacts = impactPool.Get()) {
+    engine::Quat facing = engine::FromToRotation(engine::kUp, hit.normal);
+    facing = facing * engine::Euler({0.0f, static_cast<float>(random.Range(-90, 90)), 0.0f});
+    impacts->GetPooledObject(hit.point, facing);
   }
 }
 
@@ -125,9 +129,9 @@ void raycastfire::VisitFields(engine::FieldVisitor& v) {
   engine::Visit(v, "projectilecount", projectilecount);
   engine::Visit(v, "inaccuracy", inaccuracy);
   engine::Visit(v, "mask", mask);
-  engine::Visit(v, "lineprefab", lineprefab);
+  engine::Visit(v, "tracerPool", tracerPool);
   engine::Visit(v, "currentmuzzle", currentmuzzle);
-  engine::Visit(v, "impactnormal", impactnormal);
+  engine::Visit(v, "impactPool", impactPool);
   engine::Visit(v, "Flare", Flare);
   engine::Visit(v, "flairShootPosition", flairShootPosition);
   engine::Visit(v, "TargetRotate", TargetRotate);

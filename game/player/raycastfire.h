@@ -13,6 +13,7 @@
 namespace game {
 
 class InGameController;
+class PoolObject;
 
 class raycastfire : public engine::Behaviour {
 public:
@@ -32,12 +33,14 @@ public:
   float damage = 50.0f;  // per hit, the gun's value once it starts
   float range = 100.0f;  // [m]
   int projectilecount = 1;
-  float inaccuracy = 0.1f;                        // spread of each direction component
-  int mask = -1;                                  // layers a shot can hit, one bit per layer (-1: all)
-  engine::Ref<engine::GameObject> lineprefab;     // template: the tracer, a two-point line
+  float inaccuracy = 0.1f;  // spread of each direction component
+  int mask = -1;            // layers a shot can hit, one bit per layer (-1: all)
+  // The tracers (two-point lines) and the impact decals come from pools the firer owns, so a
+  // shot makes no objects; an unset pool leaves that effect out.
+  engine::Ref<PoolObject> tracerPool;
   engine::Ref<engine::GameObject> currentmuzzle;  // where the tracer starts; set by the gun
-  engine::Ref<engine::GameObject> impactnormal;   // template: the impact decal
-  engine::Ref<engine::GameObject> Flare;          // template
+  engine::Ref<PoolObject> impactPool;
+  engine::Ref<engine::GameObject> Flare;  // template
   engine::Ref<engine::GameObject> flairShootPosition;
   engine::Vec3 TargetRotate{0.0f};                    // world point under the active crosshair
   engine::Vec2 currentShootPositionInViewPort{0.0f};  // screen point of the active crosshair [px]

@@ -14,6 +14,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "game/core/game_controller.h"
+#include "game/core/pool_object.h"
 #include "game/core/script_localization.h"
 #include "game/player/airs_strike_weapons_controller.h"
 #include "game/player/drone_camera_controller.h"
@@ -122,9 +123,8 @@ void rocket::OnCollisionEnter(const engine::Collision& collision) {
   engine::Log::Info("--------- object hit name: " +
                     (collision.gameObject != nullptr ? collision.gameObject->name : std::string("none")));
   ShakeFromMainCamera(kShakeMult);
-  if (const engine::GameObject* effect = decal.Get()) {
-    gameObject().world().Instantiate(*effect, transform().Position(), engine::kIdentity);
-  }
+  if (PoolObject* explosions = explosionPool.Get())
+    explosions->GetPooledObject(transform().Position(), engine::kIdentity);
   Blast();
   gameObject().world().Destroy(gameObject());
   if (engine::GameObject* marker = LockInUiImage.Get()) marker->SetActive(false);
@@ -170,7 +170,7 @@ void rocket::VisitFields(engine::FieldVisitor& v) {
   engine::Visit(v, "homingMissileRadius", homingMissileRadius);
   engine::Visit(v, "damage", damage);
   engine::Visit(v, "mask", mask);
-  engine::Visit(v, "decal", decal);
+  engine::Visit(v, "explosionPool", explosionPool);
 }
 
 }  // namespace game

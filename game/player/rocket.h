@@ -12,6 +12,8 @@
 
 namespace game {
 
+class PoolObject;
+
 class rocket : public engine::Behaviour {
 public:
   static constexpr engine::Vec3 kLockBoxHalfExtents{22.0f, 22.0f, 2.5f};
@@ -44,7 +46,8 @@ public:
   engine::Ref<engine::GameObject> LockInUiImage;
   engine::Vec3 startingLockInUiImageSize{1.0f};
   bool IsStartedFollowingTarget = false;
-  engine::Ref<engine::GameObject> decal;
+  // The explosions shown on impact; the launcher hands each missile its own pool at launch.
+  engine::Ref<PoolObject> explosionPool;
   engine::Vec3 oneTapMissileLockPosition{0.0f};
   bool isOneTapMissileLocked = false;
   engine::Vec3 xAndZLerp{0.0f};

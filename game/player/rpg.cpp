@@ -4,10 +4,13 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "game/core/in_game_controller.h"
+#include "game/core/object_pooler_generic.h"
+#include "game/core/pool_object.h"
 #include "game/player/airs_strike_weapons_controller.h"
 #include "game/player/drone_camera_effects.h"
 #include "game/player/drone_camera_shaker.h"
 #include "game/player/input_controller.h"
+#include "game/player/rocket.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tweener.h"
 
@@ -113,12 +116,23 @@ void RPG::fire() {
   const engine::GameObject* missile = (homing ? HomingMissileProjectile : GriffinMissileProjectile).Get();
   const engine::GameObject* launchPoint = projectilePos.Get();
   if (missile != nullptr && launchPoint != nullptr) {
-    gameObject().world().Instantiate(*missile, launchPoint->transform().Position(),
-                                     launchPoint->transform().Rotation());
+    const engine::Vec3 at = launchPoint->transform().Position();
+    const engine::Quat facing = launchPoint->transform().Rotation();
+    engine::GameObject& copy = gameObject().world().Instantiate(*missile, at, facing);
+    if (rocket* flight = copy.GetComponent<rocket>()) flight->explosionPool = explosionPool;
+    ShowLaunchFlash(at, facing);
   }
   engine::Vec3& side = LaunchPosition(homing);
   side.x = -side.x;
   currentammo -= 1;
+}
+
+void RPG::ShowLaunchFlash(engine::Vec3 at, engine::Quat facing) {
+  ObjectPoolerGeneric* pools = ObjectPoolerGeneric::Instance();
+  engine::GameObject* flash = pools != nullptr ? pools->GetPooledObject(ObjectPoolType::MuzzleFlash) : nullptr;
+  if (flash == nullptr) return;
+  flash->transform().SetPositionAndRotation(at, facing);
+  flash->SetActive(true);  // it switches itself off (DeactivatePollingObject)
 }
 
 void RPG::SpinLockingTriangles() {
@@ -143,6 +157,7 @@ void RPG::VisitFields(engine::FieldVisitor& v) {
   engine::Visit(v, "HomingMissileProjectile", HomingMissileProjectile);
   engine::Visit(v, "GriffinMissileProjectile", GriffinMissileProjectile);
   engine::Visit(v, "projectilePos", projectilePos);
+  engine::Visit(v, "explosionPool", explosionPool);
   engine::Visit(v, "heatUpSliderOneTapMissile", heatUpSliderOneTapMissile);
   engine::Visit(v, "heatUpSliderHomingMissile", heatUpSliderHomingMissile);
   engine::Visit(v, "shootButton", shootButton);

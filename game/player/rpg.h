@@ -11,6 +11,8 @@
 
 namespace game {
 
+class PoolObject;
+
 class RPG : public engine::Behaviour {
 public:
   static constexpr float kShakeMult = 20.0f;
@@ -34,6 +36,7 @@ public:
   engine::Ref<engine::GameObject> HomingMissileProjectile;
   engine::Ref<engine::GameObject> GriffinMissileProjectile;
   engine::Ref<engine::GameObject> projectilePos;
+  engine::Ref<PoolObject> explosionPool;  // handed to each missile it launches, for its impact
   engine::Ref<engine::Slider> heatUpSliderOneTapMissile;
   engine::Ref<engine::Slider> heatUpSliderHomingMissile;
   engine::Ref<engine::Button> shootButton;
@@ -49,6 +52,8 @@ public:
 
 private:
   void SpinLockingTriangles();
+  // A muzzle flash from the scene's keyed pools at the launch point, when there is one free.
+  void ShowLaunchFlash(engine::Vec3 at, engine::Quat facing);
   engine::Vec3& LaunchPosition(bool homing) { return homing ? HomingMissileposition : GriffinMissileposition; }
 };
 

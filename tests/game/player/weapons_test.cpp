@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/ui/canvas.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/game_controller.h"
+#include "game/core/pool_object.h"
 #include "game/player/ac130_rotator.h"
 #include "game/player/drone_camera_shaker.h"
 #include "tests/game/player/drone_rig_fixture.h"
@@ -256,12 +258,27 @@ class HitScanTest : public testing_support::DroneRigFixture {
 protected:
   HitScanTest() {
     tracerTemplate.AddComponent<engine::LineRenderer>().SetPositionCount(2);
-    firer->lineprefab = &tracerTemplate;
-    firer->impactnormal = &decalTemplate;
+    firer->tracerPool = &Pool("Tracers", tracerTemplate);
+    firer->impactPool = &Pool("Impacts", decalTemplate);
     firer->currentmuzzle = gun->muzzle;
     firer->inaccuracy = 0.0f;
     gun->inaccuracy = 0.0f;
   }
+  // A pool of two copies of `source`.
+  game::PoolObject& Pool(const std::string& name, GameObject& source) {
+    auto& pool = world.CreateObject(name).AddComponent<game::PoolObject>(&source);
+    pool.amountToPool = 2;
+    return pool;
+  }
+  // The copies of `pool` that are switched on.
+  static std::vector<GameObject*> Shown(const game::PoolObject& pool) {
+    std::vector<GameObject*> shown;
+    for (const auto& copy : pool._pooledObjects) {
+      if (copy && copy->activeSelf()) shown.push_back(copy.Get());
+    }
+    return shown;
+  }
+
   GameObject& tracerTemplate = world.CreateTemplate("Tracer");
   GameObject& decalTemplate = world.CreateTemplate("Decal");
 };
@@ -277,13 +294,42 @@ TEST_F(HitScanTest, HitSendsTheMessagesInOrderAndLeavesATracerAndADecal) {
       "Cab MainBody_Damaged 35", "Truck MainBody_Damaged 35",
   };
   EXPECT_EQ(damageLog, expected);
-  ASSERT_EQ(firer->transform().ChildCount(), 1);
-  const auto* line = firer->transform().GetChild(0)->Owner().GetComponent<engine::LineRenderer>();
+  const std::vector<GameObject*> tracers = Shown(*firer->tracerPool);
+  ASSERT_EQ(tracers.size(), 1u);
+  const auto* line = tracers[0]->GetComponent<engine::LineRenderer>();
   ASSERT_NE(line, nullptr);
   EXPECT_TRUE(Near(line->positions[0], gun->muzzle->transform().Position(), 1e-4f));
-  EXPECT_NEAR(line->positions[1].z, cab.transform().Position().z - 1.0f, 1e-3f);  // the box's near face
-  ASSERT_EQ(cab.transform().ChildCount(), 1);
-  EXPECT_EQ(cab.transform().GetChild(0)->Owner().name.rfind("Decal", 0), 0u);
+  const float nearFace = cab.transform().Position().z - 1.0f;
+  EXPECT_NEAR(line->positions[1].z, nearFace, 1e-3f);
+  const std::vector<GameObject*> decals = Shown(*firer->impactPool);
+  ASSERT_EQ(decals.size(), 1u);
+  EXPECT_NEAR(decals[0]->transform().Position().z, nearFace, 1e-3f);
+  EXPECT_TRUE(Near(decals[0]->transform().Up(), Vec3{0.0f, 0.0f, -1.0f}, 1e-4f));  // along the face's normal
+}
+
+TEST_F(HitScanTest, DamageReachesTheStruckHitBoxWhoseOwnBodyIsOff) {
+  // A soldier's hit box: its ragdoll body is off, so the soldier's body is the one that moves it.
+  GameObject& cab = PlaceTarget();
+  cab.transform().Parent()->Owner().AddComponent<engine::Rigidbody>().isKinematic = true;
+  cab.AddComponent<engine::Rigidbody>().enabled(false);
+  Frames(1);
+  damageLog.clear();
+  firer->fire();
+  ASSERT_FALSE(damageLog.empty());
+  EXPECT_EQ(damageLog[0], "Cab Damage Cab");
+}
+
+TEST_F(HitScanTest, SteadyFireReusesThePooledEffects) {
+  PlaceTarget();
+  Frames(1);  // the pools fill
+  for (int shot = 0; shot < 20; ++shot) {
+    firer->fire();
+    Frames(1);
+  }
+  std::vector<engine::LineRenderer*> lines;
+  world.FindObjectsOfType(lines, true);
+  EXPECT_EQ(lines.size(), 2u);  // the pool's two tracers, no more
+  EXPECT_FALSE(Shown(*firer->tracerPool).empty());
 }
 
 TEST_F(HitScanTest, MissLeavesNoTracerAndSendsNothing) {
@@ -292,7 +338,8 @@ TEST_F(HitScanTest, MissLeavesNoTracerAndSendsNothing) {
   Frames(1);
   firer->fire();
   EXPECT_TRUE(damageLog.empty());
-  EXPECT_EQ(firer->transform().ChildCount(), 0);
+  EXPECT_TRUE(Shown(*firer->tracerPool).empty());
+  EXPECT_TRUE(Shown(*firer->impactPool).empty());
   EXPECT_EQ(cab.transform().ChildCount(), 0);
 }
 
