@@ -7,6 +7,7 @@
 #include "game/core/game_controller.h"
 #include "game/core/in_game_controller.h"
 #include "game/player/airs_strike_weapons_controller.h"
+#include "game/player/drone_camera_controller.h"
 #include "game/player/flir_effect_controller.h"
 #include "game/player/minigun.h"
 #include "game/player/rpg.h"
@@ -25,6 +26,10 @@ void ShowThermalVolume(bool on) {
 
 void InputController::Awake() {
   _instance.Claim(this);
+  DroneCameraController::compassFromMapping = []() -> engine::RawImage* {
+    const InputController* input = InputController::instance();
+    return input != nullptr ? input->CurrentcontrolModeMappings.AirStrike_NumbersCompass.Get() : nullptr;
+  };
   inGameController = InGameController::instance();
   if (i >= 0 && i < static_cast<int>(controlModeMappings.size())) {
     CurrentcontrolModeMappings = controlModeMappings[static_cast<size_t>(i)];
