@@ -35,19 +35,56 @@ void ScriptPlayer::BeginFrame() {
 }
 
 void ScriptPlayer::MoveDrags(double now) {
-  for (const Drag& drag : drags) {
+  for (Drag& drag : drags) {
+    if (drag.step->action == ScriptAction::DragObject) {
+      if (const std::optional<engine::Vec2> point = Steer(*drag.step)) {
+        MovePointer(*point);
+      } else {
+        drag.start = now - drag.step->seconds;  // ends it
+      }
+      continue;
+    }
     const double fraction = drag.step->seconds > 0.0 ? (now - drag.start) / drag.step->seconds : 1.0;
     MovePointer(glm::mix(drag.step->from, drag.step->to, static_cast<float>(std::clamp(fraction, 0.0, 1.0))));
   }
   std::erase_if(drags, [now](const Drag& d) { return engine::IsDueAt(now - d.start, d.step->seconds); });
 }
 
+std::optional<engine::Vec2> ScriptPlayer::Steer(const ScriptStep& step) {
+  const std::optional<engine::Vec2> shown = ScreenPointOf(step);
+  if (!shown) return std::nullopt;
+  engine::Vec2 move = (step.to - *shown) * kSteerShare;
+  if (const float length = glm::length(move); length > kMaxSteerStep) move *= kMaxSteerStep / length;
+  return pointerAt + move;
+}
+
+std::optional<engine::Vec2> ScriptPlayer::ScreenPointOf(const ScriptStep& step) {
+  const engine::GameObject* object = world.Find(step.path);
+  if (object == nullptr) {
+    Fault(step, "no active object \"" + step.path + "\"");
+    return std::nullopt;
+  }
+  const engine::Camera* camera = engine::Camera::main();
+  if (camera == nullptr) {
+    Fault(step, "no main camera to see \"" + step.path + "\" through");
+    return std::nullopt;
+  }
+  const engine::Vec3 shown = camera->WorldToScreenPoint(object->transform().Position());
+  if (shown.z <= 0.0f) {
+    Fault(step, "\"" + step.path + "\" is behind the main camera");
+    return std::nullopt;
+  }
+  return engine::Vec2{shown.x, shown.y};
+}
+
 void ScriptPlayer::MovePointer(engine::Vec2 point) {
+  pointerAt = point;
   pointer.PointerMove(point);
   events.PointerMove(point);
 }
 
 void ScriptPlayer::Tap(engine::Vec2 point) {
+  pointerAt = point;
   pointer.PointerDown(point);
   events.PointerDown(point);
   pointer.PointerUp(point);
@@ -101,32 +138,22 @@ void ScriptPlayer::Apply(const ScriptStep& step) {
       break;
     }
     case ScriptAction::PointerDown:
+      pointerAt = step.to;
       pointer.PointerDown(step.to);
       events.PointerDown(step.to);
       break;
     case ScriptAction::PointerMove: MovePointer(step.to); break;
     case ScriptAction::PointerUp:
+      pointerAt = step.to;
       pointer.PointerUp(step.to);
       events.PointerUp(step.to);
       break;
     case ScriptAction::Tap: Tap(step.to); break;
-    case ScriptAction::TapObject: {
-      engine::GameObject* object = target();
-      if (object == nullptr) break;
-      const engine::Camera* camera = engine::Camera::main();
-      if (camera == nullptr) {
-        Fault(step, "no main camera to see \"" + step.path + "\" through");
-        break;
-      }
-      const engine::Vec3 shown = camera->WorldToScreenPoint(object->transform().Position());
-      if (shown.z <= 0.0f) {
-        Fault(step, "\"" + step.path + "\" is behind the main camera");
-        break;
-      }
-      Tap({shown.x, shown.y});
+    case ScriptAction::TapObject:
+      if (const std::optional<engine::Vec2> shown = ScreenPointOf(step)) Tap(*shown);
       break;
-    }
-    case ScriptAction::Drag: drags.push_back({&step, world.time.time}); break;
+    case ScriptAction::Drag:
+    case ScriptAction::DragObject: drags.push_back({&step, world.time.time}); break;
     case ScriptAction::Call:
       if (engine::GameObject* object = target(); object != nullptr && resolveArgument()) {
         std::string fault = engine::CallComponentMethod(*object, step.path, step.component, step.name, argument);

@@ -3,6 +3,7 @@
 // whose game time is at or after its "t". Faults found while playing (an object that is not
 // there, a method that does not exist) are logged as errors naming the script line; the run
 // goes on.
+#include <optional>
 #include <vector>
 
 #include "app/sim_script.h"
@@ -18,6 +19,11 @@ namespace app {
 
 class ScriptPlayer {
 public:
+  // A drag that follows where an object shows: the pointer moves by this share of the gap
+  // between the object's screen point and the step's `to` each frame, at most kMaxSteerStep.
+  static constexpr float kSteerShare = 0.02f;
+  static constexpr float kMaxSteerStep = 40.0f;  // [px] per frame
+
   // `world`, `clock`, `pointer` (the input the world's input system reads) and `events` must
   // outlive the player. Pointer steps move both the pointer and the event system.
   ScriptPlayer(std::vector<ScriptStep> steps, engine::World& world, engine::ManualWallClock& clock,
@@ -37,6 +43,12 @@ private:
   void Apply(const ScriptStep& step);
   // Moves the pointer along each drag; ended drags are dropped.
   void MoveDrags(double now);
+  // The pointer's next point on a drag that steers an object to the step's `to`; nullopt (with
+  // the fault logged) when the object or the main camera is not there.
+  std::optional<engine::Vec2> Steer(const ScriptStep& step);
+  // Where the object at `step.path` shows through the main camera [px]; nullopt with the fault
+  // logged when there is no such object or camera, or it is behind the camera.
+  std::optional<engine::Vec2> ScreenPointOf(const ScriptStep& step);
   void MovePointer(engine::Vec2 point);
   // Down and up at `point` within the frame about to run, `frame`.
   void Tap(engine::Vec2 point);
@@ -44,6 +56,7 @@ private:
   std::vector<ScriptStep> steps;
   size_t next = 0;
   std::vector<Drag> drags;
+  engine::Vec2 pointerAt{0.0f};  // where the script last put the pointer [px]
   engine::World& world;
   engine::ManualWallClock& clock;
   engine::InputFeed& pointer;

@@ -35,7 +35,7 @@ struct ActionSpec {
   std::string_view optional;  // at most one
 };
 
-constexpr std::array<ActionSpec, 14> kActions{{
+constexpr std::array<ActionSpec, 15> kActions{{
     {"click", ScriptAction::Click, {"path"}, {}},
     {"press", ScriptAction::Press, {"path"}, {}},
     {"release", ScriptAction::Release, {"path"}, {}},
@@ -45,6 +45,7 @@ constexpr std::array<ActionSpec, 14> kActions{{
     {"tap", ScriptAction::Tap, {"x", "y"}, {}},
     {"tap_object", ScriptAction::TapObject, {"path"}, {}},
     {"drag", ScriptAction::Drag, {"from", "to", "seconds"}, {}},
+    {"drag_object", ScriptAction::DragObject, {"path", "to", "seconds"}, {}},
     {"call", ScriptAction::Call, {"path", "component", "method"}, "arg"},
     {"message", ScriptAction::Message, {"path", "name"}, "arg"},
     {"reachability", ScriptAction::Reachability, {"value"}, {}},
@@ -196,6 +197,9 @@ std::string ReadStep(const json& object, ScriptStep& step) {
     case ScriptAction::Tap: ok = ok && r.Float("x", step.to.x) && r.Float("y", step.to.y); break;
     case ScriptAction::Drag:
       ok = ok && r.Point("from", step.from) && r.Point("to", step.to) && r.Number("seconds", step.seconds, 0.0);
+      break;
+    case ScriptAction::DragObject:
+      ok = ok && r.Text("path", step.path) && r.Point("to", step.to) && r.Number("seconds", step.seconds, 0.0);
       break;
     case ScriptAction::Call:
       ok = ok && r.Text("path", step.path) && r.Text("component", step.component) && r.Text("method", step.name) &&

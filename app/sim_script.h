@@ -31,6 +31,7 @@ enum class ScriptAction {
   Tap,           // the pointer goes down and up at `to` within one frame
   TapObject,     // a tap where the object at `path` shows through the main camera now
   Drag,          // pointer moves from `from` to `to` over `seconds` of game time, one per frame
+  DragObject,    // pointer steers for `seconds` so that the object at `path` shows at `to`
   Call,          // method `name` of the `component` on `path`, through its method table
   Message,       // SendMessage(`name`, `arg`) to the object at `path`
   Reachability,  // the network state becomes `reachability`
@@ -58,7 +59,7 @@ struct ScriptStep {
   std::string name;       // method (call) or message name
   ScriptArg arg;
   engine::Vec2 from{0.0f};  // screen points [px] (drag)
-  engine::Vec2 to{0.0f};    // screen point [px] (pointer actions, drag)
+  engine::Vec2 to{0.0f};    // screen point [px] (pointer actions, drags)
   double seconds = 0.0;     // drag length (game time) or clock jump (wall clock) [s]
   float value = 1.0f;       // time scale
   platform::NetworkReachability reachability = platform::NetworkReachability::ReachableViaLocalAreaNetwork;

@@ -177,6 +177,34 @@ TEST_F(ScriptPlayerTest, ATapOnAnObjectTapsWhereTheMainCameraShowsItNow) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "script line 3: \"Drone\" is behind the main camera"));
 }
 
+// A finger that drags the view until an object shows at a point: each frame the pointer moves a
+// share of the gap between where the object shows and that point.
+TEST_F(ScriptPlayerTest, ADragOnAnObjectSteersThePointerByTheGapToThePoint) {
+  engine::GameObject& camera = world.CreateObject("Camera");
+  camera.tag = "MainCamera";
+  const auto& view = camera.AddComponent<engine::Camera>();
+  engine::GameObject& drone = world.CreateObject("Drone");
+  drone.transform().SetLocalPosition({-5.0f, 0.0f, 10.0f});
+  Play(R"({"t": 0, "do": "pointer_down", "x": 100, "y": 100}
+{"t": 0, "do": "drag_object", "path": "Drone", "to": {"x": 960, "y": 540}, "seconds": 1})");
+  const engine::Vec3 shown = view.WorldToScreenPoint(drone.transform().Position());
+  const float share = app::ScriptPlayer::kSteerShare;
+  Frames();
+  EXPECT_NEAR(engine::Input::mousePosition().x, 100.0f + (960.0f - shown.x) * share, 1e-3f);
+  EXPECT_NEAR(engine::Input::mousePosition().y, 100.0f + (540.0f - shown.y) * share, 1e-3f);
+  drone.transform().SetLocalPosition({-5000.0f, 0.0f, 10.0f});  // far off: the step is capped
+  Frames();
+  EXPECT_NEAR(engine::Input::mousePosition().x - 100.0f - (960.0f - shown.x) * share, app::ScriptPlayer::kMaxSteerStep,
+              1e-2f);
+  drone.SetActive(false);
+  Frames();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "script line 2: no active object \"Drone\""));
+  const Vec2 stopped = engine::Input::mousePosition();
+  drone.SetActive(true);
+  Frames();
+  EXPECT_EQ(engine::Input::mousePosition(), stopped) << "a drag whose object went missing is over";
+}
+
 TEST_F(ScriptPlayerTest, CallsGoThroughTheComponentsMethodTable) {
   Play(R"({"t": 0, "do": "call", "path": "Canvas/PauseButton", "component": "Probe", "method": "Damage", "arg": 25}
 {"t": 0, "do": "call", "path": "Canvas/PauseButton", "component": "Probe", "method": "OnClick"})");

@@ -44,6 +44,11 @@ TEST(SimScriptTest, ReadsEachAction) {
   EXPECT_EQ(drag.from, engine::Vec2(1.0f, 2.0f));
   EXPECT_EQ(drag.to, engine::Vec2(3.0f, 4.0f));
   EXPECT_DOUBLE_EQ(drag.seconds, 0.5);
+  ScriptStep steer = One(R"({"t": 3, "do": "drag_object", "path": "Soldier", "to": {"x": 3, "y": 4}, "seconds": 2})");
+  EXPECT_EQ(steer.action, ScriptAction::DragObject);
+  EXPECT_EQ(steer.path, "Soldier");
+  EXPECT_EQ(steer.to, engine::Vec2(3.0f, 4.0f));
+  EXPECT_DOUBLE_EQ(steer.seconds, 2.0);
 
   ScriptStep call =
       One(R"({"t": 0, "do": "call", "path": "GC", "component": "GameController", "method": "GamePaused"})");
@@ -115,6 +120,7 @@ TEST(SimScriptTest, AFaultNamesFileLineAndWhatIsWrongAndKeepsNoSteps) {
       {R"({"t": 1, "do": "pointer_down", "x": 1})", "missing \"y\" for \"pointer_down\""},
       {R"({"t": 1, "do": "tap", "x": 1, "y": "top"})", "\"y\": expected a finite number, got \"top\""},
       {R"({"t": 1, "do": "tap_object", "x": 1, "y": 1})", "unknown key \"x\" for \"tap_object\""},
+      {R"({"t": 1, "do": "drag_object", "path": "A", "seconds": 1})", "missing \"to\" for \"drag_object\""},
       {R"({"t": 1, "do": "drag", "from": {"x": 1}, "to": {"x": 1, "y": 1}, "seconds": 1})",
        "\"from\": expected a point"},
       {R"({"t": 1, "do": "drag", "from": {"x": 1, "y": 1}, "to": {"x": 1, "y": 1}, "seconds": -1})",
