@@ -33,6 +33,11 @@ void ScaleTo(engine::GameObject* object, engine::Vec3 to, float duration) {
 
 }  // namespace
 
+void minigun::OnEnable() {
+  canfiremachine = true;
+  StartCoroutine(ShotGate());
+}
+
 void minigun::Start() {
   if (const InputController* input = InputController::instance()) {
     airStrike_MiniGunRedLine = input->CurrentcontrolModeMappings.AirStrike_MiniGunRedLine;
@@ -99,8 +104,10 @@ void minigun::fire() {
     redLine->transform().SetLocalScale({kRedLineKick, kRedLineKick, 0.0f});
     ScaleTo(redLine, engine::Vec3{1.0f}, kRedLineSettle);
   }
-  canfiremachine = false;
-  StartCoroutine(Muzzle());
+  if (engine::GameObject* flash = muzzle.Get()) {
+    flash->transform().SetLocalEulerAngles({0.0f, 0.0f, engine::Random::Global().Range(0.0f, 360.0f)});
+  }
+  canfiremachine = false;  // the shot gate opens again after the muzzle flash and the wait
   raycastfire* firer = weaponfirer.Get();
   firer->currentmuzzle = muzzle;
   firer->fire();
@@ -110,13 +117,13 @@ void minigun::fire() {
   if (currentammo <= 0) reload();
 }
 
-engine::Routine minigun::Muzzle() {
-  if (engine::GameObject* flash = muzzle.Get()) {
-    flash->transform().SetLocalEulerAngles({0.0f, 0.0f, engine::Random::Global().Range(0.0f, 360.0f)});
+engine::Routine minigun::ShotGate() {
+  for (;;) {
+    while (canfiremachine) co_await engine::NextFrame();
+    co_await engine::Wait(kMuzzleFlashTime);
+    co_await engine::Wait(minigunwait);
+    canfiremachine = true;
   }
-  co_await engine::Wait(kMuzzleFlashTime);
-  co_await engine::Wait(minigunwait);
-  canfiremachine = true;
 }
 
 void minigun::reload() {

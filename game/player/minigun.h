@@ -24,9 +24,9 @@ public:
   static minigun* instance() { return _instance.Get(); }
 
   void Awake() override { _instance.Claim(this); }
-  // Putting the gun away ends its muzzle routine, which would leave the shot gate closed for
-  // good; the gun comes back ready to shoot.
-  void OnEnable() override { canfiremachine = true; }
+  // Putting the gun away ends its shot gate's routine, which would leave the gate closed for
+  // good; the gun comes back ready to shoot, with a new one.
+  void OnEnable() override;
   void Start() override;
   void Update() override;
 
@@ -62,7 +62,9 @@ private:
   void fire();
   void reload();
   void SpinReloadIcon();
-  engine::Routine Muzzle();
+  // Opens the shot gate kMuzzleFlashTime + minigunwait after each shot closes it. One routine
+  // for as long as the gun is out, rather than one per shot, so firing allocates nothing.
+  engine::Routine ShotGate();
   engine::Routine Reloading();
 
   static inline engine::LookedUpWhenGone<minigun> _instance;
