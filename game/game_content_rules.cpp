@@ -1,5 +1,6 @@
 #include "game/game_content_rules.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -12,6 +13,7 @@
 #include "game/core/modes.h"
 #include "game/enemies/drone_enemy_damage.h"
 #include "game/enemies/enemy_ai.h"
+#include "game/player/rocket.h"
 
 namespace game {
 namespace {
@@ -45,6 +47,16 @@ void CheckVehicleDamage(engine::AuthoredComponent& site) {
   if (damage.navMeshVehicleMovement) return;
   site.Error("", "DroneEnemyDamage on '" + damage.gameObject().name +
                      "' names no navMeshVehicleMovement; its vehicle would have no health to lose");
+}
+
+// A missile's lock search takes the first thing its box meets: with its own layer in the mask,
+// a missile already in flight under the view hides the enemy behind it.
+void CheckMissile(engine::AuthoredComponent& site) {
+  const auto& missile = static_cast<const rocket&>(site.component());
+  const int layer = missile.gameObject().layer;
+  if ((static_cast<uint32_t>(missile.mask) & (1u << layer)) == 0) return;
+  site.Error("/mask", "rocket on '" + missile.gameObject().name + "' searches for its lock on its own layer " +
+                          std::to_string(layer) + "; a missile in flight would hide the enemy it should lock onto");
 }
 
 // The counted units a level controller's waves create: counted records that have a placement.
@@ -105,10 +117,8 @@ void CheckLevelTable(engine::AuthoredComponent& site) {
 }
 
 const engine::ContentRule kRules[] = {
-    {"EnemyAI", &CheckSoldier},
-    {"NavMeshAgent", &CheckAgentType},
-    {"DroneEnemyDamage", &CheckVehicleDamage},
-    {"LevelManager", &CheckLevelTable},
+    {"EnemyAI", &CheckSoldier},         {"NavMeshAgent", &CheckAgentType}, {"DroneEnemyDamage", &CheckVehicleDamage},
+    {"LevelManager", &CheckLevelTable}, {"rocket", &CheckMissile},
 };
 
 }  // namespace

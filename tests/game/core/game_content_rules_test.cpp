@@ -1,5 +1,5 @@
-// The game's own content rules: soldiers have what they need to start, and level table entries
-// name a control-type scene.
+// The game's own content rules: soldiers have what they need to start, level table entries name
+// a control-type scene, and missiles do not look for their lock on their own layer.
 #include "game/game_content_rules.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +107,18 @@ TEST_F(GameContentRulesTest, AWaveLevelsKillTargetDiffersFromItsCountedUnitsIsWa
                             at + "2/enemiesPrefabs: warning: lists 4" + waves + never,
                             at + "3/enemiesPrefabs: warning: lists 0" + waves + never,
                         }));
+}
+
+TEST_F(GameContentRulesTest, AMissileWhoseLockSearchSeesItsOwnLayerIsAnError) {
+  Write("build.json", R"({"scenes": []})");
+  Write("templates/Seeing.json", R"({"name": "Seeing", "layer": 9, "components": [{"type": "rocket"}]})");
+  Write("templates/Blind.json",
+        R"({"name": "Blind", "layer": 9, "components": [{"type": "rocket", "fields": {"mask": 32768}}]})");
+  EXPECT_EQ(Validate(),
+            (std::vector<std::string>{
+                "templates/Seeing.json: /components/0/fields/mask: rocket on 'Seeing' searches for its lock on "
+                "its own layer 9; a missile in flight would hide the enemy it should lock onto",
+            }));
 }
 
 }  // namespace
