@@ -2,7 +2,8 @@
 // gameplay and drone scenes from the game's content with every system a level runs on, 40
 // soldiers in the view (the first wave and 37 more copies of the rifle soldier), two homing
 // missiles in flight towards them and the machine gun held on fire. Each repetition sets the
-// fight up afresh and measures 60 frames of 1/60 s, while both missiles are still on their way.
+// fight up afresh and measures 45 frames of 1/60 s, while both missiles are still on their way;
+// once with the gun's line of fire on a soldier (a kill lands in those frames), once between two.
 // Counts heap allocations per frame (none is the aim) and reports the shots fired, and the
 // missiles and soldiers there at the end, so a fight that went quiet shows.
 #include <benchmark/benchmark.h>
@@ -40,13 +41,16 @@ using engine::Vec3;
 
 constexpr double kFrame = 1.0 / 60.0;  // [s] the game's frame
 constexpr int kSoldiers = 40;
-constexpr int kMeasuredFrames = 60;
-constexpr int kDroneMode = 3;  // Modes::Drone
+constexpr int kMeasuredFrames = 45;
+constexpr int kDroneMode = 3;           // Modes::Drone
+constexpr float kBesideTheLine = 1.5f;  // [m] half the grid's spacing: the centre line runs between soldiers
 
 // The drone level set up as the sim runs it, with the fight of the header under way.
 class DroneFight {
 public:
-  DroneFight() : library(testing_support::GameContentRoot()), scenes(library) {
+  // `onTarget`: the gun's line of fire passes through a soldier (who dies in the measured
+  // frames), or between two soldiers into the ground.
+  explicit DroneFight(bool onTarget) : library(testing_support::GameContentRoot()), scenes(library) {
     engine::Log::SetStderr(false);  // soldiers and missiles log their states and impacts
     game::RegisterGameTypes(engine::TypeRegistry::Global());
     engine::PreferenceStore::SetCurrent(&prefs);
@@ -62,7 +66,7 @@ public:
     if (level == nullptr || controls == nullptr) return;
     Run(1.0);  // the starting cutscene begins; skipping it spawns the first wave
     level->SkipCutScene();
-    AddSoldiers();
+    AddSoldiers(onTarget ? 0.0f : kBesideTheLine);
     Run(1.0);  // the soldiers start and stand
 
     controls->AirStrikeGunChangedBtn(3);  // two homing missiles, one press each
@@ -80,7 +84,9 @@ public:
       bar->SetValue(1.0e6f);
     }
     controls->OnAirstrikeShootButtonDown();
-    Run(0.2);  // the burst is under way: the pools and the tweens have made what they need
+    // The burst is under way and the missiles' trails have their full length: the pools, the
+    // tweens and the trails have made what they need.
+    Run(0.6);
     ready = Missiles() == 2 && gun->canfire;
   }
 
@@ -105,13 +111,14 @@ private:
     for (double t = 0.0; t < seconds; t += kFrame) Frame();
   }
 
-  // Copies of the rifle soldier on a grid in the view, beside the first wave's three.
-  void AddSoldiers() {
+  // Copies of the rifle soldier on a grid in the view, beside the first wave's three, moved
+  // across by `shift` [m].
+  void AddSoldiers(float shift) {
     engine::ContentErrors errors;
     const engine::GameObject* soldier = library.LoadTemplate("SoldierRifle", world, errors).value;
     if (soldier == nullptr) return;
     for (int i = 0; i < kSoldiers - 3; ++i) {
-      const Vec3 at(static_cast<float>(i % 7) * 3.0f - 9.0f, 0.0f, static_cast<float>(i / 7) * 3.0f + 8.0f);
+      const Vec3 at(static_cast<float>(i % 7) * 3.0f - 9.0f + shift, 0.0f, static_cast<float>(i / 7) * 3.0f + 8.0f);
       world.Instantiate(*soldier, at, engine::kIdentity);
     }
   }
@@ -130,7 +137,7 @@ private:
 };
 
 void BM_DroneFightFrame(benchmark::State& state) {
-  DroneFight fight;
+  DroneFight fight(state.range(0) == 1);
   if (!fight.Ready()) {
     state.SkipWithError("the drone fight did not come about (level, weapons or missiles missing)");
     return;
@@ -144,7 +151,8 @@ void BM_DroneFightFrame(benchmark::State& state) {
   state.counters["missiles"] = fight.Missiles();
   state.counters["soldiers"] = fight.Soldiers();
 }
-BENCHMARK(BM_DroneFightFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+// Arg 1: the gun on a soldier, who dies in the measured frames; 0: into the ground between two.
+BENCHMARK(BM_DroneFightFrame)->Arg(1)->Arg(0)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
