@@ -118,7 +118,9 @@ private:
     const engine::GameObject* soldier = library.LoadTemplate("SoldierRifle", world, errors).value;
     if (soldier == nullptr) return;
     for (int i = 0; i < kSoldiers - 3; ++i) {
-      const Vec3 at(static_cast<float>(i % 7) * 3.0f - 9.0f + shift, 0.0f, static_cast<float>(i / 7) * 3.0f + 8.0f);
+      const int column = i % 7;
+      const int row = i / 7;
+      const Vec3 at(static_cast<float>(column) * 3.0f - 9.0f + shift, 0.0f, static_cast<float>(row) * 3.0f + 8.0f);
       world.Instantiate(*soldier, at, engine::kIdentity);
     }
   }
