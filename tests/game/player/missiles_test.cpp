@@ -1,6 +1,6 @@
 // The missile launcher and its missiles: one launch per press from alternating sides, the lock by
-// box cast and the glide to it, the lifetime, who the blast reaches by missile kind, and the
-// one-tap missile that deals nothing once its weapon is put away.
+// box cast and the glide to it, the lifetime, who the blast reaches by missile kind, the
+// one-tap missile that deals nothing once its weapon is put away, and the pooled effects.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/render/camera.h"
+#include "game/core/object_pooler_generic.h"
+#include "game/core/pool_object.h"
 #include "game/player/drone_camera_controller.h"
 #include "game/player/rocket.h"
 #include "tests/game/player/drone_rig_fixture.h"
@@ -94,6 +96,40 @@ TEST_F(MissilesTest, EachPressLaunchesOneMissileFromAlternatingSides) {
   EXPECT_EQ(Missiles().size(), 2u);
   EXPECT_EQ(launcherObject->transform().LocalPosition().x, 1.5f);
   EXPECT_EQ(launcher->currentammo, 3);
+}
+
+// The launch flash comes from the scene's keyed pools, the impact's explosion from the pool the
+// launcher hands its missiles: nothing is made per launch.
+TEST_F(MissilesTest, LaunchFlashAndImpactExplosionComeFromPools) {
+  GameObject& flash = world.CreateTemplate("Flash");
+  GameObject& explosion = world.CreateTemplate("Explosion");
+  auto& keyed = world.CreateObject("Pools").AddComponent<game::ObjectPoolerGeneric>();
+  game::ObjectPool flashes;
+  flashes.m_pooledObjectType = game::ObjectPoolType::MuzzleFlash;
+  flashes.m_pooledObject = &flash;
+  flashes.m_pooledAmount = 1;
+  keyed.objectsToPool.push_back(flashes);
+  auto& explosions = world.CreateObject("Explosions").AddComponent<game::PoolObject>(&explosion);
+  explosions.amountToPool = 1;
+  launcher->explosionPool = &explosions;
+  oneTapBar->SetValue(2.0f);
+  Frames(1);  // the pools fill
+  const GameObject* flashCopy = keyed.objectsToPool[0].m_pooledObjects[0].Get();
+  const GameObject* explosionCopy = explosions._pooledObjects[0].Get();
+  ASSERT_FALSE(flashCopy->activeSelf());
+
+  launcher->canfire = true;
+  Frames(1);
+  ASSERT_EQ(Missiles().size(), 1u);
+  rocket& missile = *Missiles()[0];
+  EXPECT_EQ(missile.explosionPool.Get(), &explosions);
+  EXPECT_TRUE(flashCopy->activeSelf());
+  EXPECT_TRUE(Near(flashCopy->transform().Position(), launchPoint.transform().Position(), 1e-4f));
+
+  missile.transform().SetPosition({0.0f, 0.0f, 5.0f});
+  missile.OnCollisionEnter(engine::Collision{});
+  EXPECT_TRUE(explosionCopy->activeSelf());
+  EXPECT_TRUE(Near(explosionCopy->transform().Position(), {0.0f, 0.0f, 5.0f}, 1e-4f));
 }
 
 TEST_F(MissilesTest, PressWithLessThanOneUnitLaunchesNothingAndDisablesTheButton) {
