@@ -2,18 +2,86 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "app/render/render_target.h"
+#include "app/render/thermal_pass.h"
+#include "app/render/world_frame.h"
+#include "app/render/world_pass.h"
+#include "engine/render/shader.h"
+
 namespace render {
+namespace {
+
+class Stopwatch {
+public:
+  explicit Stopwatch(bool finish) : finish_(finish) {}
+  // Milliseconds since the last lap (or the start).
+  double Lap() {
+    if (finish_) glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - last).count();
+    last = now;
+    return ms;
+  }
+
+private:
+  bool finish_;
+  std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
+GlRenderer::GlRenderer(const RenderOptions& options)
+    : options_(options), frame(std::make_unique<WorldFrame>()), target(std::make_unique<RenderTarget>()) {}
+
+GlRenderer::~GlRenderer() = default;
 
 engine::Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const RenderOptions& options) {
   if (epoxy_gl_version() < 33) return {engine::Status::Failed("the renderer needs OpenGL 3.3 or later"), {}};
-  return {{}, std::unique_ptr<GlRenderer>(new GlRenderer(options))};
+  std::unique_ptr<GlRenderer> renderer(new GlRenderer(options));
+  auto world = WorldPass::Create();
+  if (!world.Ok()) return {world.status, {}};
+  renderer->worldPass = std::move(*world.value);
+  auto thermal = ThermalPass::Create();
+  if (!thermal.Ok()) return {thermal.status, {}};
+  renderer->thermalPass = std::move(*thermal.value);
+  for (std::string_view name :
+       {kLitShader, kUnlitShader, kDecalShader, kThermalShader, kAdditiveParticleShader, kAlphaParticleShader}) {
+    engine::Shader::Register(name);
+  }
+  return {{}, std::move(renderer)};
 }
 
-PassTimes GlRenderer::Draw(engine::World& /*world*/, glm::ivec2 drawableSize) {
+glm::ivec2 GlRenderer::WorldSize(glm::ivec2 drawableSize) const {
+  const float scale = std::clamp(options_.renderScale, 0.1f, 1.0f);
+  return glm::max(glm::ivec2(glm::round(glm::vec2(drawableSize) * scale)), glm::ivec2(1));
+}
+
+PassTimes GlRenderer::Draw(engine::World& world, glm::ivec2 drawableSize) {
+  PassTimes times;
+  Stopwatch watch(options_.finishPasses);
+  const glm::ivec2 size = WorldSize(drawableSize);
+  GatherWorld(world, size, *frame);
+  target->Bind(size);
+  worldPass->Draw(*frame, size);
+  times.world = watch.Lap();
+  if (frame->thermal > 0.0f) {
+    thermalPass->Draw(*target, drawableSize, frame->thermal, options_.blackHot, frame->time);
+  } else {
+    thermalPass->Upscale(*target, drawableSize);
+  }
+  times.thermal = watch.Lap();
+  DrawInterface(world, drawableSize);
+  times.interface = watch.Lap();
+  return times;
+}
+
+void GlRenderer::DrawInterface(engine::World& /*world*/, glm::ivec2 drawableSize) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, drawableSize.x, drawableSize.y);
-  glClearColor(0.2F, 0.25F, 0.3F, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  return {};
 }
 
 }  // namespace render

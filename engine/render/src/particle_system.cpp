@@ -63,6 +63,7 @@ void ParticleSystem::VisitFields(FieldVisitor& v) {
   Visit(v, "startColor", startColor);
   Visit(v, "emissionRate", emissionRate);
   Visit(v, "simulationSpeed", simulationSpeed);
+  Visit(v, "material", material);
 }
 
 }  // namespace engine

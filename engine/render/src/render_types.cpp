@@ -5,6 +5,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_texture.h"
@@ -26,6 +27,7 @@ void RegisterRenderTypes(TypeRegistry& types, AssetTypeRegistry& assets) {
   types.Register<RenderSettings>();
   assets.Register<Material>();
   assets.Register<RenderTexture>();
+  assets.Register<Model>();
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // out (duration + startLifetime).
 #include "engine/core/component.h"
 #include "engine/core/field_visitor.h"
+#include "engine/render/material.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ public:
   Vec4 startColor{1.0f};
   float emissionRate = 10.0f;  // particles per second
   float simulationSpeed = 1.0f;
+  Ref<Material> material;  // how a particle looks; its shader picks additive or alpha blending
 
   void Play(bool withChildren = true);
   // Keeps the particles where they are until Play.
@@ -28,7 +30,8 @@ public:
   bool isPlaying() const { return state == State::Playing; }
   bool isPaused() const { return state == State::Paused; }
   bool isStopped() const { return state == State::Stopped; }
-  float time() const { return time_; }  // into the current cycle [s]
+  float time() const { return time_; }          // into the current cycle [s]
+  double playedTime() const { return played; }  // since Play, at the simulation speed [s]
 
   void OnEnable() override;
   void Update() override;

@@ -1,17 +1,16 @@
 #pragma once
-// A mesh bent by a skeleton (soldiers): the mesh by its asset name, posed from the bones under
-// `rootBone`.
-#include <string>
-
-#include "engine/core/transform.h"
+// A model bent by a skeleton (soldiers): the model asset's parts follow the bones under
+// `rootBone`, posed by the animator state (see model.h).
+#include "engine/core/game_object.h"
+#include "engine/render/model.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
 
 class SkinnedMeshRenderer : public Renderer {
 public:
-  std::string mesh;
-  Ref<Transform> rootBone;
+  Ref<Model> mesh;
+  Ref<GameObject> rootBone;  // the top bone; the parts follow it and the bones below it
 
   void VisitFields(FieldVisitor& v) override {
     Renderer::VisitFields(v);

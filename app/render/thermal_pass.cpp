@@ -1,0 +1,91 @@
+#include "app/render/thermal_pass.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+
+#include "app/render/render_target.h"
+
+namespace render {
+namespace {
+
+// One triangle that covers the screen; its corners come from the vertex number.
+constexpr const char* kVertex = R"(#version 330 core
+out vec2 uv;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  uv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragment = R"(#version 330 core
+in vec2 uv;
+uniform sampler2D picture;
+uniform float weight;
+uniform float blackHot;
+uniform float seed;
+out vec4 fragment;
+float Hash(vec2 p) {
+  p = fract(p * vec2(0.1031, 0.1030));
+  p += dot(p, p.yx + 33.33);
+  return fract((p.x + p.y) * p.x);
+}
+void main() {
+  vec4 seen = texture(picture, uv);
+  float brightness = dot(seen.rgb, vec3(0.299, 0.587, 0.114));
+  float heat = clamp(seen.a * 0.85 + brightness * 0.3, 0.0, 1.0);
+  float noise = Hash(floor(gl_FragCoord.xy * 0.5) + seed) - 0.5;
+  heat = clamp(heat + noise * 0.1, 0.0, 1.0);
+  if (blackHot > 0.5) heat = 1.0 - heat;
+  // A scan line every three window pixels, whatever the render scale.
+  float line = 0.88 + 0.12 * step(1.0, mod(gl_FragCoord.y, 3.0));
+  vec2 fromCentre = uv - 0.5;
+  float vignette = clamp(1.0 - dot(fromCentre, fromCentre) * 1.6, 0.0, 1.0);
+  vec3 thermal = vec3(heat * line * vignette);
+  fragment = vec4(mix(seen.rgb, thermal, weight), 1.0);
+}
+)";
+
+}  // namespace
+
+engine::Result<std::unique_ptr<ThermalPass>> ThermalPass::Create() {
+  auto built = GlProgram::Build("thermal view", kVertex, kFragment);
+  if (!built.Ok()) return {built.status, {}};
+  std::unique_ptr<ThermalPass> pass(new ThermalPass());
+  pass->program = std::move(*built.value);
+  // Core profiles draw only with a vertex array bound, even one with no attributes.
+  glGenVertexArrays(1, &pass->vao);
+  return {{}, std::move(pass)};
+}
+
+ThermalPass::~ThermalPass() { glDeleteVertexArrays(1, &vao); }
+
+void ThermalPass::Upscale(const RenderTarget& source, glm::ivec2 size) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source.Framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  const glm::ivec2 from = source.Size();
+  glBlitFramebuffer(0, 0, from.x, from.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                    from == size ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void ThermalPass::Draw(const RenderTarget& source, glm::ivec2 size, float weight, bool blackHot, double time) const {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  program.Use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, source.ColourTexture());
+  glUniform1i(program.Uniform("picture"), 0);
+  glUniform1f(program.Uniform("weight"), weight);
+  glUniform1f(program.Uniform("blackHot"), blackHot ? 1.0f : 0.0f);
+  // The noise moves every frame of game time (60 a second) and repeats after a minute.
+  glUniform1f(program.Uniform("seed"), static_cast<float>(std::fmod(std::floor(time * 60.0), 3600.0)) * 7.31f);
+  glBindVertexArray(vao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+}
+
+}  // namespace render

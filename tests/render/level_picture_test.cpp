@@ -1,0 +1,89 @@
+// The drone level drawn as the window will draw it: a top-down battlefield of many colours with
+// its soldiers in it, and the thermal view on and off differ. With KESTREL_PICTURES set to a
+// folder the pictures are written there as PNG files, to be looked at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "app/render/gl_renderer.h"
+#include "app/render/png_file.h"
+#include "app/render/world_frame.h"
+#include "engine/core/game_object.h"
+#include "engine/render/volume.h"
+#include "tests/render_support/hidden_gl_window.h"
+#include "tests/render_support/level_run.h"
+
+namespace {
+
+constexpr glm::ivec2 kSize{640, 360};
+
+class LevelPictureTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    window = std::make_unique<testing_support::HiddenGlWindow>(kSize);
+    if (!window->Ok()) GTEST_SKIP() << window->Error();
+    auto created = render::GlRenderer::Create({});
+    ASSERT_TRUE(created.Ok()) << created.status.detail;
+    renderer = std::move(*created.value);
+  }
+
+  std::vector<std::uint8_t> Draw(engine::World& world, const std::string& name) {
+    renderer->Draw(world, kSize);
+    std::vector<std::uint8_t> pixels = window->ReadPixels();
+    if (const char* folder = std::getenv("KESTREL_PICTURES")) {
+      const engine::Status written = render::WritePng(std::filesystem::path(folder) / (name + ".png"), kSize, pixels);
+      EXPECT_TRUE(written.Ok()) << written.detail;
+    }
+    return pixels;
+  }
+
+  // Colours told apart at 4 bits a channel.
+  static size_t Colours(const std::vector<std::uint8_t>& pixels) {
+    std::set<int> seen;
+    for (size_t k = 0; k + 3 < pixels.size(); k += 4)
+      seen.insert((pixels[k] >> 4) << 8 | (pixels[k + 1] >> 4) << 4 | pixels[k + 2] >> 4);
+    return seen.size();
+  }
+
+  std::unique_ptr<testing_support::HiddenGlWindow> window;
+  std::unique_ptr<render::GlRenderer> renderer;
+};
+
+// The thermal view's volume, whichever object carries it.
+engine::GameObject* ThermalVolume(engine::World& world) {
+  std::vector<engine::Volume*> volumes;
+  world.FindObjectsOfType(volumes, /*includeInactive=*/true);
+  for (engine::Volume* volume : volumes) {
+    if (volume->profile == render::kThermalProfile) return &volume->gameObject();
+  }
+  return nullptr;
+}
+
+TEST_F(LevelPictureTest, TheDroneLevelShowsABattlefieldAndItsThermalView) {
+  testing_support::LevelRun level(game::Modes::Drone, 0);
+  level.Run(1.0);
+  const auto start = Draw(level.world(), "drone0_start");
+  EXPECT_GT(Colours(start), 40u);
+
+  // After the opening cutscene the first wave is out.
+  level.Run(15.0);
+  const auto fight = Draw(level.world(), "drone0_fight");
+  EXPECT_GT(Colours(fight), 40u);
+
+  engine::GameObject* thermal = ThermalVolume(level.world());
+  ASSERT_NE(thermal, nullptr) << "the drone level has no thermal view volume";
+  const bool wasOn = thermal->activeSelf();
+  thermal->SetActive(!wasOn);
+  const auto toggled = Draw(level.world(), wasOn ? "drone0_fight_plain" : "drone0_fight_thermal");
+  thermal->SetActive(wasOn);
+  EXPECT_NE(fight, toggled);
+
+  renderer->SetOptions({.blackHot = true});
+  thermal->SetActive(true);
+  Draw(level.world(), "drone0_fight_blackhot");
+}
+
+}  // namespace
