@@ -8,8 +8,6 @@ namespace render {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 16;  // around a round shape
-constexpr int kRings = 8;      // from pole to pole of a sphere
 
 using engine::Vec2;
 using engine::Vec3;
@@ -59,19 +57,19 @@ struct ProfilePoint {
   float v;
 };
 
-void Revolve(MeshData& mesh, const std::vector<ProfilePoint>& profile) {
+void Revolve(MeshData& mesh, const std::vector<ProfilePoint>& profile, int segments) {
   const auto first = static_cast<std::uint16_t>(mesh.vertices.size());
   for (const ProfilePoint& p : profile) {
-    for (int s = 0; s <= kSegments; ++s) {
-      const float angle = 2 * kPi * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+      const float angle = 2 * kPi * static_cast<float>(s) / segments;
       const Vec3 out = Around(angle);
       Add(mesh, out * p.radius + Vec3(0, p.height, 0), engine::Normalized(out * p.normal.x + Vec3(0, p.normal.y, 0)),
-          {static_cast<float>(s) / kSegments, p.v});
+          {static_cast<float>(s) / segments, p.v});
     }
   }
-  const int row = kSegments + 1;
+  const int row = segments + 1;
   for (size_t r = 0; r + 1 < profile.size(); ++r) {
-    for (int s = 0; s < kSegments; ++s) {
+    for (int s = 0; s < segments; ++s) {
       const auto a = static_cast<std::uint16_t>(first + r * row + s);
       const auto b = static_cast<std::uint16_t>(a + 1);
       const auto c = static_cast<std::uint16_t>(b + row);
@@ -84,15 +82,15 @@ void Revolve(MeshData& mesh, const std::vector<ProfilePoint>& profile) {
 }
 
 // A flat disc at `height` facing up (or down).
-void Disc(MeshData& mesh, float height, float radius, bool up) {
+void Disc(MeshData& mesh, float height, float radius, bool up, int segments) {
   const auto centre = static_cast<std::uint16_t>(mesh.vertices.size());
   const Vec3 normal{0, up ? 1.0f : -1.0f, 0};
   Add(mesh, {0, height, 0}, normal, {0.5f, 0.5f});
-  for (int s = 0; s <= kSegments; ++s) {
-    const Vec3 out = Around(2 * kPi * static_cast<float>(s) / kSegments);
+  for (int s = 0; s <= segments; ++s) {
+    const Vec3 out = Around(2 * kPi * static_cast<float>(s) / segments);
     Add(mesh, out * radius + Vec3(0, height, 0), normal, {0.5f + out.x * 0.5f, 0.5f + out.z * 0.5f});
   }
-  for (int s = 0; s < kSegments; ++s) {
+  for (int s = 0; s < segments; ++s) {
     const auto a = static_cast<std::uint16_t>(centre + 1 + s);
     const auto b = static_cast<std::uint16_t>(a + 1);
     if (up) {
@@ -104,10 +102,10 @@ void Disc(MeshData& mesh, float height, float radius, bool up) {
 }
 
 // Half a sphere's profile: from the equator (0) to the pole (pi / 2), or the other half.
-void SphereProfile(std::vector<ProfilePoint>& profile, float from, float to, float centreHeight, float vFrom,
-                   float vTo) {
-  for (int r = 0; r <= kRings / 2; ++r) {
-    const float t = static_cast<float>(r) / (kRings / 2);
+void SphereProfile(std::vector<ProfilePoint>& profile, float from, float to, float centreHeight, float vFrom, float vTo,
+                   int rings) {
+  for (int r = 0; r <= rings / 2; ++r) {
+    const float t = static_cast<float>(r) / (rings / 2);
     const float latitude = from + (to - from) * t;
     profile.push_back({0.5f * std::cos(latitude),
                        centreHeight + 0.5f * std::sin(latitude),
@@ -116,39 +114,39 @@ void SphereProfile(std::vector<ProfilePoint>& profile, float from, float to, flo
   }
 }
 
-MeshData Sphere() {
+MeshData Sphere(Detail detail) {
   std::vector<ProfilePoint> profile;
-  SphereProfile(profile, -kPi / 2, 0, 0, 0, 0.5f);
+  SphereProfile(profile, -kPi / 2, 0, 0, 0, 0.5f, detail.rings);
   profile.pop_back();
-  SphereProfile(profile, 0, kPi / 2, 0, 0.5f, 1);
+  SphereProfile(profile, 0, kPi / 2, 0, 0.5f, 1, detail.rings);
   MeshData mesh;
-  Revolve(mesh, profile);
+  Revolve(mesh, profile, detail.segments);
   return mesh;
 }
 
-MeshData Capsule() {
+MeshData Capsule(Detail detail) {
   std::vector<ProfilePoint> profile;
-  SphereProfile(profile, -kPi / 2, 0, -0.5f, 0, 0.25f);
-  SphereProfile(profile, 0, kPi / 2, 0.5f, 0.75f, 1);
+  SphereProfile(profile, -kPi / 2, 0, -0.5f, 0, 0.25f, detail.rings);
+  SphereProfile(profile, 0, kPi / 2, 0.5f, 0.75f, 1, detail.rings);
   MeshData mesh;
-  Revolve(mesh, profile);
+  Revolve(mesh, profile, detail.segments);
   return mesh;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(Detail detail) {
   MeshData mesh;
-  Revolve(mesh, {{0.5f, -1, {1, 0}, 0}, {0.5f, 1, {1, 0}, 1}});
-  Disc(mesh, 1, 0.5f, true);
-  Disc(mesh, -1, 0.5f, false);
+  Revolve(mesh, {{0.5f, -1, {1, 0}, 0}, {0.5f, 1, {1, 0}, 1}}, detail.segments);
+  Disc(mesh, 1, 0.5f, true, detail.segments);
+  Disc(mesh, -1, 0.5f, false, detail.segments);
   return mesh;
 }
 
-MeshData Cone() {
+MeshData Cone(Detail detail) {
   MeshData mesh;
   // The side's normal leans up by the slope: 1 m tall over 0.5 m of radius.
   const Vec2 normal = glm::normalize(Vec2(1, 0.5f));
-  Revolve(mesh, {{0.5f, -0.5f, normal, 0}, {0.0f, 0.5f, normal, 1}});
-  Disc(mesh, -0.5f, 0.5f, false);
+  Revolve(mesh, {{0.5f, -0.5f, normal, 0}, {0.0f, 0.5f, normal, 1}}, detail.segments);
+  Disc(mesh, -0.5f, 0.5f, false, detail.segments);
   return mesh;
 }
 
@@ -160,13 +158,13 @@ MeshData Plane() {
 
 }  // namespace
 
-MeshData MakePrimitive(engine::PrimitiveMesh shape) {
+MeshData MakePrimitive(engine::PrimitiveMesh shape, Detail detail) {
   switch (shape) {
     case engine::PrimitiveMesh::Box: return Box();
-    case engine::PrimitiveMesh::Sphere: return Sphere();
-    case engine::PrimitiveMesh::Capsule: return Capsule();
-    case engine::PrimitiveMesh::Cylinder: return Cylinder();
-    case engine::PrimitiveMesh::Cone: return Cone();
+    case engine::PrimitiveMesh::Sphere: return Sphere(detail);
+    case engine::PrimitiveMesh::Capsule: return Capsule(detail);
+    case engine::PrimitiveMesh::Cylinder: return Cylinder(detail);
+    case engine::PrimitiveMesh::Cone: return Cone(detail);
     case engine::PrimitiveMesh::Plane: return Plane();
   }
   return Box();

@@ -21,6 +21,15 @@ struct MeshData {
   std::vector<std::uint16_t> indices;  // three per triangle
 };
 
-MeshData MakePrimitive(engine::PrimitiveMesh shape);
+// How finely round shapes are cut: sides around, and rings from pole to pole of a sphere (half
+// of them on each end of a capsule).
+struct Detail {
+  int segments = 12;
+  int rings = 6;
+};
+// Coarse enough for shadows, which show only an outline on the ground.
+inline constexpr Detail kShadowDetail{6, 4};
+
+MeshData MakePrimitive(engine::PrimitiveMesh shape, Detail detail = {});
 
 }  // namespace render

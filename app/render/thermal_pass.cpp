@@ -24,19 +24,22 @@ in vec2 uv;
 uniform sampler2D picture;
 uniform float weight;
 uniform float blackHot;
-uniform float seed;
+uniform uint seed;
 out vec4 fragment;
-float Hash(vec2 p) {
-  p = fract(p * vec2(0.1031, 0.1030));
-  p += dot(p, p.yx + 33.33);
-  return fract((p.x + p.y) * p.x);
+// Grain two window pixels across, new every frame: an integer hash, cheap on any renderer.
+float Grain() {
+  uvec2 cell = uvec2(gl_FragCoord.xy) / 2u;
+  uint h = cell.x * 1664525u + cell.y * 1013904223u + seed;
+  h ^= h >> 15;
+  h *= 2246822519u;
+  h ^= h >> 13;
+  return float(h & 1023u) / 1023.0 - 0.5;
 }
 void main() {
   vec4 seen = texture(picture, uv);
   float brightness = dot(seen.rgb, vec3(0.299, 0.587, 0.114));
-  float heat = clamp(seen.a * 0.85 + brightness * 0.3, 0.0, 1.0);
-  float noise = Hash(floor(gl_FragCoord.xy * 0.5) + seed) - 0.5;
-  heat = clamp(heat + noise * 0.1, 0.0, 1.0);
+  float heat = clamp(0.12 + seen.a * 0.85 + brightness * 0.25, 0.0, 1.0);
+  heat = clamp(heat + Grain() * 0.1, 0.0, 1.0);
   if (blackHot > 0.5) heat = 1.0 - heat;
   // A scan line every three window pixels, whatever the render scale.
   float line = 0.88 + 0.12 * step(1.0, mod(gl_FragCoord.y, 3.0));
@@ -81,8 +84,8 @@ void ThermalPass::Draw(const RenderTarget& source, glm::ivec2 size, float weight
   glUniform1i(program.Uniform("picture"), 0);
   glUniform1f(program.Uniform("weight"), weight);
   glUniform1f(program.Uniform("blackHot"), blackHot ? 1.0f : 0.0f);
-  // The noise moves every frame of game time (60 a second) and repeats after a minute.
-  glUniform1f(program.Uniform("seed"), static_cast<float>(std::fmod(std::floor(time * 60.0), 3600.0)) * 7.31f);
+  // The grain moves with every frame of game time (60 a second).
+  glUniform1ui(program.Uniform("seed"), static_cast<unsigned>(std::llround(time * 60.0)) * 2654435761U);
   glBindVertexArray(vao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);

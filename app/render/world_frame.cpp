@@ -1,6 +1,7 @@
 #include "app/render/world_frame.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -75,9 +76,39 @@ Look LookOf(const engine::Material* material) {
   return look;
 }
 
+// The radius of a sphere about the origin that holds the unscaled shape [m].
+float BoundingRadius(engine::PrimitiveMesh mesh) {
+  switch (mesh) {
+    case engine::PrimitiveMesh::Box: return 0.867f;
+    case engine::PrimitiveMesh::Sphere: return 0.5f;
+    case engine::PrimitiveMesh::Capsule: return 1.0f;
+    case engine::PrimitiveMesh::Cylinder: return 1.119f;
+    case engine::PrimitiveMesh::Cone: return 0.708f;
+    case engine::PrimitiveMesh::Plane: return 7.072f;
+  }
+  return 1.0f;
+}
+
+// The six planes of the view's frustum, each pointing inwards with a unit normal.
+struct Frustum {
+  std::array<Vec4, 6> planes{};
+
+  explicit Frustum(const Mat4& viewProjection) {
+    const Mat4 m = glm::transpose(viewProjection);  // rows of the matrix as columns
+    planes = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (Vec4& p : planes) p /= glm::length(Vec3(p));
+  }
+  bool Sees(Vec3 centre, float radius) const {
+    for (const Vec4& p : planes) {
+      if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    }
+    return true;
+  }
+};
+
 class Gatherer {
 public:
-  explicit Gatherer(WorldFrame& f) : frame(f) {}
+  explicit Gatherer(WorldFrame& f) : frame(f), frustum(f.view.projection * f.view.view) {}
 
   void Walk(const engine::GameObject& object, const Mat4& parent) {
     if (!object.activeSelf() || object.IsDestroying()) return;
@@ -143,7 +174,11 @@ private:
     return batch;
   }
 
+  // Only what the camera may see is drawn: the cost follows what is on screen, not the map.
   void AddMesh(engine::PrimitiveMesh mesh, const Look& look, const Mat4& matrix, Vec4 tint) {
+    const float scale =
+        std::max({glm::length(Vec3(matrix[0])), glm::length(Vec3(matrix[1])), glm::length(Vec3(matrix[2]))});
+    if (!frustum.Sees(Vec3(matrix[3]), BoundingRadius(mesh) * scale)) return;
     InstanceData& instance = BatchFor(mesh, look).instances.emplace_back();
     instance.model = matrix;
     instance.color = look.color * tint;
@@ -296,6 +331,7 @@ private:
   static float Unit(uint32_t x) { return static_cast<float>(x & 0xffffffU) / static_cast<float>(0x1000000); }
 
   WorldFrame& frame;
+  Frustum frustum;
   std::vector<std::pair<std::string_view, Mat4>> bones;
   float volumePriority = -1e30f;
   bool sawLight = false;
@@ -359,6 +395,18 @@ void GatherWorld(const engine::World& world, glm::ivec2 size, WorldFrame& frame)
   }
   for (const engine::GameObject* root : world.SurvivorScene().RootObjects()) gatherer.Walk(*root, Mat4(1.0f));
   gatherer.FinishLight();
+  // Ground planes last, the highest first: what stands on them hides most of them, and the
+  // depth test then spares the renderer the hidden part.
+  auto top = [](const Batch& batch) {
+    float y = -1e30f;
+    for (const InstanceData& instance : batch.instances) y = std::max(y, instance.model[3].y);
+    return y;
+  };
+  std::stable_sort(frame.batches.begin(), frame.batches.end(), [&top](const Batch& a, const Batch& b) {
+    const bool aPlane = a.mesh == engine::PrimitiveMesh::Plane, bPlane = b.mesh == engine::PrimitiveMesh::Plane;
+    if (aPlane != bPlane) return bPlane;
+    return aPlane && top(a) > top(b);
+  });
 }
 
 }  // namespace render

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -49,7 +50,7 @@ void main() {
   float sun = max(dot(n, towardsLight), 0.0);
   vec3 ambient = n.y >= 0.0 ? mix(ambientEquator, ambientSky, n.y) : mix(ambientEquator, ambientGround, -n.y);
   float contact = n.y > 0.7 ? 1.0 : mix(0.55, 1.0, clamp(world.y / 1.5, 0.0, 1.0));
-  vColour = vec4(colour.rgb * (ambient * 1.6 * contact + lightColour * sun), colour.a);
+  vColour = vec4(colour.rgb * (ambient * contact + lightColour * sun), colour.a);
 #else
   vColour = colour;
 #endif
@@ -230,10 +231,13 @@ engine::Result<std::unique_ptr<WorldPass>> WorldPass::Create() {
 
   glGenBuffers(1, &pass->instanceBuffer);
   for (int shape = 0; shape < 6; ++shape) {
-    Mesh& mesh = pass->meshes[static_cast<size_t>(shape)];
-    const MeshData data = MakePrimitive(static_cast<engine::PrimitiveMesh>(shape));
-    Upload(data, mesh.vao, mesh.vertices, mesh.indices);
-    mesh.indexCount = static_cast<int>(data.indices.size());
+    const auto primitive = static_cast<engine::PrimitiveMesh>(shape);
+    for (auto [mesh, detail] : {std::pair{&pass->meshes[static_cast<size_t>(shape)], Detail{}},
+                                std::pair{&pass->shadowMeshes[static_cast<size_t>(shape)], kShadowDetail}}) {
+      const MeshData data = MakePrimitive(primitive, detail);
+      Upload(data, mesh->vao, mesh->vertices, mesh->indices);
+      mesh->indexCount = static_cast<int>(data.indices.size());
+    }
   }
 
   glGenVertexArrays(1, &pass->stripVao);
@@ -267,10 +271,12 @@ engine::Result<std::unique_ptr<WorldPass>> WorldPass::Create() {
 }
 
 WorldPass::~WorldPass() {
-  for (Mesh& mesh : meshes) {
-    glDeleteVertexArrays(1, &mesh.vao);
-    glDeleteBuffers(1, &mesh.vertices);
-    glDeleteBuffers(1, &mesh.indices);
+  for (auto* set : {&meshes, &shadowMeshes}) {
+    for (Mesh& mesh : *set) {
+      glDeleteVertexArrays(1, &mesh.vao);
+      glDeleteBuffers(1, &mesh.vertices);
+      glDeleteBuffers(1, &mesh.indices);
+    }
   }
   glDeleteBuffers(1, &instanceBuffer);
   glDeleteVertexArrays(1, &stripVao);
@@ -293,7 +299,7 @@ unsigned WorldPass::Texture(const std::string& name) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image->rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -357,7 +363,7 @@ void WorldPass::DrawShadows(const WorldFrame& frame) {
     const size_t at = first;
     first += batch.instances.size();
     if (batch.instances.empty() || !batch.castsShadow) continue;
-    const Mesh& mesh = meshes[static_cast<size_t>(batch.mesh)];
+    const Mesh& mesh = shadowMeshes[static_cast<size_t>(batch.mesh)];
     PointInstances(mesh, at);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(batch.instances.size()));

@@ -45,6 +45,7 @@ private:
   void SetView(const GlProgram& program, const WorldFrame& frame) const;
 
   std::array<Mesh, 6> meshes{};
+  std::array<Mesh, 6> shadowMeshes{};  // coarser, for the shadow pass
   std::array<GlProgram, kVariantCount> programs;
   GlProgram shadow, strip, particle;
   unsigned instanceBuffer = 0;

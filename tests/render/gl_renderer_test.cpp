@@ -166,6 +166,20 @@ TEST_F(GlRendererTest, AMaterialsColourShowsLitByTheSun) {
   EXPECT_LT(AtGround(-2, 0).g, green.g - 40);
 }
 
+TEST_F(GlRendererTest, WhatStandsOnTheGroundCastsAShadowAwayFromTheSun) {
+  TopCamera();
+  engine::GameObject& sun = world.CreateObject("Sun");
+  // Down at 45 degrees towards +x: a 2 m tall box throws its shadow 2 m along +x.
+  sun.transform().SetLocalRotation(engine::Euler(Vec3(45, 90, 0)));
+  sun.AddComponent<engine::Light>();
+  Ground(Flat(Vec4(0.5f, 0.5f, 0.5f, 1), render::kLitShader));
+  Box(Vec3(0, 1, 0), Flat(Vec4(1, 0, 0, 1)), Vec3(0.5f, 2, 0.5f));
+  Draw();
+  const Rgb shade = AtGround(1.5f, 0), sunlit = AtGround(-1.5f, 0), beyond = AtGround(3.2f, 0);
+  EXPECT_LT(shade.Sum(), sunlit.Sum() - 60);
+  EXPECT_NEAR(beyond.Sum(), sunlit.Sum(), 6);
+}
+
 TEST_F(GlRendererTest, ManyIdenticalBoxesDrawInOneBatchAndAllShow) {
   TopCamera();
   engine::Material& red = Flat(Vec4(1, 0, 0, 1));

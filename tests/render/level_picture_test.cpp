@@ -12,7 +12,9 @@
 #include "app/render/png_file.h"
 #include "app/render/world_frame.h"
 #include "engine/core/game_object.h"
+#include "engine/render/camera.h"
 #include "engine/render/volume.h"
+#include "game/player/input_controller.h"
 #include "tests/render_support/hidden_gl_window.h"
 #include "tests/render_support/level_run.h"
 
@@ -81,9 +83,30 @@ TEST_F(LevelPictureTest, TheDroneLevelShowsABattlefieldAndItsThermalView) {
   thermal->SetActive(wasOn);
   EXPECT_NE(fight, toggled);
 
-  renderer->SetOptions({.blackHot = true});
+  // The thermal view as the game switches it: the volume on and the enemies in their thermal
+  // material.
   thermal->SetActive(true);
-  Draw(level.world(), "drone0_fight_blackhot");
+  game::InputController::FlirEffect.Raise();
+  const auto hot = Draw(level.world(), "drone0_fight_thermal_enemies");
+  renderer->SetOptions({.blackHot = true});
+  const auto blackHot = Draw(level.world(), "drone0_fight_blackhot");
+  EXPECT_NE(hot, blackHot);
+  game::InputController::FlirEffect.Raise();
+  thermal->SetActive(false);
+  renderer->SetOptions({});
+
+  // Close over a soldier of the first wave: its figure fills a good part of the picture.
+  engine::GameObject* soldier = level.world().FindWithTag("Enemy");
+  ASSERT_NE(soldier, nullptr);
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  const engine::Vec3 at = soldier->transform().Position();
+  camera->transform().SetPosition(at + engine::Vec3(0, 6, -6));
+  camera->transform().SetRotation(engine::Euler(engine::Vec3(45, 0, 0)));
+  camera->orthographic = true;
+  camera->orthographicSize = 2.5f;
+  const auto close = Draw(level.world(), "drone0_soldier");
+  EXPECT_GT(Colours(close), 20u);
 }
 
 }  // namespace
