@@ -1,0 +1,160 @@
+// Drawing the drone level mid-fight at 1280 x 720 into a hidden window (run under xvfb-run for
+// Mesa's software renderer): the world pass and the thermal pass, each waited for to its end,
+// with the thermal view off (a plain upscale) and on. Besides the mean per frame it reports the
+// median and 95th percentile of each pass [ms] over the run's frames. The level runs on between
+// frames (not timed), with the first wave out, a burst of tracers and a burning explosion.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "app/render/gl_renderer.h"
+#include "app/render/world_frame.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/volume.h"
+#include "game/player/input_controller.h"
+#include "tests/render_support/hidden_gl_window.h"
+#include "tests/render_support/level_run.h"
+
+namespace {
+
+constexpr glm::ivec2 kSize{1280, 720};
+
+double Percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const auto at = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+  return values[at];
+}
+
+// A renderer that waits for each pass, in `window`; none (and the benchmark skipped) without a
+// display or OpenGL 3.3.
+std::unique_ptr<render::GlRenderer> MakeRenderer(benchmark::State& state,
+                                                 const testing_support::HiddenGlWindow& window) {
+  if (!window.Ok()) {
+    state.SkipWithError(window.Error().c_str());
+    return nullptr;
+  }
+  auto created = render::GlRenderer::Create({.finishPasses = true});
+  if (!created.Ok()) {
+    state.SkipWithError(created.status.detail.c_str());
+    return nullptr;
+  }
+  return std::move(*created.value);
+}
+
+// Tracers from the sky into the compound and an explosion in the yard: what the player's fire
+// adds to a fight.
+void AddFightEffects(engine::World& world, engine::Material& tracer, engine::Material& fire) {
+  for (int k = 0; k < 12; ++k) {
+    auto& line = world.CreateObject("Tracer").AddComponent<engine::LineRenderer>();
+    const float x = -8.0f + 1.5f * static_cast<float>(k);
+    line.positions = {{x * 0.2f, 40.0f, -20.0f}, {x, 0.5f, 16.0f + static_cast<float>(k % 4)}};
+    line.startWidth = 0.25f;
+    line.endWidth = 0.1f;
+    line.material = &tracer;
+  }
+  engine::GameObject& blast = world.CreateObject("Explosion");
+  blast.transform().SetLocalPosition({2, 0.5f, 20});
+  auto& particles = blast.AddComponent<engine::ParticleSystem>();
+  particles.emissionRate = 80;
+  particles.startLifetime = 1.2f;
+  particles.startSize = 3;
+  particles.material = &fire;
+  particles.Play();
+}
+
+void DrawFight(benchmark::State& state, bool thermal) {
+  testing_support::HiddenGlWindow window(kSize);
+  std::unique_ptr<render::GlRenderer> renderer = MakeRenderer(state, window);
+  if (renderer == nullptr) return;
+  testing_support::LevelRun level(game::Modes::Drone, 0);
+  level.Run(15.0);
+  engine::Material tracer;
+  tracer.shader = render::kUnlitShader;
+  tracer.SetColor("_Color", {1.0f, 0.85f, 0.4f, 1.0f});
+  engine::Material fire;
+  fire.shader = render::kAdditiveParticleShader;
+  fire.SetColor("_Color", {1.0f, 0.55f, 0.15f, 0.8f});
+  AddFightEffects(level.world(), tracer, fire);
+  engine::World& world = level.world();
+  std::vector<engine::Volume*> volumes;
+  world.FindObjectsOfType(volumes, /*includeInactive=*/true);
+  for (engine::Volume* volume : volumes) {
+    if (volume->profile == render::kThermalProfile) volume->gameObject().SetActive(thermal);
+  }
+  if (thermal) game::InputController::FlirEffect.Raise();
+
+  std::vector<double> worldMs, thermalMs, totalMs;
+  render::WorldFrame frame;
+  for (auto _ : state) {
+    state.PauseTiming();
+    level.Run(1.0 / 60.0);
+    state.ResumeTiming();
+    const render::PassTimes times = renderer->Draw(world, kSize);
+    worldMs.push_back(times.world);
+    thermalMs.push_back(times.thermal);
+    totalMs.push_back(times.world + times.thermal + times.interface);
+  }
+  render::GatherWorld(world, kSize, frame);
+  if (thermal) game::InputController::FlirEffectDisable.Raise();
+  state.counters["world_median"] = Percentile(worldMs, 0.5);
+  state.counters["world_p95"] = Percentile(worldMs, 0.95);
+  state.counters["thermal_median"] = Percentile(thermalMs, 0.5);
+  state.counters["thermal_p95"] = Percentile(thermalMs, 0.95);
+  state.counters["frame_median"] = Percentile(totalMs, 0.5);
+  state.counters["frame_p95"] = Percentile(totalMs, 0.95);
+  state.counters["instances"] = static_cast<double>(frame.InstanceCount());
+  state.counters["batches"] = static_cast<double>(frame.batches.size());
+}
+
+// The yardstick, measured in the same run: 2000 identical boxes under a top-down camera with the
+// thermal pass over them, the least a frame of this size costs here.
+void BM_ReferenceBoxes(benchmark::State& state) {
+  testing_support::HiddenGlWindow window(kSize);
+  std::unique_ptr<render::GlRenderer> renderer = MakeRenderer(state, window);
+  if (renderer == nullptr) return;
+  engine::World world;
+  engine::GameObject& cameraObject = world.CreateObject("Camera");
+  cameraObject.tag = "MainCamera";
+  cameraObject.transform().SetLocalPosition({0, 50, 0});
+  cameraObject.transform().SetLocalRotation(engine::Euler({90, 0, 0}));
+  auto& camera = cameraObject.AddComponent<engine::Camera>();
+  camera.orthographic = true;
+  camera.orthographicSize = 40;
+  engine::Material grey;
+  grey.SetColor("_Color", {0.6f, 0.6f, 0.6f, 1.0f});
+  for (int i = 0; i < 50; ++i) {
+    for (int j = 0; j < 40; ++j) {
+      engine::GameObject& box = world.CreateObject("Box");
+      box.transform().SetLocalPosition(
+          {-70.0f + 2.8f * static_cast<float>(i), 0, -39.0f + 2.0f * static_cast<float>(j)});
+      box.AddComponent<engine::MeshRenderer>().material = &grey;
+    }
+  }
+  world.CreateObject("Thermal").AddComponent<engine::Volume>().profile = render::kThermalProfile;
+  std::vector<double> totalMs;
+  for (auto _ : state) {
+    const render::PassTimes times = renderer->Draw(world, kSize);
+    totalMs.push_back(times.world + times.thermal + times.interface);
+  }
+  state.counters["frame_median"] = Percentile(totalMs, 0.5);
+  state.counters["frame_p95"] = Percentile(totalMs, 0.95);
+}
+
+void BM_DroneFight(benchmark::State& state) { DrawFight(state, /*thermal=*/false); }
+void BM_DroneFightThermal(benchmark::State& state) { DrawFight(state, /*thermal=*/true); }
+
+BENCHMARK(BM_ReferenceBoxes)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_DroneFight)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_DroneFightThermal)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+}  // namespace
+
+BENCHMARK_MAIN();
