@@ -56,6 +56,8 @@ struct Particle {
   engine::Vec4 centreAndSize{0.0f};  // world centre [m], size [m]
   engine::Vec4 color{1.0f};
   engine::Vec4 params{0.0f};  // heat, seed, age over lifetime
+
+  friend bool operator==(const Particle&, const Particle&) = default;
 };
 
 struct View {

@@ -180,6 +180,23 @@ TEST_F(GlRendererTest, WhatStandsOnTheGroundCastsAShadowAwayFromTheSun) {
   EXPECT_NEAR(beyond.Sum(), sunlit.Sum(), 6);
 }
 
+TEST_F(GlRendererTest, ADecalDarkensTheGroundUnderItsMarkOnly) {
+  TopCamera();
+  Ground(Flat(Vec4(0.8f, 0.8f, 0.8f, 1)));
+  engine::Material& scorch = Flat(Vec4(1), render::kDecalShader);
+  scorch.SetTexture("_BaseMap", "procedural/scorch");
+  engine::GameObject& mark = world.CreateObject("Scorch");
+  mark.transform().SetLocalPosition(Vec3(0, 0.02f, 0));
+  mark.transform().SetLocalScale(Vec3(0.4f));  // 4 m across
+  auto& plane = mark.AddComponent<engine::MeshRenderer>();
+  plane.mesh = engine::PrimitiveMesh::Plane;
+  plane.material = &scorch;
+  Draw();
+  EXPECT_LT(AtGround(0, 0).Sum(), 3 * 60);           // the burnt middle
+  EXPECT_GT(AtGround(1.95f, 1.95f).Sum(), 3 * 190);  // its square's corner: no mark
+  EXPECT_GT(AtGround(3, 0).Sum(), 3 * 190);          // beyond it
+}
+
 TEST_F(GlRendererTest, ManyIdenticalBoxesDrawInOneBatchAndAllShow) {
   TopCamera();
   engine::Material& red = Flat(Vec4(1, 0, 0, 1));
