@@ -1,11 +1,12 @@
 // Drawing the drone level mid-fight at 1280 x 720 into a hidden window (run under xvfb-run for
 // Mesa's software renderer): the world pass and the thermal pass, each waited for to its end,
-// with the thermal view off (a plain upscale) and on. Besides the mean per frame it reports the
-// median and 95th percentile of each pass [ms] over the run's frames. The level runs on between
-// frames (not timed), with the first wave out, a burst of tracers and a burning explosion.
+// with the thermal view off (a plain upscale) and on, at render scale 1 and 0.5. Besides the mean per frame it reports
+// the median and 95th percentile of each pass [ms] over the run's frames. The level runs on between frames (not timed),
+// with the first wave out, a burst of tracers and a burning explosion.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -29,7 +30,7 @@ constexpr glm::ivec2 kSize{1280, 720};
 double Percentile(std::vector<double> values, double fraction) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
-  const auto at = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+  const auto at = static_cast<size_t>(std::llround(fraction * static_cast<double>(values.size() - 1)));
   return values[at];
 }
 
@@ -70,10 +71,12 @@ void AddFightEffects(engine::World& world, engine::Material& tracer, engine::Mat
   particles.Play();
 }
 
+// The benchmark's argument is the render scale in percent.
 void DrawFight(benchmark::State& state, bool thermal) {
   testing_support::HiddenGlWindow window(kSize);
   std::unique_ptr<render::GlRenderer> renderer = MakeRenderer(state, window);
   if (renderer == nullptr) return;
+  renderer->SetOptions({.renderScale = static_cast<float>(state.range(0)) / 100.0f, .finishPasses = true});
   testing_support::LevelRun level(game::Modes::Drone, 0);
   level.Run(15.0);
   engine::Material tracer;
@@ -148,12 +151,25 @@ void BM_ReferenceBoxes(benchmark::State& state) {
   state.counters["frame_p95"] = Percentile(totalMs, 0.95);
 }
 
+// Gathering alone, on the CPU: the walk over the level's objects that every frame begins with.
+void BM_GatherDroneFight(benchmark::State& state) {
+  testing_support::LevelRun level(game::Modes::Drone, 0);
+  level.Run(15.0);
+  render::WorldFrame frame;
+  for (auto _ : state) {
+    render::GatherWorld(level.world(), kSize, frame);
+    benchmark::DoNotOptimize(frame.batches.data());
+  }
+  state.counters["instances"] = static_cast<double>(frame.InstanceCount());
+}
+
 void BM_DroneFight(benchmark::State& state) { DrawFight(state, /*thermal=*/false); }
 void BM_DroneFightThermal(benchmark::State& state) { DrawFight(state, /*thermal=*/true); }
 
+BENCHMARK(BM_GatherDroneFight)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReferenceBoxes)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_DroneFight)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_DroneFightThermal)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_DroneFight)->Unit(benchmark::kMillisecond)->Iterations(200)->Arg(100)->Arg(50);
+BENCHMARK(BM_DroneFightThermal)->Unit(benchmark::kMillisecond)->Iterations(200)->Arg(100)->Arg(50);
 
 }  // namespace
 

@@ -104,8 +104,9 @@ void Disc(MeshData& mesh, float height, float radius, bool up, int segments) {
 // Half a sphere's profile: from the equator (0) to the pole (pi / 2), or the other half.
 void SphereProfile(std::vector<ProfilePoint>& profile, float from, float to, float centreHeight, float vFrom, float vTo,
                    int rings) {
-  for (int r = 0; r <= rings / 2; ++r) {
-    const float t = static_cast<float>(r) / (rings / 2);
+  const int steps = rings / 2;
+  for (int r = 0; r <= steps; ++r) {
+    const float t = static_cast<float>(r) / static_cast<float>(steps);
     const float latitude = from + (to - from) * t;
     profile.push_back({0.5f * std::cos(latitude),
                        centreHeight + 0.5f * std::sin(latitude),

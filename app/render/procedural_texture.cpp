@@ -44,7 +44,7 @@ float Fractal(int px, int py, int cells, std::uint32_t seed) {
   return sum / weight;
 }
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 template <class Pixel>
 Image Paint(Pixel pixel) {
@@ -52,7 +52,7 @@ Image Paint(Pixel pixel) {
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
       const engine::Vec4 c = pixel(x, y);
-      std::uint8_t* out = &image.rgba[static_cast<size_t>((y * kSize + x) * 4)];
+      std::uint8_t* out = &image.rgba[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4];
       out[0] = Byte(c.x);
       out[1] = Byte(c.y);
       out[2] = Byte(c.z);

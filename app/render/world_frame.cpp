@@ -63,9 +63,8 @@ Look LookOf(const engine::Material* material) {
     look.surface = Surface::Decal;
   } else if (shader == kThermalShader) {
     look.heat = 1.0f;
-  } else if (shader == kAdditiveParticleShader || shader == kAlphaParticleShader) {
-    look.heat = 1.0f;
-  } else if (!shader.empty() && shader != kLitShader) {
+  } else if (!shader.empty() && shader != kLitShader && shader != kAdditiveParticleShader &&
+             shader != kAlphaParticleShader) {
     WarnUnknownShader(shader);
   }
   look.color = material->HasProperty("_BaseColor") ? material->GetColor("_BaseColor") : material->GetColor("_Color");

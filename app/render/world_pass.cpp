@@ -154,6 +154,11 @@ void main() {
 }
 )";
 
+// GL takes an offset into the bound buffer where its signature says pointer.
+const void* BufferOffset(size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
+
 std::string Source(const char* defines, const char* body) {
   return std::string("#version 330 core\n") + defines + body;
 }
@@ -175,11 +180,11 @@ void Upload(const MeshData& data, unsigned& vao, unsigned& vertices, unsigned& i
                data.indices.data(), GL_STATIC_DRAW);
   const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, BufferOffset(offsetof(MeshVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, BufferOffset(offsetof(MeshVertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, BufferOffset(offsetof(MeshVertex, uv)));
   for (GLuint location = 3; location <= 8; ++location) {
     glEnableVertexAttribArray(location);
     glVertexAttribDivisor(location, 1);
@@ -191,7 +196,7 @@ void Upload(const MeshData& data, unsigned& vao, unsigned& vertices, unsigned& i
 void PointVec4s(GLuint firstLocation, int count, size_t stride, size_t offset) {
   for (int k = 0; k < count; ++k) {
     glVertexAttribPointer(firstLocation + static_cast<GLuint>(k), 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
-                          reinterpret_cast<void*>(offset + static_cast<size_t>(k) * sizeof(engine::Vec4)));
+                          BufferOffset(offset + static_cast<size_t>(k) * sizeof(engine::Vec4)));
   }
 }
 
@@ -246,10 +251,9 @@ engine::Result<std::unique_ptr<WorldPass>> WorldPass::Create() {
   glBindBuffer(GL_ARRAY_BUFFER, pass->stripBuffer);
   const auto stripStride = static_cast<GLsizei>(sizeof(StripVertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stripStride,
-                        reinterpret_cast<void*>(offsetof(StripVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stripStride, BufferOffset(offsetof(StripVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stripStride, reinterpret_cast<void*>(offsetof(StripVertex, color)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stripStride, BufferOffset(offsetof(StripVertex, color)));
 
   glGenVertexArrays(1, &pass->particleVao);
   glBindVertexArray(pass->particleVao);

@@ -85,7 +85,7 @@ protected:
 
   // The pixel at window x, y counted from the bottom left.
   Rgb At(int x, int y) const {
-    const std::uint8_t* p = &pixels[static_cast<size_t>((y * size.x + x) * 4)];
+    const std::uint8_t* p = &pixels[(static_cast<size_t>(y) * size.x + static_cast<size_t>(x)) * 4];
     return {p[0], p[1], p[2]};
   }
   // Where a ground point shows through TopCamera.

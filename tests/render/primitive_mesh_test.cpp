@@ -76,7 +76,10 @@ TEST(ProceduralTextureTest, GroundsTileAcrossTheirEdgesAndMarksFadeOutAtTheirRim
   ASSERT_TRUE(grass.has_value());
   EXPECT_EQ(grass->rgba, render::MakeProceduralTexture("procedural/grass")->rgba);
   const int w = grass->width;
-  auto green = [&](int x, int y) { return static_cast<int>(grass->rgba[static_cast<size_t>((y * w + x) * 4 + 1)]); };
+  auto green = [&](int x, int y) {
+    return static_cast<int>(
+        grass->rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 1]);
+  };
   // Across the seam (last column to first) the pixels differ no more than next to each other.
   long seam = 0, inside = 0;
   for (int y = 0; y < grass->height; ++y) {
@@ -87,7 +90,8 @@ TEST(ProceduralTextureTest, GroundsTileAcrossTheirEdgesAndMarksFadeOutAtTheirRim
 
   const auto scorch = render::MakeProceduralTexture("procedural/scorch");
   ASSERT_TRUE(scorch.has_value());
-  const size_t middle = static_cast<size_t>((scorch->height / 2 * scorch->width + scorch->width / 2) * 4);
+  const auto half = static_cast<size_t>(scorch->width / 2);  // square: half its height too
+  const size_t middle = (half * static_cast<size_t>(scorch->width) + half) * 4;
   EXPECT_GT(scorch->rgba[middle + 3], 200);
   EXPECT_EQ(scorch->rgba[3], 0);  // a corner
 }
