@@ -95,11 +95,19 @@ TEST_F(LevelPictureTest, TheDroneLevelShowsABattlefieldAndItsThermalView) {
   thermal->SetActive(false);
   renderer->SetOptions({});
 
+  // The drone camera as its rig sets it up, orthographic with a size of 80.
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  const bool wasOrthographic = camera->orthographic;
+  camera->orthographic = true;
+  const auto orthographic = Draw(level.world(), "drone0_orthographic");
+  EXPECT_GT(Colours(orthographic), 40u);
+  EXPECT_NE(orthographic, fight);
+  camera->orthographic = wasOrthographic;
+
   // Close over a soldier of the first wave: its figure fills a good part of the picture.
   engine::GameObject* soldier = level.world().FindWithTag("Enemy");
   ASSERT_NE(soldier, nullptr);
-  engine::Camera* camera = engine::Camera::main();
-  ASSERT_NE(camera, nullptr);
   const engine::Vec3 at = soldier->transform().Position();
   camera->transform().SetPosition(at + engine::Vec3(0, 6, -6));
   camera->transform().SetRotation(engine::Euler(engine::Vec3(45, 0, 0)));
