@@ -26,7 +26,7 @@ inline constexpr std::string_view kThermalShader = "Thermal/Hot";  // the enemie
 inline constexpr std::string_view kAdditiveParticleShader = "Particles/Additive";
 inline constexpr std::string_view kAlphaParticleShader = "Particles/Alpha";
 // The profile of a post-processing volume that turns the thermal view on.
-inline constexpr std::string_view kThermalProfile = "ThermalView";
+inline constexpr std::string_view kThermalProfile = "thermal";
 
 // Heat (0..1) of a surface whose material gives no "_Heat": the ground and props at air warmth.
 inline constexpr float kAmbientHeat = 0.2f;

@@ -67,32 +67,27 @@ engine::GameObject* ThermalVolume(engine::World& world) {
 TEST_F(LevelPictureTest, TheDroneLevelShowsABattlefieldAndItsThermalView) {
   testing_support::LevelRun level(game::Modes::Drone, 0);
   level.Run(1.0);
-  const auto start = Draw(level.world(), "drone0_start");
-  EXPECT_GT(Colours(start), 40u);
-
-  // After the opening cutscene the first wave is out.
-  level.Run(15.0);
-  const auto fight = Draw(level.world(), "drone0_fight");
-  EXPECT_GT(Colours(fight), 40u);
-
+  // The level starts in the thermal view: grey, grain and all.
   engine::GameObject* thermal = ThermalVolume(level.world());
   ASSERT_NE(thermal, nullptr) << "the drone level has no thermal view volume";
-  const bool wasOn = thermal->activeSelf();
-  thermal->SetActive(!wasOn);
-  const auto toggled = Draw(level.world(), wasOn ? "drone0_fight_plain" : "drone0_fight_thermal");
-  thermal->SetActive(wasOn);
-  EXPECT_NE(fight, toggled);
+  EXPECT_TRUE(thermal->activeInHierarchy());
+  Draw(level.world(), "drone0_start_thermal");
 
-  // The thermal view as the game switches it: the volume on and the enemies in their thermal
-  // material.
-  thermal->SetActive(true);
-  game::InputController::FlirEffect.Raise();
-  const auto hot = Draw(level.world(), "drone0_fight_thermal_enemies");
+  // After the opening cutscene the first wave is out, its soldiers hot.
+  level.Run(15.0);
+  const auto hot = Draw(level.world(), "drone0_fight_thermal");
+  game::InputController* controls = game::InputController::instance();
+  ASSERT_NE(controls, nullptr);
+  controls->FlirEffectClicked();  // the thermal view's button: off
+  ASSERT_FALSE(thermal->activeInHierarchy());
+  const auto fight = Draw(level.world(), "drone0_fight");
+  EXPECT_GT(Colours(fight), 40u);
+  EXPECT_GT(Colours(fight), Colours(hot));
+  controls->FlirEffectClicked();  // on again, now black-hot
   renderer->SetOptions({.blackHot = true});
   const auto blackHot = Draw(level.world(), "drone0_fight_blackhot");
   EXPECT_NE(hot, blackHot);
-  game::InputController::FlirEffect.Raise();
-  thermal->SetActive(false);
+  controls->FlirEffectClicked();
   renderer->SetOptions({});
 
   // The drone camera as its rig sets it up, orthographic with a size of 80.
