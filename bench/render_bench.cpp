@@ -1,8 +1,9 @@
 // Drawing the drone level mid-fight at 1280 x 720 into a hidden window (run under xvfb-run for
 // Mesa's software renderer): the world pass and the thermal pass, each waited for to its end,
-// with the thermal view off (a plain upscale) and on, at render scale 1 and 0.5. Besides the mean per frame it reports
-// the median and 95th percentile of each pass [ms] over the run's frames. The level runs on between frames (not timed),
-// with the first wave out, a burst of tracers and a burning explosion.
+// with the thermal view off (a plain upscale) and on, at render scale 1 and 0.5. Besides the
+// mean per frame it reports the median and 95th percentile of each pass [ms] over the run's
+// frames. The level runs on between frames (not timed): the first wave out, a missile launched
+// and the machine gun firing tracers.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,10 +15,8 @@
 #include "app/render/world_frame.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
-#include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
 #include "engine/render/volume.h"
 #include "game/player/input_controller.h"
 #include "tests/render_support/hidden_gl_window.h"
@@ -50,27 +49,6 @@ std::unique_ptr<render::GlRenderer> MakeRenderer(benchmark::State& state,
   return std::move(*created.value);
 }
 
-// Tracers from the sky into the compound and an explosion in the yard: what the player's fire
-// adds to a fight.
-void AddFightEffects(engine::World& world, engine::Material& tracer, engine::Material& fire) {
-  for (int k = 0; k < 12; ++k) {
-    auto& line = world.CreateObject("Tracer").AddComponent<engine::LineRenderer>();
-    const float x = -8.0f + 1.5f * static_cast<float>(k);
-    line.positions = {{x * 0.2f, 40.0f, -20.0f}, {x, 0.5f, 16.0f + static_cast<float>(k % 4)}};
-    line.startWidth = 0.25f;
-    line.endWidth = 0.1f;
-    line.material = &tracer;
-  }
-  engine::GameObject& blast = world.CreateObject("Explosion");
-  blast.transform().SetLocalPosition({2, 0.5f, 20});
-  auto& particles = blast.AddComponent<engine::ParticleSystem>();
-  particles.emissionRate = 80;
-  particles.startLifetime = 1.2f;
-  particles.startSize = 3;
-  particles.material = &fire;
-  particles.Play();
-}
-
 // The benchmark's argument is the render scale in percent.
 void DrawFight(benchmark::State& state, bool thermal) {
   testing_support::HiddenGlWindow window(kSize);
@@ -79,20 +57,14 @@ void DrawFight(benchmark::State& state, bool thermal) {
   renderer->SetOptions({.renderScale = static_cast<float>(state.range(0)) / 100.0f, .finishPasses = true});
   testing_support::LevelRun level(game::Modes::Drone, 0);
   level.Run(15.0);
-  engine::Material tracer;
-  tracer.shader = render::kUnlitShader;
-  tracer.SetColor("_Color", {1.0f, 0.85f, 0.4f, 1.0f});
-  engine::Material fire;
-  fire.shader = render::kAdditiveParticleShader;
-  fire.SetColor("_Color", {1.0f, 0.55f, 0.15f, 0.8f});
-  AddFightEffects(level.world(), tracer, fire);
-  engine::World& world = level.world();
-  std::vector<engine::Volume*> volumes;
-  world.FindObjectsOfType(volumes, /*includeInactive=*/true);
-  for (engine::Volume* volume : volumes) {
-    if (volume->profile == render::kThermalProfile) volume->gameObject().SetActive(thermal);
+  if (!level.OpenFire()) {
+    state.SkipWithError("the drone level has no drone controls");
+    return;
   }
-  if (thermal) game::InputController::FlirEffect.Raise();
+  level.Run(0.2);
+  engine::World& world = level.world();
+  // The level starts in the thermal view; its button turns it off.
+  if (!thermal) game::InputController::instance()->FlirEffectClicked();
 
   std::vector<double> worldMs, thermalMs, totalMs;
   render::WorldFrame frame;
@@ -106,7 +78,6 @@ void DrawFight(benchmark::State& state, bool thermal) {
     totalMs.push_back(times.world + times.thermal + times.interface);
   }
   render::GatherWorld(world, kSize, frame);
-  if (thermal) game::InputController::FlirEffectDisable.Raise();
   state.counters["world_median"] = Percentile(worldMs, 0.5);
   state.counters["world_p95"] = Percentile(worldMs, 0.95);
   state.counters["thermal_median"] = Percentile(thermalMs, 0.5);
@@ -115,6 +86,8 @@ void DrawFight(benchmark::State& state, bool thermal) {
   state.counters["frame_p95"] = Percentile(totalMs, 0.95);
   state.counters["instances"] = static_cast<double>(frame.InstanceCount());
   state.counters["batches"] = static_cast<double>(frame.batches.size());
+  state.counters["ribbon_triangles"] = static_cast<double>(frame.strips.size() / 3);
+  state.counters["particles"] = static_cast<double>(frame.additiveParticles.size() + frame.alphaParticles.size());
 }
 
 // The yardstick, measured in the same run: 2000 identical boxes under a top-down camera with the

@@ -73,8 +73,11 @@ TEST_F(LevelPictureTest, TheDroneLevelShowsABattlefieldAndItsThermalView) {
   EXPECT_TRUE(thermal->activeInHierarchy());
   Draw(level.world(), "drone0_start_thermal");
 
-  // After the opening cutscene the first wave is out, its soldiers hot.
+  // After the opening cutscene the first wave is out, its soldiers hot; the drone fires a
+  // missile and then its machine gun.
   level.Run(15.0);
+  ASSERT_TRUE(level.OpenFire());
+  level.Run(0.2);
   const auto hot = Draw(level.world(), "drone0_fight_thermal");
   game::InputController* controls = game::InputController::instance();
   ASSERT_NE(controls, nullptr);

@@ -16,6 +16,8 @@
 #include "game/core/data_controller.h"
 #include "game/core/physics_layers.h"
 #include "game/game_types.h"
+#include "game/player/input_controller.h"
+#include "game/player/weapons.h"
 #include "platform/tween/tweener.h"
 #include "tests/support/source_tree.h"
 
@@ -80,6 +82,21 @@ void LevelRun::Run(double seconds) {
     parts->clock.Advance(kFrameTime);
     parts->world.Frame(kFrameTime);
   }
+}
+
+bool LevelRun::OpenFire() {
+  game::InputController* controls = game::InputController::instance();
+  if (controls == nullptr) return false;
+  controls->AirStrikeGunChangedBtn(static_cast<int>(game::Weapons::OneTapMissile));
+  Run(kFrameTime);
+  controls->OnAirstrikeShootButtonDown();
+  Run(kFrameTime);
+  controls->OnAirstrikeShootButtonUp();
+  Run(0.3);
+  controls->AirStrikeGunChangedBtn(static_cast<int>(game::Weapons::MachineGun));
+  Run(kFrameTime);
+  controls->OnAirstrikeShootButtonDown();
+  return true;
 }
 
 engine::World& LevelRun::world() { return parts->world; }

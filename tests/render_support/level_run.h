@@ -18,6 +18,9 @@ public:
 
   // Runs frames of 1/60 s until `seconds` more of game time have passed.
   void Run(double seconds);
+  // The player's fire as the drone's buttons give it: a one-tap missile launched and, 0.3 s on,
+  // the machine gun held down from then on. False when the level has no drone controls.
+  bool OpenFire();
   engine::World& world();
 
 private:
