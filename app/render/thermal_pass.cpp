@@ -41,7 +41,7 @@ void main() {
   float heat = clamp(0.12 + seen.a * 0.85 + brightness * 0.25, 0.0, 1.0);
   heat = clamp(heat + Grain() * 0.1, 0.0, 1.0);
   if (blackHot > 0.5) heat = 1.0 - heat;
-  // A scan line every three window pixels, whatever the render scale.
+  // A scan line every three pixels of the picture.
   float line = 0.88 + 0.12 * step(1.0, mod(gl_FragCoord.y, 3.0));
   vec2 fromCentre = uv - 0.5;
   float vignette = clamp(1.0 - dot(fromCentre, fromCentre) * 1.6, 0.0, 1.0);
@@ -57,6 +57,7 @@ engine::Result<std::unique_ptr<ThermalPass>> ThermalPass::Create() {
   if (!built.Ok()) return {built.status, {}};
   std::unique_ptr<ThermalPass> pass(new ThermalPass());
   pass->program = std::move(*built.value);
+  pass->graded = std::make_unique<RenderTarget>();
   // Core profiles draw only with a vertex array bound, even one with no attributes.
   glGenVertexArrays(1, &pass->vao);
   return {{}, std::move(pass)};
@@ -73,14 +74,28 @@ void ThermalPass::Upscale(const RenderTarget& source, glm::ivec2 size) const {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void ThermalPass::Draw(const RenderTarget& source, glm::ivec2 size, float weight, bool blackHot, double time) const {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+void ThermalPass::Draw(const RenderTarget& source, glm::ivec2 size, float weight, bool blackHot, double time) {
+  if (source.Size() == size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Shade(source, size, weight, blackHot, time);
+    return;
+  }
+  graded->Bind(source.Size());
+  Shade(source, source.Size(), weight, blackHot, time);
+  Upscale(*graded, size);
+}
+
+void ThermalPass::Shade(const RenderTarget& source, glm::ivec2 size, float weight, bool blackHot, double time) const {
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   program.Use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, source.ColourTexture());
+  // Always pixel for pixel: the nearest texel is the same picture and a software renderer's
+  // fast path.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glUniform1i(program.Uniform("picture"), 0);
   glUniform1f(program.Uniform("weight"), weight);
   glUniform1f(program.Uniform("blackHot"), blackHot ? 1.0f : 0.0f);

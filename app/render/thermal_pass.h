@@ -2,8 +2,11 @@
 // Brings the world's offscreen picture to the window at the window's resolution: a plain
 // upscale, or the thermal view laid over it by its weight. The thermal view reads heat from the
 // picture's alpha (and some of its brightness), white-hot or, with `blackHot`, black-hot, with
-// sensor noise, scan lines and a vignette.
+// sensor noise, scan lines and a vignette. Below full resolution the view is made at the
+// picture's own size and upscaled with it, so its cost follows the render scale.
 #include <memory>
+
+#include "app/render/render_target.h"
 
 #include <glm/vec2.hpp>
 
@@ -11,8 +14,6 @@
 #include "engine/base/status.h"
 
 namespace render {
-
-class RenderTarget;
 
 class ThermalPass {
 public:
@@ -23,13 +24,17 @@ public:
 
   // Draws `source` over the whole of the window's framebuffer of `size` pixels.
   void Upscale(const RenderTarget& source, glm::ivec2 size) const;
-  void Draw(const RenderTarget& source, glm::ivec2 size, float weight, bool blackHot, double time) const;
+  void Draw(const RenderTarget& source, glm::ivec2 size, float weight, bool blackHot, double time);
 
 private:
   ThermalPass() = default;
 
+  // Runs the thermal view's shader over the bound framebuffer's `size` pixels.
+  void Shade(const RenderTarget& source, glm::ivec2 size, float weight, bool blackHot, double time) const;
+
   GlProgram program;
   unsigned vao = 0;
+  std::unique_ptr<RenderTarget> graded;  // the view at the picture's size, when that is smaller
 };
 
 }  // namespace render

@@ -283,6 +283,16 @@ TEST_F(GlRendererTest, ARenderScaleOfAHalfStillFillsTheWindow) {
        {glm::ivec2(0, 0), glm::ivec2(255, 255), glm::ivec2(0, 255), glm::ivec2(255, 0), glm::ivec2(128, 128)}) {
     EXPECT_TRUE(IsRed(At(p.x, p.y))) << p.x << ", " << p.y;
   }
+
+  // The thermal view made at the picture's size fills the window as well: grey everywhere.
+  auto& volume = world.CreateObject("Thermal").AddComponent<engine::Volume>();
+  volume.profile = render::kThermalProfile;
+  Draw();
+  for (const glm::ivec2 p :
+       {glm::ivec2(128, 1), glm::ivec2(1, 128), glm::ivec2(254, 128), glm::ivec2(128, 254), glm::ivec2(128, 128)}) {
+    const Rgb c = At(p.x, p.y);
+    EXPECT_TRUE(c.r == c.g && c.g == c.b && c.r > 20) << p.x << ", " << p.y << ": " << c.r << " " << c.g << " " << c.b;
+  }
 }
 
 TEST_F(GlRendererTest, WithoutAMainCameraTheWindowShowsTheClearColour) {
