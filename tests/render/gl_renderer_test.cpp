@@ -4,6 +4,7 @@
 // still fills the window.
 #include "app/render/gl_renderer.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -293,6 +294,20 @@ TEST_F(GlRendererTest, ARenderScaleOfAHalfStillFillsTheWindow) {
     const Rgb c = At(p.x, p.y);
     EXPECT_TRUE(c.r == c.g && c.g == c.b && c.r > 20) << p.x << ", " << p.y << ": " << c.r << " " << c.g << " " << c.b;
   }
+}
+
+TEST_F(GlRendererTest, AMinimisedWindowOfNoPixelsDrawsWithoutAnError) {
+  TopCamera();
+  Box(Vec3(0), Flat(Vec4(1, 0, 0, 1)));
+  world.CreateObject("Thermal").AddComponent<engine::Volume>().profile = render::kThermalProfile;
+  for (const float scale : {1.0f, 0.5f}) {
+    renderer->SetOptions({.renderScale = scale});
+    renderer->Draw(world, glm::ivec2(0, 0));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "render scale " << scale;
+  }
+  Draw();  // and the next frame at full size is whole again: the box in the thermal view's grey
+  const Rgb box = At(128, 128);
+  EXPECT_TRUE(box.r == box.g && box.g == box.b && box.r > 40) << box.r << " " << box.g << " " << box.b;
 }
 
 TEST_F(GlRendererTest, WithoutAMainCameraTheWindowShowsTheClearColour) {
