@@ -340,6 +340,7 @@ private:
 View ViewOf(const engine::Camera& camera, glm::ivec2 size) {
   const engine::Transform& t = camera.transform();
   View view;
+  view.rect = camera.rect;
   view.position = t.Position();
   const engine::Quat rotation = t.Rotation();
   view.forward = rotation * engine::kForward;

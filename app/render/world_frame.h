@@ -61,6 +61,7 @@ struct Particle {
 };
 
 struct View {
+  engine::Vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};  // the camera's part of the target: x, y, width, height, 0..1
   engine::Mat4 view{1.0f};
   engine::Mat4 projection{1.0f};
   engine::Vec3 position{0.0f};

@@ -406,6 +406,9 @@ void WorldPass::Draw(const WorldFrame& frame, glm::ivec2 size) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   if (!frame.hasCamera) return;
+  const engine::Vec4 rect = frame.view.rect * engine::Vec4(size, size);
+  glViewport(static_cast<GLint>(rect.x), static_cast<GLint>(rect.y), static_cast<GLsizei>(rect.z),
+             static_cast<GLsizei>(rect.w));
 
   uploaded.clear();
   for (const Batch& batch : frame.batches)

@@ -134,6 +134,17 @@ TEST_F(GlRendererTest, PrimitivesShowWhereAnOrthographicCameraSeesThem) {
   EXPECT_FALSE(IsRed(AtGround(1.9f, 0)));
 }
 
+TEST_F(GlRendererTest, ACameraDrawsOnlyOnItsRectangleOfTheWindow) {
+  engine::Camera& camera = TopCamera();
+  camera.rect = Vec4(0.5f, 0, 0.5f, 1);  // the right half: 10 m of ground up, 5 m across
+  Box(Vec3(0), Flat(Vec4(1, 0, 0, 1)));
+  Box(Vec3(-4, 0, 0), Flat(Vec4(1, 0, 0, 1)));  // beyond its left edge
+  Draw();
+  EXPECT_TRUE(IsRed(At(192, 128)));
+  EXPECT_FALSE(IsRed(At(64, 128)));
+  EXPECT_FALSE(IsRed(At(129, 128)));
+}
+
 TEST_F(GlRendererTest, APerspectiveCameraShrinksWhatIsFarther) {
   TopCamera(/*orthographic=*/false);
   engine::Material& red = Flat(Vec4(1, 0, 0, 1));
