@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/render/ui_pass.h"
 #include "engine/base/status.h"
 #include "engine/core/world.h"
 
@@ -36,6 +37,7 @@ private:
   explicit GlRenderer(const RenderOptions& options) : options_(options) {}
 
   RenderOptions options_;
+  std::unique_ptr<UiPass> ui_;
 };
 
 }  // namespace render

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/vec2.hpp>
+
+#include "tests/render/support/hidden_gl_window.h"
 
 class GlTestContext : public ::testing::Test {
 protected:
@@ -20,6 +23,7 @@ protected:
   // The default framebuffer's pixels as RGBA, bottom row first (the GL order).
   std::vector<std::uint8_t> ReadPixels() const;
 
+  std::unique_ptr<HiddenGlWindow> gl;
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
 };
