@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -148,6 +150,207 @@ TEST_F(UiPassTest, AnImageFillsTheRectangleTheEventSystemHitsAtAnyWindowSize) {
       EXPECT_NE(events.Raycast(rect.min - Vec2(0.75f)), widget);
     }
   }
+}
+
+TEST_F(UiPassTest, AFillAmountShowsItsShareOfTheImage) {
+  using engine::FillMethod;
+  struct Case {
+    const char* what;
+    FillMethod method;
+    int origin;
+    bool clockwise;
+    float amount;
+    std::vector<Vec2> shown;  // points as fractions of the image
+    std::vector<Vec2> hidden;
+  };
+  GameObject& canvas = MakeCanvas();
+  engine::Image& image = Paint(Filling(canvas), kRed);
+  for (const Case& c : std::vector<Case>{
+           {"horizontal from the left",
+            FillMethod::Horizontal,
+            0,
+            true,
+            0.25f,
+            {{0.05f, 0.5f}, {0.2f, 0.9f}},
+            {{0.3f, 0.5f}, {0.95f, 0.1f}}},
+           {"horizontal from the right", FillMethod::Horizontal, 1, true, 0.25f, {{0.8f, 0.5f}}, {{0.7f, 0.5f}}},
+           {"vertical from the top", FillMethod::Vertical, 1, true, 0.5f, {{0.5f, 0.6f}}, {{0.5f, 0.4f}}},
+           {"radial a quarter clockwise from the top",
+            FillMethod::Radial360,
+            2,
+            true,
+            0.25f,
+            {{0.7f, 0.7f}},
+            {{0.3f, 0.7f}, {0.7f, 0.3f}, {0.3f, 0.3f}}},
+           {"radial half anticlockwise from the bottom",
+            FillMethod::Radial360,
+            0,
+            false,
+            0.5f,
+            {{0.7f, 0.3f}, {0.7f, 0.7f}},
+            {{0.3f, 0.3f}, {0.3f, 0.7f}}},
+           {"radial three quarters clockwise from the left",
+            FillMethod::Radial360,
+            3,
+            true,
+            0.75f,
+            {{0.3f, 0.7f}, {0.7f, 0.7f}, {0.7f, 0.3f}},
+            {{0.3f, 0.3f}}},
+           {"radial corner half clockwise", FillMethod::Radial90, 0, true, 0.5f, {{0.2f, 0.8f}}, {{0.8f, 0.2f}}},
+           {"radial edge half anticlockwise", FillMethod::Radial180, 0, false, 0.5f, {{0.9f, 0.4f}}, {{0.1f, 0.4f}}},
+           {"nothing", FillMethod::Radial360, 0, true, 0.0f, {}, {{0.5f, 0.5f}, {0.1f, 0.1f}}},
+       }) {
+    SCOPED_TRACE(c.what);
+    image.fillMethod = c.method;
+    image.fillOrigin = c.origin;
+    image.fillClockwise = c.clockwise;
+    image.fillAmount = c.amount;
+    const ivec2 screen{200, 160};
+    Draw(screen);
+    auto at = [&](Vec2 f) { return target->Pixel(static_cast<int>(f.x * screen.x), static_cast<int>(f.y * screen.y)); };
+    for (Vec2 f : c.shown) EXPECT_TRUE(Same(at(f), kRed)) << f.x << ", " << f.y << ": " << Show(at(f));
+    for (Vec2 f : c.hidden) EXPECT_TRUE(Same(at(f), kBlack)) << f.x << ", " << f.y << ": " << Show(at(f));
+  }
+}
+
+TEST_F(UiPassTest, CanvasGroupsFadeEverythingBelowThem) {
+  GameObject& canvas = MakeCanvas();
+  GameObject& panel = Filling(canvas);
+  engine::CanvasGroup& outer = panel.AddComponent<engine::CanvasGroup>();
+  GameObject& inner = Filling(panel);
+  engine::CanvasGroup& group = inner.AddComponent<engine::CanvasGroup>();
+  engine::Image& image = Paint(Filling(inner), kRed);
+  struct Case {
+    float outer, inner, colourAlpha;
+    Vec4 want;
+  };
+  for (const Case& c : std::vector<Case>{{1.0f, 0.5f, 1.0f, {0.5f, 0, 0.5f, 1}},
+                                         {0.5f, 0.5f, 1.0f, {0.25f, 0, 0.75f, 1}},
+                                         {0.5f, 1.0f, 0.5f, {0.25f, 0, 0.75f, 1}},
+                                         {0.0f, 1.0f, 1.0f, kBlue}}) {
+    outer.alpha = c.outer;
+    group.alpha = c.inner;
+    image.color.w = c.colourAlpha;
+    Draw({64, 64}, kBlue);
+    EXPECT_TRUE(Same(target->Pixel(32, 32), c.want, 3))
+        << c.outer << " x " << c.inner << " x " << c.colourAlpha << ": " << Show(target->Pixel(32, 32));
+  }
+}
+
+TEST_F(UiPassTest, APressedControlAndADisabledOneEachLookTheirOwn) {
+  GameObject& canvas = MakeCanvas();
+  engine::Button* buttons[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    GameObject& object =
+        MakeWidget(canvas, {0, 0}, {0, 0}, {0, 0}, {20.0f + 250.0f * static_cast<float>(i), 200}, {200, 200});
+    Paint(object, {0.9f, 0.9f, 0.9f, 1}, "RoundedRect");
+    buttons[i] = &object.AddComponent<engine::Button>();
+  }
+  engine::EventSystem events{world};
+  buttons[2]->interactable = false;
+  ASSERT_TRUE(events.Press(*buttons[1]));
+  const OffscreenTarget& image = Draw({800, 600});
+  auto middle = [&](int i) { return image.Pixel(120 + 250 * i, 300); };
+  const u8vec4 normal = middle(0), pressed = middle(1), disabled = middle(2);
+  EXPECT_TRUE(Same(normal, {0.9f, 0.9f, 0.9f, 1})) << Show(normal);
+  EXPECT_TRUE(Same(pressed, Vec4(0.9f, 0.9f, 0.9f, 1) * render::UiPass::kPressedTint)) << Show(pressed);
+  const Vec4 dimmed = Vec4(0.9f, 0.9f, 0.9f, 1) * render::UiPass::kDisabledTint;  // seen over black
+  EXPECT_TRUE(Same(disabled, dimmed * dimmed.w)) << Show(disabled);
+  EXPECT_NE(pressed, disabled);
+  events.Release(*buttons[1]);
+  Draw({800, 600});
+  EXPECT_EQ(target->Pixel(370, 300), normal);
+}
+
+// The lit pixels' bounds within the image.
+Rect LitBounds(const OffscreenTarget& image) {
+  Rect lit{Vec2(1e9f), Vec2(-1e9f)};
+  for (int y = 0; y < image.size.y; ++y) {
+    for (int x = 0; x < image.size.x; ++x) {
+      if (image.Pixel(x, y).x < 128) continue;
+      lit.min = glm::min(lit.min, Vec2(x, y));
+      lit.max = glm::max(lit.max, Vec2(x + 1, y + 1));
+    }
+  }
+  return lit;
+}
+
+TEST_F(UiPassTest, TextDrawsInsideItsRectangleWhereItsAlignmentPutsIt) {
+  GameObject& canvas = MakeCanvas();
+  GameObject& box = MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {600, 200});
+  engine::Text& text = box.AddComponent<engine::Text>();
+  text.text = "KESTREL 42";
+  text.fontSize = 40;
+  const ivec2 screen{800, 600};
+  const Rect rect = box.GetComponent<engine::RectTransform>()->ScreenRect(Vec2(screen));
+  struct Case {
+    engine::TextAnchor alignment;
+    int column, row;  // 0 low, 1 middle, 2 high
+  };
+  for (const Case& c : std::vector<Case>{{engine::TextAnchor::UpperLeft, 0, 2},
+                                         {engine::TextAnchor::MiddleCenter, 1, 1},
+                                         {engine::TextAnchor::LowerRight, 2, 0}}) {
+    SCOPED_TRACE(static_cast<int>(c.alignment));
+    text.alignment = c.alignment;
+    const Rect lit = LitBounds(Draw(screen));
+    ASSERT_GT(lit.Size().x, 150.0f);  // a line of ten capitals and digits at 40 px
+    ASSERT_GT(lit.Size().y, 20.0f);
+    EXPECT_GE(lit.min.x, rect.min.x);
+    EXPECT_LE(lit.max.x, rect.max.x);
+    EXPECT_GE(lit.min.y, rect.min.y);
+    EXPECT_LE(lit.max.y, rect.max.y);
+    const float slack = 12.0f;  // the font's side bearings and the room below its baseline
+    const float left = lit.min.x - rect.min.x, right = rect.max.x - lit.max.x;
+    const float below = lit.min.y - rect.min.y, above = rect.max.y - lit.max.y;
+    EXPECT_TRUE(c.column == 0   ? left < slack
+                : c.column == 2 ? right < slack
+                                : std::abs(left - right) < 6.0f)
+        << left << " left, " << right << " right";
+    EXPECT_TRUE(c.row == 0   ? below < slack
+                : c.row == 2 ? above < slack
+                             : std::abs(below - above) < slack)
+        << below << " below, " << above << " above";
+  }
+  // A narrow rectangle wraps the words onto two lines.
+  box.GetComponent<engine::RectTransform>()->sizeDelta = {300, 200};
+  text.text = "KESTREL KESTREL";
+  text.alignment = engine::TextAnchor::MiddleCenter;
+  const Rect wrapped = LitBounds(Draw(screen));
+  EXPECT_LE(wrapped.Size().x, 300.0f);
+  EXPECT_GT(wrapped.Size().y, 60.0f);
+}
+
+// The bytes that differ by more than a rounding step.
+long Differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  long count = 0;
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) count += std::abs(a[i] - b[i]) > 8 ? 1 : 0;
+  return count;
+}
+
+TEST_F(UiPassTest, ARawImageScrollsItsStripAndUnknownNamesShowThePlainColour) {
+  GameObject& canvas = MakeCanvas();
+  engine::RawImage& strip = Filling(canvas).AddComponent<engine::RawImage>();
+  strip.texture = "CompassStrip";
+  strip.uvRect = {0.0f, 0.0f, 0.25f, 1.0f};
+  const std::vector<std::uint8_t> north = Draw({400, 64}).Read();
+  EXPECT_GT(std::count(north.begin(), north.end(), 255), 400);  // ticks and letters in white
+  strip.uvRect.x = 0.5f;                                        // south
+  EXPECT_GT(Differing(Draw({400, 64}).Read(), north), 500);
+  strip.uvRect.x = 1.0f;  // round again: repeats
+  EXPECT_LT(Differing(Draw({400, 64}).Read(), north), 20);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+
+  strip.texture = "NoSuchStrip";
+  strip.color = kRed;
+  engine::Image& image = Paint(Filling(canvas), kBlue, "NoSuchSprite");
+  image.fillAmount = 0.5f;
+  Draw({400, 64});
+  Draw({400, 64});
+  EXPECT_TRUE(Same(target->Pixel(100, 32), kBlue)) << Show(target->Pixel(100, 32));
+  EXPECT_TRUE(Same(target->Pixel(300, 32), kRed)) << Show(target->Pixel(300, 32));
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2);  // once each
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no texture called 'NoSuchStrip'"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no sprite called 'NoSuchSprite'"));
 }
 
 // The drone HUD at a phone's and a desktop's aspect: every part drawn, in two calls (the compass
