@@ -1,7 +1,8 @@
 #pragma once
 // The interface of one frame as triangles in screen pixels, in drawing order, split into batches
-// only where the texture of a raw image changes. Filled images (bars, rings) are cut here: an
-// axis fill keeps part of the rectangle, a radial fill the wedge of the rectangle it sweeps.
+// only where the texture changes (the atlas, a raw image's texture). Filled images (bars, rings)
+// are cut here: an axis fill keeps part of the rectangle, a radial fill the wedge it sweeps; a
+// sliced sprite is drawn as up to nine pieces, each cut the same way.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -15,35 +16,14 @@
 
 namespace render {
 
-// What the fragment shader does with a vertex: sample the batch's texture, a glyph's coverage,
-// or draw a shape in code across the rectangle. The shapes are the named sprites (ui_sprites.h).
-enum class UiKind : std::uint8_t {
-  Texture,
-  Glyph,
-  Solid,
-  RoundedRect,
-  RoundedFrame,
-  Circle,
-  Ring,
-  Crosshair,
-  Brackets,
-  ArrowUp,
-  ArrowDown,
-  ArrowLeft,
-  ArrowRight,
-  Diamond,
-};
-
 struct UiVertex {
   glm::vec2 position;  // [px], origin bottom left
-  glm::vec2 uv;        // texture coordinates, or 0..1 across a shape's whole rectangle
-  glm::vec2 size;      // the shape's whole rectangle [px], so a cut shape keeps its form
-  glm::u8vec4 colour;  // RGBA, not premultiplied
-  float kind;          // a UiKind
+  glm::vec2 uv;
+  glm::u8vec4 colour;  // RGBA, not premultiplied; multiplies the texture
 };
 
 struct UiBatch {
-  unsigned texture = 0;  // GL texture of the Texture kind; 0 for none
+  unsigned texture = 0;  // GL texture name
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
 };
@@ -56,24 +36,32 @@ struct UiFill {
   bool clockwise = true;
 };
 
+// Where an image's pixels come from: `uv` at its bottom left (x, y) and top right (z, w). With a
+// border, the region is a tile of 2 * border + 1 texels a side drawn in nine slices: the border
+// unscaled at each side [px], the middle texel stretched (and left out when `hollow`).
+struct UiSource {
+  glm::vec4 uv{0.0f};
+  int border = 0;
+  bool hollow = false;
+};
+
 class UiMesh {
 public:
   void Clear();
 
-  // Later triangles sample `texture` (a GL name, 0 for none); a batch starts when it changes.
+  // Later triangles sample `texture`; a batch starts when it changes.
   void UseTexture(unsigned texture);
-  // The part of `rect` that `fill` shows; `uv` (min x, min y, max x, max y) spans the whole rect.
-  void AddImage(const engine::Rect& rect, glm::vec4 uv, glm::u8vec4 colour, UiKind kind, const UiFill& fill = {});
+  // The part of `rect` that `fill` shows.
+  void AddImage(const engine::Rect& rect, const UiSource& source, glm::u8vec4 colour, const UiFill& fill = {});
 
   std::span<const UiVertex> Vertices() const { return vertices_; }
   std::span<const std::uint32_t> Indices() const { return indices_; }
   std::span<const UiBatch> Batches() const { return batches_; }
 
 private:
-  // A convex polygon (or a fan round its first point) inside `rect`, its uv read off the position.
-  void AddPolygon(const engine::Rect& rect, glm::vec4 uv, glm::u8vec4 colour, UiKind kind,
-                  std::span<const glm::vec2> points);
-  void AddRadial(const engine::Rect& rect, glm::vec4 uv, glm::u8vec4 colour, UiKind kind, const UiFill& fill);
+  // A convex polygon cut to `piece`, its uv read off its place in `piece` (whose corners have
+  // `uv`).
+  void AddPolygon(std::span<const glm::vec2> polygon, const engine::Rect& piece, glm::vec4 uv, glm::u8vec4 colour);
 
   std::vector<UiVertex> vertices_;
   std::vector<std::uint32_t> indices_;

@@ -1,11 +1,11 @@
 #pragma once
 // Draws the interface of a world over what is in the framebuffer: every widget the layout walk
 // gives (engine/ui/widget_layout.h, the same walk the event system hit-tests), in its order, at
-// the framebuffer's full resolution. Images are named sprites drawn as shapes in code, cut by
+// the framebuffer's full resolution. Images are named sprites (shapes rasterised in code), cut by
 // their fill amount; raw images show a named texture through their texture rectangle; texts come
-// from a glyph atlas of the interface font. A control's graphics look pressed while the event
-// system holds it pressed and dimmed while it is not interactable. Everything goes into one
-// vertex buffer, drawn in as few calls as the raw images' textures allow.
+// from the interface font; sprites and glyphs share one atlas texture. A control's graphics look
+// pressed while the event system holds it pressed and dimmed while it is not interactable.
+// Everything goes into one vertex buffer, drawn in one call per change of texture.
 #include <memory>
 #include <set>
 #include <string>
@@ -14,7 +14,7 @@
 #include <glm/vec4.hpp>
 
 #include "app/render/gl_program.h"
-#include "app/render/glyph_atlas.h"
+#include "app/render/ui_atlas.h"
 #include "app/render/ui_mesh.h"
 #include "app/render/ui_textures.h"
 #include "engine/base/status.h"
@@ -58,8 +58,7 @@ private:
   unsigned vao_ = 0;
   unsigned vertexBuffer_ = 0;
   unsigned indexBuffer_ = 0;
-  unsigned white_ = 0;  // the texture bound where a batch has none
-  std::unique_ptr<GlyphAtlas> atlas_;
+  std::unique_ptr<UiAtlas> atlas_;
   std::unique_ptr<UiTextures> textures_;
   UiMesh mesh_;
   std::set<std::string> missing_;

@@ -42,18 +42,18 @@ struct Line {
   int width = 0;
 };
 
-int Width(GlyphAtlas& atlas, int px, std::u32string_view text) {
+int Width(UiAtlas& atlas, int px, std::u32string_view text) {
   int width = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (i > 0) width += atlas.Kerning(px, text[i - 1], text[i]);
-    width += atlas.Get(px, text[i]).advance;
+    width += atlas.GlyphOf(px, text[i]).advance;
   }
   return width;
 }
 
 // Breaks at '\n', then at the last space that keeps a line within `maxWidth`; a word longer than
 // the width stands on its own line.
-std::vector<Line> Lines(GlyphAtlas& atlas, int px, const std::u32string& text, float maxWidth) {
+std::vector<Line> Lines(UiAtlas& atlas, int px, const std::u32string& text, float maxWidth) {
   std::vector<Line> lines;
   size_t start = 0;
   while (start <= text.size()) {
@@ -84,7 +84,7 @@ std::vector<Line> Lines(GlyphAtlas& atlas, int px, const std::u32string& text, f
 
 }  // namespace
 
-void AddText(UiMesh& mesh, GlyphAtlas& atlas, const engine::Text& text, const engine::Rect& rect, float scale,
+void AddText(UiMesh& mesh, UiAtlas& atlas, const engine::Text& text, const engine::Rect& rect, float scale,
              glm::u8vec4 colour) {
   if (text.text.empty() || colour.w == 0) return;
   const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)), 1, 256);
@@ -107,12 +107,12 @@ void AddText(UiMesh& mesh, GlyphAtlas& atlas, const engine::Text& text, const en
                                           static_cast<float>(static_cast<int>(i) * metrics.lineSkip)};
       for (size_t k = 0; k < line.text.size(); ++k) {
         if (k > 0) pen.x += static_cast<float>(atlas.Kerning(px, line.text[k - 1], line.text[k]));
-        const Glyph& glyph = atlas.Get(px, line.text[k]);
+        const Glyph& glyph = atlas.GlyphOf(px, line.text[k]);
         if (glyph.size.x > 0) {
           const glm::vec2 topLeft = pen + glm::vec2(glyph.offset) + offset;
           const engine::Rect quad{{topLeft.x, topLeft.y - static_cast<float>(glyph.size.y)},
                                   {topLeft.x + static_cast<float>(glyph.size.x), topLeft.y}};
-          mesh.AddImage(quad, glyph.uv, pass == 0 ? shadow : colour, UiKind::Glyph);
+          mesh.AddImage(quad, {glyph.uv}, pass == 0 ? shadow : colour);
         }
         pen.x += static_cast<float>(glyph.advance);
       }

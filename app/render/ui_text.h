@@ -4,14 +4,14 @@
 // keeps the text legible on any ground.
 #include <glm/gtc/type_precision.hpp>
 
-#include "app/render/glyph_atlas.h"
+#include "app/render/ui_atlas.h"
 #include "app/render/ui_mesh.h"
 #include "engine/ui/text.h"
 
 namespace render {
 
 // `scale`: screen pixels per canvas unit, which sizes the font.
-void AddText(UiMesh& mesh, GlyphAtlas& atlas, const engine::Text& text, const engine::Rect& rect, float scale,
+void AddText(UiMesh& mesh, UiAtlas& atlas, const engine::Text& text, const engine::Rect& rect, float scale,
              glm::u8vec4 colour);
 
 }  // namespace render

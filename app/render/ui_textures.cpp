@@ -97,7 +97,7 @@ unsigned Upload(const Coverage& coverage, bool repeatX, bool repeatY) {
 
 }  // namespace
 
-UiTextures::UiTextures(GlyphAtlas& atlas) {
+UiTextures::UiTextures(UiAtlas& atlas) {
   const Scale scale{2048, 64};
   TTF_Font* labels = atlas.Font(22);
   TTF_Font* letters = atlas.Font(32);

@@ -5,14 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "app/render/glyph_atlas.h"
+#include "app/render/ui_atlas.h"
 
 namespace render {
 
 class UiTextures {
 public:
   // Makes them with the interface font. Needs a current context.
-  explicit UiTextures(GlyphAtlas& atlas);
+  explicit UiTextures(UiAtlas& atlas);
   ~UiTextures();
   UiTextures(const UiTextures&) = delete;
   UiTextures& operator=(const UiTextures&) = delete;

@@ -353,17 +353,17 @@ TEST_F(UiPassTest, ARawImageScrollsItsStripAndUnknownNamesShowThePlainColour) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no sprite called 'NoSuchSprite'"));
 }
 
-// The drone HUD at a phone's and a desktop's aspect: every part drawn, in two calls (the compass
-// strip's texture starts the second). With KESTREL_UI_PREVIEW set to a folder, the pictures are
+// The drone HUD at a phone's and a desktop's aspect: every part drawn, in three calls (the atlas,
+// the compass strip's texture, the atlas again). With KESTREL_UI_PREVIEW set to a folder, the pictures are
 // written there as hud_<width>x<height>.png to look at.
-TEST_F(UiPassTest, TheDroneHudDrawsInTwoCallsAtAnyAspect) {
+TEST_F(UiPassTest, TheDroneHudDrawsInThreeCallsAtAnyAspect) {
   const HudCanvas hud = BuildHudCanvas(world);
   EXPECT_GE(hud.widgets, 55);
   constexpr Vec4 kGround{0.36f, 0.40f, 0.30f, 1.0f};
   for (ivec2 screen : {ivec2{1280, 720}, ivec2{1170, 540}, ivec2{1024, 768}}) {
     SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
     Draw(screen, kGround);
-    EXPECT_EQ(pass->LastDrawCalls(), 2);
+    EXPECT_EQ(pass->LastDrawCalls(), 3);
     // The crosshair's arm right of the centre is white; its gap at the centre's side is ground.
     const ivec2 centre = screen / 2;
     const float scale = hud.canvas->GetComponent<engine::Canvas>()->ScaleFactor(Vec2(screen));
