@@ -118,16 +118,19 @@ std::vector<Polygon> Shown(const Rect& rect, const UiFill& fill) {
     }
     return {box(shown)};
   }
-  const Sweep sweep = RadialSweep(rect, fill);
+  // Swept in the unit square and stretched onto the rectangle, so a share of the turn is the same
+  // share of the way round whatever the aspect (half a corner's sweep ends at the far corner).
+  const Rect unit{vec2(0.0f), vec2(1.0f)};
+  const Sweep sweep = RadialSweep(unit, fill);
   const float extent = std::abs(sweep.turn);
   const float sign = sweep.turn < 0.0f ? -1.0f : 1.0f;
   // The corners the sweep passes, in the order it passes them, split it into triangles whose
-  // far sides lie on the rectangle's edges.
+  // far sides lie on the square's edges.
   std::array<std::pair<float, vec2>, 4> passed{};
   size_t count = 0;
-  for (vec2 corner : {rect.min, vec2{rect.max.x, rect.min.y}, rect.max, vec2{rect.min.x, rect.max.y}}) {
+  for (vec2 corner : {vec2{0, 0}, vec2{1, 0}, vec2{1, 1}, vec2{0, 1}}) {
     const vec2 out = corner - sweep.centre;
-    if (std::abs(out.x) < 1e-3f && std::abs(out.y) < 1e-3f) continue;  // the corner it turns round
+    if (std::abs(out.x) < 1e-6f && std::abs(out.y) < 1e-6f) continue;  // the corner it turns round
     const float angle = std::remainder(sign * (std::atan2(out.y, out.x) - sweep.start), 2.0f * kPi);
     const float along = angle < 0.0f ? angle + 2.0f * kPi : angle;
     if (!(along > 1e-5f && along < extent - 1e-5f)) continue;
@@ -135,15 +138,16 @@ std::vector<Polygon> Shown(const Rect& rect, const UiFill& fill) {
     for (; at > 0 && passed[at - 1].first > along; --at) passed[at] = passed[at - 1];
     passed[at] = {along, corner};
   }
-  std::vector<vec2> rim{OnBoundary(rect, sweep.centre, sweep.start)};
+  std::vector<vec2> rim{OnBoundary(unit, sweep.centre, sweep.start)};
   for (size_t i = 0; i < count; ++i) rim.push_back(passed[i].second);
-  rim.push_back(OnBoundary(rect, sweep.centre, sweep.start + sweep.turn));
+  rim.push_back(OnBoundary(unit, sweep.centre, sweep.start + sweep.turn));
+  auto place = [&](vec2 q) { return rect.min + q * size; };
   std::vector<Polygon> triangles;
   for (size_t i = 0; i + 1 < rim.size(); ++i) {
     Polygon t;
-    t.Add(sweep.centre);
-    t.Add(rim[i]);
-    t.Add(rim[i + 1]);
+    t.Add(place(sweep.centre));
+    t.Add(place(rim[i]));
+    t.Add(place(rim[i + 1]));
     triangles.push_back(t);
   }
   return triangles;
