@@ -62,16 +62,42 @@ float Distance(const SpriteRaster& r, vec2 p, vec2 size) {
       const vec2 q = glm::abs(p);
       return (q.x * h.y + q.y * h.x - h.x * h.y) / glm::length(h);
     }
+    case SpriteShape::Bullets: {
+      // Three rounds side by side, their tips round.
+      const vec2 round{s * 0.15f, s * 0.7f};
+      float d = Box(p - vec2(0.0f, -s * 0.1f), round, round.x);
+      for (float x : {-s * 0.55f, s * 0.55f}) d = std::min(d, Box(p - vec2(x, -s * 0.1f), round, round.x));
+      return d;
+    }
+    case SpriteShape::Missile: {
+      // An upright body with a round nose and swept fins at its tail.
+      const float body = Box(p - vec2(0.0f, s * 0.1f), {s * 0.17f, s * 0.8f}, s * 0.17f);
+      const float fins = Triangle(p - vec2(0.0f, -s * 0.55f), {s * 1.1f, s * 0.7f});
+      return std::min(body, std::max(fins, -p.y - s * 0.9f));
+    }
   }
   return -1.0f;
 }
 
-bool HasRim(SpriteShape shape) { return shape >= SpriteShape::Crosshair && shape <= SpriteShape::ArrowRight; }
+// The line art and icons that lie over the world.
+bool HasRim(SpriteShape shape) {
+  switch (shape) {
+    case SpriteShape::Crosshair:
+    case SpriteShape::Brackets:
+    case SpriteShape::ArrowUp:
+    case SpriteShape::ArrowDown:
+    case SpriteShape::ArrowLeft:
+    case SpriteShape::ArrowRight:
+    case SpriteShape::Bullets:
+    case SpriteShape::Missile: return true;
+    default: return false;
+  }
+}
 
 }  // namespace
 
 std::optional<SpriteShape> SpriteNamed(std::string_view name) {
-  static constexpr std::array<std::pair<std::string_view, SpriteShape>, 12> kSprites{{
+  static constexpr std::pair<std::string_view, SpriteShape> kSprites[] = {
       {"", SpriteShape::Solid},
       {"RoundedRect", SpriteShape::RoundedRect},
       {"RoundedFrame", SpriteShape::RoundedFrame},
@@ -84,7 +110,34 @@ std::optional<SpriteShape> SpriteNamed(std::string_view name) {
       {"ArrowLeft", SpriteShape::ArrowLeft},
       {"ArrowRight", SpriteShape::ArrowRight},
       {"Diamond", SpriteShape::Diamond},
-  }};
+      {"Bullets", SpriteShape::Bullets},
+      {"Missile", SpriteShape::Missile},
+      // The drone HUD and the markers.
+      {"sprites/hud_bar_back.png", SpriteShape::RoundedRect},
+      {"sprites/hud_bar_fill.png", SpriteShape::RoundedRect},
+      {"sprites/hud_button_shoot.png", SpriteShape::Circle},
+      {"sprites/hud_button_thermal.png", SpriteShape::RoundedRect},
+      {"sprites/hud_button_weapon.png", SpriteShape::RoundedRect},
+      {"sprites/hud_box_griffin.png", SpriteShape::RoundedFrame},
+      {"sprites/hud_compass_needle.png", SpriteShape::ArrowUp},
+      {"sprites/hud_crosshair_minigun.png", SpriteShape::Crosshair},
+      {"sprites/hud_crosshair_griffin.png", SpriteShape::Crosshair},
+      {"sprites/hud_crosshair_homing.png", SpriteShape::Ring},
+      {"sprites/hud_crosshair_redline.png", SpriteShape::Solid},
+      {"sprites/hud_triangles_locking.png", SpriteShape::Brackets},
+      {"sprites/hud_triangles_locked.png", SpriteShape::Brackets},
+      {"sprites/hud_fire_minigun.png", SpriteShape::Bullets},
+      {"sprites/hud_fire_griffin.png", SpriteShape::Missile},
+      {"sprites/hud_fire_homing.png", SpriteShape::Missile},
+      {"sprites/hud_icon_minigun.png", SpriteShape::Bullets},
+      {"sprites/hud_icon_griffin.png", SpriteShape::Missile},
+      {"sprites/hud_icon_homing.png", SpriteShape::Missile},
+      {"sprites/hud_icon_reload.png", SpriteShape::Ring},
+      {"sprites/marker_arrow.png", SpriteShape::ArrowUp},
+      {"sprites/marker_enemy.png", SpriteShape::Diamond},
+      {"sprites/marker_friend.png", SpriteShape::Diamond},
+      {"sprites/marker_soldier.png", SpriteShape::Diamond},
+  };
   for (const auto& [spriteName, shape] : kSprites) {
     if (spriteName == name) return shape;
   }

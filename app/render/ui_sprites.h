@@ -28,9 +28,13 @@ enum class SpriteShape : std::uint8_t {
   ArrowLeft,
   ArrowRight,
   Diamond,
+  Bullets,
+  Missile,
 };
 
-// The shape of the sprite called `name` (empty: Solid, the plain colour), or nullopt.
+// The shape of the sprite called `name` (empty: Solid, the plain colour), or nullopt. Each shape
+// has a plain name ("Circle"); the drone HUD's sprites ("sprites/hud_button_shoot.png") are
+// drawn as the shapes that stand for them.
 std::optional<SpriteShape> SpriteNamed(std::string_view name);
 
 // What the atlas rasterises for a sprite drawn at `size` pixels: a bitmap of `bitmapSize`, and

@@ -117,6 +117,7 @@ UiTextures::~UiTextures() {
 }
 
 unsigned UiTextures::Find(std::string_view name) const {
+  if (name == "sprites/hud_compass_numbers.png") name = "CompassStrip";  // the drone HUD's compass
   auto found = textures_.find(name);
   return found == textures_.end() ? 0 : found->second;
 }

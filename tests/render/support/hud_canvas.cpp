@@ -133,14 +133,16 @@ HudCanvas BuildHudCanvas(engine::World& world) {
     hud.weapons[i] = &weapon.AddComponent<engine::Button>();
     Builder::Picture(b.Inside(weapon, "Frame", 0), "RoundedFrame", i == 0 ? kAmber : kDim);
     GameObject& title = b.Widget(weapon, "Name", {0.5f, 1.0f}, {0, -16}, {140, 40});
-    b.Label(title, names[i], 32, i == 0 ? kAmber : kWhite, TextAnchor::MiddleCenter);
-    GameObject& count = b.Widget(weapon, "Ammo", {0.5f, 0.5f}, {0, -6}, {140, 36});
-    b.Label(count, ammo[i], 26, kWhite, TextAnchor::MiddleCenter);
+    b.Label(title, names[i], 30, i == 0 ? kAmber : kWhite, TextAnchor::MiddleCenter);
+    Builder::Picture(b.Widget(weapon, "Icon", {0.5f, 0.5f}, {-28, -8}, {40, 40}), i == 0 ? "Bullets" : "Missile",
+                     i == 0 ? kAmber : kWhite);
+    GameObject& count = b.Widget(weapon, "Ammo", {0.5f, 0.5f}, {28, -8}, {70, 36});
+    b.Label(count, ammo[i], 26, kWhite, TextAnchor::MiddleLeft);
     GameObject& ammoBar = b.Widget(weapon, "AmmoBar", {0.5f, 0.0f}, {0, 18}, {118, 12});
     Builder::Picture(ammoBar, "RoundedRect", {0, 0, 0, 0.5f});
     Builder::Picture(b.Inside(ammoBar, "Fill", 2), "RoundedRect", i == 0 ? kAmber : kWhite).fillAmount = left[i];
   }
-  GameObject& reload = b.Widget(hud.weapons[2]->gameObject(), "Reload", {1.0f, 0.5f}, {-16, -6}, {30, 30});
+  GameObject& reload = b.Widget(hud.weapons[2]->gameObject(), "Reload", {1.0f, 1.0f}, {-10, -10}, {26, 26});
   Builder::Picture(reload, "Ring", {0, 0, 0, 0.45f});
   engine::Image& ring = Builder::Picture(b.Inside(reload, "Progress", 0), "Ring", kAmber);
   ring.fillMethod = engine::FillMethod::Radial360;
