@@ -111,7 +111,7 @@ const Glyph& UiAtlas::GlyphOf(int pixelSize, char32_t codepoint) {
     std::vector<glm::u8vec4> pixels(static_cast<size_t>(size.x) * size.y);
     for (int y = 0; y < size.y; ++y) {
       for (int x = 0; x < size.x; ++x)
-        pixels[static_cast<size_t>(y * size.x + x)] = {255, 255, 255, alphaAt(low.x + x, low.y + y)};
+        pixels[static_cast<size_t>(y) * size.x + x] = {255, 255, 255, alphaAt(low.x + x, low.y + y)};
     }
     if (std::optional<glm::vec4> uv = Pack(size, pixels)) {
       glyph.uv = *uv;

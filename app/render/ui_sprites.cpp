@@ -193,7 +193,7 @@ std::vector<glm::u8vec4> Rasterize(const SpriteRaster& raster) {
         white = alpha > 0.0f ? inside / alpha : 1.0f;
       }
       const auto w = static_cast<std::uint8_t>(std::lround(white * 255.0f));
-      pixels[static_cast<size_t>(y * n.x + x)] = {w, w, w, static_cast<std::uint8_t>(std::lround(alpha * 255.0f))};
+      pixels[static_cast<size_t>(y) * n.x + x] = {w, w, w, static_cast<std::uint8_t>(std::lround(alpha * 255.0f))};
     }
   }
   return pixels;

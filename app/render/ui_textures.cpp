@@ -27,7 +27,7 @@ struct Coverage {
     if (amount <= 0.0f || p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y) return;
     x = p.x;
     y = p.y;
-    std::uint8_t& a = alpha[static_cast<size_t>(y * size.x + x)];
+    std::uint8_t& a = alpha[static_cast<size_t>(y) * size.x + x];
     a = static_cast<std::uint8_t>(std::max<float>(a, std::min(255.0f, amount * 255.0f)));
   }
 };
