@@ -63,10 +63,13 @@ float Distance(const SpriteRaster& r, vec2 p, vec2 size) {
       return (q.x * h.y + q.y * h.x - h.x * h.y) / glm::length(h);
     }
     case SpriteShape::Bullets: {
-      // Three rounds side by side, their tips round.
-      const vec2 round{s * 0.15f, s * 0.7f};
-      float d = Box(p - vec2(0.0f, -s * 0.1f), round, round.x);
-      for (float x : {-s * 0.55f, s * 0.55f}) d = std::min(d, Box(p - vec2(x, -s * 0.1f), round, round.x));
+      // Three rounds side by side, each a case under a pointed tip.
+      float d = 1e9f;
+      for (float x : {-s * 0.55f, 0.0f, s * 0.55f}) {
+        const float body = Box(p - vec2(x, -s * 0.3f), {s * 0.14f, s * 0.6f}, s * 0.03f);
+        const float tip = Triangle(p - vec2(x, s * 0.55f), {s * 0.28f, s * 0.5f});
+        d = std::min({d, body, tip});
+      }
       return d;
     }
     case SpriteShape::Missile: {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/common.hpp>
 #include <glm/vec2.hpp>
 
 namespace render {
@@ -80,9 +81,29 @@ void DrawScale(Coverage& out, const Scale& scale, TTF_Font* labelFont, TTF_Font*
   }
 }
 
-unsigned Upload(const Coverage& coverage, bool repeatX, bool repeatY) {
+// White where the scale is, under a dark rim a pixel wide that keeps it legible on bright ground.
+unsigned Upload(const Coverage& coverage) {
+  const glm::ivec2 n = coverage.size;
   std::vector<std::uint8_t> rgba(coverage.alpha.size() * 4, 255);
-  for (size_t i = 0; i < coverage.alpha.size(); ++i) rgba[i * 4 + 3] = coverage.alpha[i];
+  for (int y = 0; y < n.y; ++y) {
+    for (int x = 0; x < n.x; ++x) {
+      float rim = 0.0f;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          glm::ivec2 q = glm::clamp(glm::ivec2{x + dx, y + dy}, glm::ivec2(0), n - 1);
+          const int along = coverage.repeats;  // wraps round where the strip repeats
+          q[along] = (glm::ivec2{x + dx, y + dy}[along] + n[along]) % n[along];
+          rim = std::max(rim, coverage.alpha[static_cast<size_t>(q.y) * n.x + q.x] / 255.0f);
+        }
+      }
+      const float inside = coverage.alpha[static_cast<size_t>(y) * n.x + x] / 255.0f;
+      const float alpha = inside + rim * 0.6f * (1.0f - inside);
+      const size_t at = (static_cast<size_t>(y) * n.x + x) * 4;
+      const auto white = static_cast<std::uint8_t>(std::lround(alpha > 0.0f ? inside / alpha * 255.0f : 255.0f));
+      rgba[at] = rgba[at + 1] = rgba[at + 2] = white;
+      rgba[at + 3] = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
+    }
+  }
   unsigned texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -90,26 +111,28 @@ unsigned Upload(const Coverage& coverage, bool repeatX, bool repeatY) {
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeatX ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeatY ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, coverage.repeats == 0 ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, coverage.repeats == 1 ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   return texture;
 }
 
 }  // namespace
 
 UiTextures::UiTextures(UiAtlas& atlas) {
-  const Scale scale{2048, 64};
+  // 360 degrees over 1280 texels: a third of it across a 640 px strip is one texel a pixel, the
+  // whole of it across 960 px a third narrower.
+  const Scale scale{1280, 64};
   TTF_Font* labels = atlas.Font(22);
   TTF_Font* letters = atlas.Font(32);
   if (labels == nullptr || letters == nullptr) return;
   // Headings across, north at u = 0; the ticks stand on the bottom edge.
   Coverage across({scale.length, scale.depth}, 0);
   DrawScale(across, scale, labels, letters, [](int s, int t) { return glm::ivec2{s, t}; });
-  textures_.emplace("CompassStrip", Upload(across, true, false));
+  textures_.emplace("CompassStrip", Upload(across));
   // Headings up, north at v = 0; the ticks stand on the left edge.
   Coverage up({scale.depth * 2, scale.length}, 1);
   DrawScale(up, {scale.length, scale.depth * 2}, labels, letters, [](int s, int t) { return glm::ivec2{t, s}; });
-  textures_.emplace("CompassTape", Upload(up, false, true));
+  textures_.emplace("CompassTape", Upload(up));
 }
 
 UiTextures::~UiTextures() {
