@@ -25,8 +25,10 @@ engine::Result<std::unique_ptr<UiAtlas>> UiAtlas::Create(const std::string& font
   glBindTexture(GL_TEXTURE_2D, atlas->texture_);
   const std::vector<glm::u8vec4> clear(static_cast<size_t>(kSize) * kSize, glm::u8vec4(0));
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Glyphs and sprites are rasterised at the size they are drawn and glyphs sit on whole pixels,
+  // so the nearest texel is the right one; it costs half what filtering does in software.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   atlas->Clear();
