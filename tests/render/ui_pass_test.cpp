@@ -353,6 +353,33 @@ TEST_F(UiPassTest, ARawImageScrollsItsStripAndUnknownNamesShowThePlainColour) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no sprite called 'NoSuchSprite'"));
 }
 
+TEST_F(UiPassTest, AFullAtlasIsPackedAgainWithWhatTheFrameShows) {
+  GameObject& canvas = world.CreateObject("Canvas");
+  canvas.AddComponent<engine::Canvas>();  // a pixel a unit
+  std::string everything;
+  for (char c = '!'; c <= '~'; ++c) everything += c;
+  std::vector<GameObject*> huge;
+  for (int pixels : {256, 250, 244}) {  // more glyph area than the atlas holds
+    GameObject& box = Filling(canvas);
+    engine::Text& text = box.AddComponent<engine::Text>();
+    text.text = everything;
+    text.fontSize = pixels;
+    huge.push_back(&box);
+  }
+  Draw({256, 256});
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "interface atlas: full"));
+
+  for (GameObject* box : huge) box->SetActive(false);
+  GameObject& small = MakeWidget(canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+  engine::Text& label = small.AddComponent<engine::Text>();
+  label.text = "OK";
+  label.fontSize = 60;
+  const Rect lit = LitBounds(Draw({256, 256}));
+  EXPECT_GT(lit.Size().x, 50.0f);
+  EXPECT_GT(lit.Size().y, 30.0f);
+  EXPECT_NEAR(lit.Center().x, 128.0f, 4.0f);
+}
+
 // The drone HUD at a phone's and a desktop's aspect: every part drawn, in three calls (the atlas,
 // the compass strip's texture, the atlas again). With KESTREL_UI_PREVIEW set to a folder, the pictures are
 // written there as hud_<width>x<height>.png to look at.
