@@ -62,6 +62,7 @@
 #include "game/player/get_damage.h"
 #include "game/player/health_bar.h"
 #include "game/player/heat_up_slider.h"
+#include "game/player/incoming_rocket_warning.h"
 #include "game/player/increase_particle_size.h"
 #include "game/player/input_controller.h"
 #include "game/player/look_at_camera.h"
@@ -154,6 +155,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry, engine::AssetTypeRegistry
   registry.Register<CustomDamage>();
   registry.Register<HealthBar>();
   registry.Register<FlareDefense>();
+  registry.Register<IncomingRocketWarning>();
 
   assets.Register<LevelData>();
   assets.Register<Enemies>();
