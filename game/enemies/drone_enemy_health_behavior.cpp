@@ -52,7 +52,13 @@ void DroneEnemyHealthBehavior::ActivateRagdoll(const engine::RaycastHit& hitPoin
   ReleaseRagdoll();
   engine::Rigidbody* struck = hitPoint.collider != nullptr ? hitPoint.collider->attachedRigidbody() : nullptr;
   // Away from the shooter: the normal faces the ray.
-  if (struck != nullptr) struck->AddForce(-kRagdollPush * hitPoint.normal, engine::ForceMode::Impulse);
+  if (struck != nullptr) _stateManager->StartCoroutine(Push(struck, -kRagdollPush * hitPoint.normal));
+}
+
+engine::Routine DroneEnemyHealthBehavior::Push(engine::Ref<engine::Rigidbody> body, engine::Vec3 impulse) {
+  // A body just made dynamic turns so at the next physics step; an impulse before that is lost.
+  co_await engine::NextFixedStep();
+  if (engine::Rigidbody* part = body.Get()) part->AddForce(impulse, engine::ForceMode::Impulse);
 }
 
 void DroneEnemyHealthBehavior::ReleaseRagdoll() {

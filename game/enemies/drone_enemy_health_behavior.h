@@ -4,8 +4,10 @@
 // destroyBody seconds later. There is no dead flag: a later hit releases the ragdoll again.
 #include <vector>
 
+#include "engine/base/math.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
 #include "game/core/sprite_fill_bar.h"
 #include "game/enemies/drone_enemy_links.h"
 
@@ -52,6 +54,7 @@ private:
   bool TakeDamage(float damage);
   // Bodies dynamic, animator off, removal due.
   void ReleaseRagdoll();
+  engine::Routine Push(engine::Ref<engine::Rigidbody> body, engine::Vec3 impulse);
 
   SpriteFillBar spriteBar;
 };
