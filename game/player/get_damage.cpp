@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "engine/base/log.h"
 #include "engine/core/game_object.h"
 #include "engine/core/method_table.h"
 #include "engine/core/world.h"
@@ -54,6 +55,7 @@ void GetDamage::Update() {
 
 void GetDamage::Die() {
   engine::GameObject& self = gameObject();
+  engine::Log::Info("unit_destroyed " + self.name);
   if (DroneEnemyAIManager* registry = DroneEnemyAIManager::Instance()) {
     registry->Remove(self, self.tag != ScriptLocalization::EnemyTag);
   }
