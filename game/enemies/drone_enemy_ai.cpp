@@ -61,18 +61,18 @@ void DroneEnemyAI::Start() {
     sphere->radius(kTriggerRadius);
   }
 
-  idleBehaviour.Initialize(this, anim, _navMeshAgent);
-  patrolBehaviour.Initialize(this, anim, _navMeshAgent);
-  scarredBehaviour.Initialize(this, anim, _navMeshAgent);
-  runBehavior.Initialize(this, anim, _navMeshAgent);
-  shootBehavior.Initialize(this, anim, _navMeshAgent);
+  idleBehaviour.Initialize(this, _navMeshAgent, anim);
+  patrolBehaviour.Initialize(this, _navMeshAgent, anim);
+  scarredBehaviour.Initialize(this, _navMeshAgent, anim);
+  runBehavior.Initialize(this, _navMeshAgent, anim);
+  shootBehavior.Initialize(this, _navMeshAgent, anim);
   shootBehavior.target = target;
   shootBehavior.currentAmmo = shootBehavior.ammoInMag;
   weaponIk.Initialize(this, anim);
   weaponIk.SetTargetTransform(target.Get());
   weaponIk.SetAimTransform(shootBehavior.firepoint.Get());
   weaponIk.SetBones();
-  healthBehavior.Initialize(this, anim, _navMeshAgent);
+  healthBehavior.Initialize(this, _navMeshAgent, anim);
 
   std::vector<engine::Rigidbody*> bodies;
   self.GetComponentsInChildren(bodies);

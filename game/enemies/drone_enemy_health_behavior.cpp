@@ -17,8 +17,8 @@
 
 namespace game {
 
-void DroneEnemyHealthBehavior::Initialize(DroneEnemyAI* mgr, engine::Animator* anim, engine::NavMeshAgent* nav) {
-  DroneEnemyLinks::Initialize(mgr, anim, nav);
+void DroneEnemyHealthBehavior::Initialize(DroneEnemyAI* mgr, engine::NavMeshAgent* nav, engine::Animator* anim) {
+  DroneEnemyLinks::Initialize(mgr, nav, anim);
   currentHealth = maxhealth;
   const std::optional<engine::Shader> shader = SpriteFillBar::FindShader();
   if (!shader) return;
@@ -36,7 +36,7 @@ bool DroneEnemyHealthBehavior::TakeDamage(float damage) {
   if (healthbarSprite) FillAmount(share);
   if (currentHealth > 0.0f) return false;
   if (wasAlive) engine::Log::Info("ai_death " + _stateManager->gameObject().name);
-  _NavAgent->isStopped(true);
+  _navAgent->isStopped(true);
   return true;
 }
 

@@ -9,7 +9,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "game/core/sprite_fill_bar.h"
-#include "game/enemies/drone_enemy_links.h"
+#include "game/enemies/soldier_links.h"
 
 namespace engine {
 class Image;
@@ -25,7 +25,7 @@ public:
   static constexpr float kRagdollPush = 500.0f;  // [N s] along the struck surface, inwards
 
   // Full health and the sprite bar; without the fill shader the sprite bar is not set up.
-  void Initialize(DroneEnemyAI* mgr, engine::Animator* anim, engine::NavMeshAgent* nav);
+  void Initialize(DroneEnemyAI* mgr, engine::NavMeshAgent* nav, engine::Animator* anim);
   // A hit of `damage` at `hitPoint`; at 0 or below the ragdoll drops, pushed at the struck body.
   void Damage(float damage, const engine::RaycastHit& hitPoint);
   // A hit without a ray: at 0 or below the ragdoll drops with no push.

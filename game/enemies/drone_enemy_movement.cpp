@@ -41,7 +41,7 @@ void GoTo(engine::NavMeshAgent& agent, const engine::Ref<engine::GameObject>& po
 }  // namespace
 
 void DroneEnemyIdleBehaviour::Idle() {
-  _NavAgent->isStopped(true);
+  _navAgent->isStopped(true);
   _animator->SetTrigger(_stateManager->locomotion);
   EaseBlend(*_stateManager, *_animator, 0.0f, engine::Time::deltaTime() * blendSpeed);
   _animator->applyRootMotion = false;
@@ -50,7 +50,7 @@ void DroneEnemyIdleBehaviour::Idle() {
 void DroneEnemyPatrolBehaviour::Patrol() {
   DroneEnemyAI& soldier = *_stateManager;
   if (soldier.aiBehavior() != DroneEnemyAi_Behavior::Patrolling || PatrolPath.empty()) return;
-  engine::NavMeshAgent& agent = *_NavAgent;
+  engine::NavMeshAgent& agent = *_navAgent;
   agent.speed = patrolSpeed;
   WalkOn(soldier, *_animator, agent, 0.5f);
   if (StillGoing(agent, resetPath)) return;
@@ -70,7 +70,7 @@ void DroneEnemyPatrolBehaviour::Patrol() {
 void DroneEnemyRunBehavior::Run() {
   DroneEnemyAI& soldier = *_stateManager;
   if (soldier.aiBehavior() != DroneEnemyAi_Behavior::Run || RunPath.empty()) return;
-  engine::NavMeshAgent& agent = *_NavAgent;
+  engine::NavMeshAgent& agent = *_navAgent;
   agent.speed = runSpeed;
   WalkOn(soldier, *_animator, agent, 1.0f);
   if (StillGoing(agent, resetPath)) return;
@@ -88,7 +88,7 @@ void DroneEnemyRunBehavior::Run() {
 }
 
 void DroneEnemyScarredBehaviour::Scared() {
-  _NavAgent->isStopped(true);
+  _navAgent->isStopped(true);
   _animator->SetBool(_stateManager->_scared, true);
 }
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/field_visitor.h"
 #include "engine/core/ref.h"
-#include "game/enemies/drone_enemy_links.h"
+#include "game/enemies/soldier_links.h"
 
 namespace engine {
 class GameObject;

@@ -18,7 +18,7 @@
 namespace game {
 
 void DroneEnemyShootBehavior::Fire() {
-  _NavAgent->isStopped(true);
+  _navAgent->isStopped(true);
   if (isReloading) return;
   if (currentAmmo <= 0) {
     _stateManager->StartCoroutine(Reload());
