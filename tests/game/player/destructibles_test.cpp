@@ -114,8 +114,8 @@ TEST_F(DestructibleTest, DamageWithRadiusWidensTheBlastToTenMetres) {
   Struck& far = MakeNeighbour("Enemy at 8 m", "Enemy", {8.0f, 0.0f, 0.0f});
   Step();
   building.DamageWithRadius(100.0f);
-  Step();
   EXPECT_FLOAT_EQ(building.radius, 10.0f);
+  Step();
   EXPECT_EQ(far.damage, std::vector<float>{100.0f});
 }
 
