@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/trail_renderer.h"
 #include "game/core/game_controller.h"
 #include "game/core/pool_object.h"
 #include "game/enemies/enemy_attack_ai.h"
@@ -127,6 +128,45 @@ TEST_F(EnemyFireTest, FriendlyFireOnAFriendlyBodyDoesNothingButAHitBoxIsDamagedW
   shooter.shootBehavior.AssaultFire();
   EXPECT_FLOAT_EQ(comrade.healthBehavior.currentHealth, 20.0f);
   EXPECT_TRUE(AnyActive(tracers));
+}
+
+TEST_F(EnemyFireTest, AHitDrawsATracerFromTheMuzzleAndAnImpactOnlyForASoldierThatKnowsThePlayer) {
+  GameObject& wall = world.CreateObject("Wall");
+  wall.transform().SetPosition({0.0f, 1.0f, 12.0f});
+  wall.AddComponent<engine::BoxCollider>().size({10.0f, 4.0f, 1.0f});
+  GameObject& aim = MakePoint("Aim", {0.0f, 1.0f, 20.0f});
+  EnemyAI& soldier = MakeShooter(&aim);
+  soldier.shootBehavior.inAccuracy = 0.0f;
+  game::PoolObject& tracers = GiveTracers(soldier);
+  GameObject& tracer = world.CreateTemplate("TrailTracer");
+  tracer.AddComponent<engine::TrailRenderer>();
+  tracers.objectToPool = &tracer;
+  GameObject& impact = world.CreateTemplate("Impact");
+  auto& impacts = soldier.gameObject().AddComponent<game::PoolObject>();
+  impacts.objectToPool = &impact;
+  impacts.amountToPool = 1;
+  soldier.shootBehavior.ImpactEffect = &impacts;
+  Step();
+  const Vec3 muzzle = soldier.shootBehavior.firePoint->transform().Position();
+
+  soldier.shootBehavior.AssaultFire();
+  ASSERT_TRUE(AnyActive(tracers));
+  const GameObject& shown = *tracers._pooledObjects.back();
+  EXPECT_NEAR(shown.transform().Position().z, 11.5f, 0.01f) << "the tracer ends at the hit point";
+  const auto& trail = shown.GetComponent<engine::TrailRenderer>()->Points();
+  ASSERT_FALSE(trail.empty());
+  EXPECT_TRUE(testing_support::Near(trail.front().position, muzzle));
+  EXPECT_FALSE(AnyActive(impacts)) << "a soldier that knows no player shows no impact";
+
+  GameObject& drone = world.CreateObject("Drone");
+  drone.tag = "Player";
+  GameObject& body = drone.CreateChild("Body");
+  soldier.player = &body;  // the impact wants the player's parent tagged "Player"
+  soldier.shootBehavior.AssaultFire();
+  ASSERT_TRUE(AnyActive(impacts));
+  const float hitHeight =
+      muzzle.y + soldier.shootBehavior.direction.y / soldier.shootBehavior.direction.z * (11.5f - muzzle.z);
+  EXPECT_NEAR(impacts._pooledObjects.back()->transform().Position().y, hitHeight + 2.0f, 0.01f) << "2 m above the hit";
 }
 
 TEST_F(EnemyFireTest, AShotThatKillsTheTargetClearsItAndTheShooterStandsIdle) {
