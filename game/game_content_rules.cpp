@@ -31,6 +31,10 @@ void CheckSoldier(engine::AuthoredComponent& site) {
                        " has no Animator (neither its Animator field nor one on its object); the soldier would be "
                        "switched off at its start");
   }
+  if (soldier.WeaponType == WeaponType::RocketLauncher && !soldier.shootBehavior.MissileFromEnemy) {
+    site.Warning("/shootBehavior/MissileFromEnemy",
+                 who + " carries a rocket launcher but no MissileFromEnemy: it would shoot without launching anything");
+  }
 }
 
 // An agent of a type the game never registered stays off the mesh: the unit would never move.

@@ -35,30 +35,39 @@
 #include "game/core/scene_mngmt_controller.h"
 #include "game/core/scene_references.h"
 #include "game/core/unit_data.h"
+#include "game/enemies/drone_enemy_ai.h"
 #include "game/enemies/drone_enemy_ai_manager.h"
 #include "game/enemies/drone_enemy_damage.h"
 #include "game/enemies/enemy_ai.h"
+#include "game/enemies/enemy_attack_ai.h"
 #include "game/enemies/enemy_damage_script.h"
 #include "game/enemies/enemy_materials_controller.h"
 #include "game/enemies/movement_way_point.h"
 #include "game/enemies/nav_mesh_vehicle_movement.h"
+#include "game/enemies/rocket_from_enemy.h"
 #include "game/player/ac130_rotator.h"
 #include "game/player/airs_strike_weapons_controller.h"
 #include "game/player/apply_drone_settings.h"
 #include "game/player/camera_controller.h"
 #include "game/player/camera_rotation.h"
+#include "game/player/custom_damage.h"
 #include "game/player/drone_audio_controller.h"
 #include "game/player/drone_camera_controller.h"
 #include "game/player/drone_camera_effect_component.h"
 #include "game/player/drone_camera_shaker.h"
 #include "game/player/drone_flir_effect.h"
 #include "game/player/explosion_force.h"
+#include "game/player/flare_defense.h"
 #include "game/player/flir_effect_controller.h"
+#include "game/player/get_damage.h"
+#include "game/player/health_bar.h"
 #include "game/player/heat_up_slider.h"
+#include "game/player/incoming_rocket_warning.h"
 #include "game/player/increase_particle_size.h"
 #include "game/player/input_controller.h"
 #include "game/player/look_at_camera.h"
 #include "game/player/minigun.h"
+#include "game/player/player_health.h"
 #include "game/player/raycastfire.h"
 #include "game/player/render_particles_effect.h"
 #include "game/player/rocket.h"
@@ -116,6 +125,9 @@ void RegisterGameTypes(engine::TypeRegistry& registry, engine::AssetTypeRegistry
   registry.Register<DroneEnemyDamage>();
   registry.Register<ControllerAdjustment>();
   NavMeshVehicleMovement::RegisterAgentType();
+  registry.Register<RocketFromEnemy>();
+  registry.Register<EnemyAttackAI>();
+  registry.Register<DroneEnemyAI>();
   registry.Register<DroneCameraController>();
   registry.Register<Ac130Rotator>();
   registry.Register<Apply_Drone_Settings>();
@@ -138,6 +150,12 @@ void RegisterGameTypes(engine::TypeRegistry& registry, engine::AssetTypeRegistry
   registry.Register<raycastfire>();
   registry.Register<RPG>();
   registry.Register<rocket>();
+  registry.Register<PlayerHealth>();
+  registry.Register<GetDamage>();
+  registry.Register<CustomDamage>();
+  registry.Register<HealthBar>();
+  registry.Register<FlareDefense>();
+  registry.Register<IncomingRocketWarning>();
 
   assets.Register<LevelData>();
   assets.Register<Enemies>();

@@ -52,6 +52,9 @@ engine::Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const RenderOptio
        {kLitShader, kUnlitShader, kDecalShader, kThermalShader, kAdditiveParticleShader, kAlphaParticleShader}) {
     engine::Shader::Register(name);
   }
+  auto ui = UiPass::Create();
+  if (!ui.Ok()) return {ui.status, {}};
+  renderer->interfacePass = std::move(*ui.value);
   return {{}, std::move(renderer)};
 }
 
@@ -74,14 +77,11 @@ PassTimes GlRenderer::Draw(engine::World& world, glm::ivec2 drawableSize) {
     thermalPass->Upscale(*target, drawableSize);
   }
   times.thermal = watch.Lap();
-  DrawInterface(world, drawableSize);
-  times.interface = watch.Lap();
-  return times;
-}
-
-void GlRenderer::DrawInterface(engine::World& /*world*/, glm::ivec2 drawableSize) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, drawableSize.x, drawableSize.y);
+  interfacePass->Draw(world, drawableSize);
+  times.interface = watch.Lap();
+  return times;
 }
 
 }  // namespace render

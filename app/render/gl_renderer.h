@@ -7,6 +7,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/render/ui_pass.h"
 #include "engine/base/status.h"
 #include "engine/core/world.h"
 
@@ -51,13 +52,12 @@ public:
 private:
   explicit GlRenderer(const RenderOptions& options);
 
-  void DrawInterface(engine::World& world, glm::ivec2 drawableSize);
-
   RenderOptions options_;
   std::unique_ptr<WorldFrame> frame;
   std::unique_ptr<WorldPass> worldPass;
   std::unique_ptr<ThermalPass> thermalPass;
   std::unique_ptr<RenderTarget> target;
+  std::unique_ptr<UiPass> interfacePass;
 };
 
 }  // namespace render

@@ -55,7 +55,9 @@ void PoolObject::DeactiveObject(engine::GameObject& pooledObject) {
 }
 
 engine::Routine PoolObject::SwitchOffWhenDue() {
-  while (!deadlines.empty()) {
+  // Kept waiting once started, even with no deadline left: a new routine for the next shot would
+  // cost an allocation, and a pool fires again and again.
+  for (;;) {
     co_await engine::NextFrame();
     SwitchOffDue();
   }

@@ -42,7 +42,7 @@ private:
     engine::Ref<engine::GameObject> target;
     double realTime;  // [s] unscaled time at which it is due
   };
-  // Switches off the copies that are due, each frame until no deadline is left.
+  // Switches off the copies that are due, each frame from the first hand-out on.
   engine::Routine SwitchOffWhenDue();
   void SwitchOffDue();
 

@@ -15,6 +15,9 @@ public:
   static constexpr std::string_view PlayerTag = "Player";
   static constexpr std::string_view FriendlyAITag = "FriendlyAI";
   static constexpr std::string_view MainCameraTag = "MainCamera";
+  static constexpr std::string_view RootTag = "Root";  // the rig that carries the drone camera
+  // Part of the tag of every enemy rocket: flares chase what has it.
+  static constexpr std::string_view EnemyRocketTag = "EnemyRocket";
   static constexpr std::string_view BulletDecalTag = "BulletDecal";
   static constexpr std::string_view RocketTag = "Rocket";              // the one-tap missile
   static constexpr std::string_view RocketHomingTag = "RocketHoming";  // the homing missile

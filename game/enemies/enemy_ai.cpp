@@ -1,6 +1,5 @@
 #include "game/enemies/enemy_ai.h"
 
-#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "game/core/script_localization.h"
 #include "game/enemies/drone_enemy_ai_manager.h"
 #include "game/enemies/enemy_damage_script.h"
+#include "game/enemies/soldier_parts.h"
 #include "platform/sensor/range_sensor.h"
 
 namespace game {
@@ -77,15 +77,9 @@ void EnemyAI::OnDisable() {
 }
 
 void EnemyAI::Start() {
-  engine::GameObject& self = gameObject();
-  if (!Animator) Animator = self.GetComponent<engine::Animator>();
-  _navMeshAgent = self.GetComponent<engine::NavMeshAgent>();
+  _navMeshAgent = TakeSoldierParts(*this, Animator);
+  if (_navMeshAgent == nullptr) return;
   engine::Animator* anim = Animator.Get();
-  if (anim == nullptr || _navMeshAgent == nullptr) {
-    // Every behaviour of the soldier works through both; without one it must never run.
-    Refuse(std::string("has no ") + (anim == nullptr ? "Animator" : "NavMeshAgent"));
-    return;
-  }
 
   const bool sniper = ApplicationController::SelectedControlType == ControlType::Sniper;
   if (engine::SphereCollider* nearMiss = _sphereCollider.Get()) {
@@ -144,11 +138,8 @@ void EnemyAI::LateUpdate() {
 
 void EnemyAI::aiBehavior(AiBehavior value) {
   if (value == _aiBehavior) return;
-  char line[160];  // formatted in place: no allocation for a state change
-  std::snprintf(line, sizeof line, "ai_state %s: %s -> %s", gameObject().name.c_str(), ToString(_aiBehavior),
-                ToString(value));
+  LogStateChange(*this, ToString(_aiBehavior), ToString(value));
   _aiBehavior = value;
-  engine::Log::Info(line);
 }
 
 void EnemyAI::FindPlayer() {
@@ -383,6 +374,7 @@ void EnemyAI::VisitFields(engine::FieldVisitor& v) {
   engine::Visit(v, "runBehavior", runBehavior);
   engine::Visit(v, "shootBehavior", shootBehavior);
   engine::Visit(v, "weaponIk", weaponIk);
+  engine::Visit(v, "soundSfxBehaviour", soundSfxBehaviour);
   engine::Visit(v, "healthBehavior", healthBehavior);
   engine::Visit(v, "IsFire", IsFire);
   engine::Visit(v, "isMoveOnWayPoints", isMoveOnWayPoints);

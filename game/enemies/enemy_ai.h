@@ -21,6 +21,7 @@
 #include "game/enemies/run_behavior.h"
 #include "game/enemies/scarred_behaviour.h"
 #include "game/enemies/shoot_behavior.h"
+#include "game/enemies/sound_sfx_behaviour.h"
 #include "game/enemies/weapon_ik.h"
 
 namespace engine {
@@ -140,6 +141,7 @@ public:
   WeaponIk weaponIk;
   game::EnemyChase EnemyChase;
   FollowPlayerAI FollowPlayer;
+  SoundSfxBehaviour soundSfxBehaviour;
   HealthBehavior healthBehavior;
 
   bool IsFire = false;  // the rifle is up: set and cleared by the clips' events

@@ -55,10 +55,14 @@ std::optional<float> HealthBehavior::PartDamage(EnemyDamageScript::Bodypart part
   return std::nullopt;
 }
 
-void HealthBehavior::DeActivateRagDoll() {
-  for (const engine::Ref<engine::Rigidbody>& body : rb) {
-    if (engine::Rigidbody* part = body.Get()) part->isKinematic = true;
+void SetBodiesKinematic(const std::vector<engine::Ref<engine::Rigidbody>>& bodies, bool kinematic) {
+  for (const engine::Ref<engine::Rigidbody>& body : bodies) {
+    if (engine::Rigidbody* part = body.Get()) part->isKinematic = kinematic;
   }
+}
+
+void HealthBehavior::DeActivateRagDoll() {
+  SetBodiesKinematic(rb, true);
   _animator->enabled(true);
 }
 

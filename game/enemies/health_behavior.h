@@ -22,6 +22,9 @@ namespace game {
 
 class EnemyAI;
 
+// Every existing body of a ragdoll kinematic (at rest) or dynamic (falling).
+void SetBodiesKinematic(const std::vector<engine::Ref<engine::Rigidbody>>& bodies, bool kinematic);
+
 class HealthBehavior : public SoldierLinks {
 public:
   // Back-references to the soldier and its parts, set at its creation; health starts full.

@@ -1,7 +1,7 @@
 #pragma once
 // What each behaviour of a soldier keeps of it: back-references to the soldier and its parts,
 // set at its creation (Initialize); they live as long as it. A behaviour with more to set up
-// hides Initialize with its own, which links first.
+// hides Initialize with its own, which links first. Both kinds of foot soldier use it.
 namespace engine {
 class Animator;
 class NavMeshAgent;
@@ -10,17 +10,22 @@ class NavMeshAgent;
 namespace game {
 
 class EnemyAI;
+class DroneEnemyAI;
 
-struct SoldierLinks {
-  void Initialize(EnemyAI* mgr, engine::NavMeshAgent* nav, engine::Animator* anim) {
+template <class Soldier>
+struct BehaviourLinks {
+  void Initialize(Soldier* mgr, engine::NavMeshAgent* nav, engine::Animator* anim) {
     _stateManager = mgr;
     _navAgent = nav;
     _animator = anim;
   }
 
-  EnemyAI* _stateManager = nullptr;
+  Soldier* _stateManager = nullptr;
   engine::Animator* _animator = nullptr;
   engine::NavMeshAgent* _navAgent = nullptr;
 };
+
+using SoldierLinks = BehaviourLinks<EnemyAI>;
+using DroneEnemyLinks = BehaviourLinks<DroneEnemyAI>;
 
 }  // namespace game

@@ -17,13 +17,16 @@ void WeaponIk::Initialize(EnemyAI* mgr, engine::Animator* anim) {
   targetTransform = mgr->target;
 }
 
-void WeaponIk::SetBones() {
-  boneTransforms.clear();
-  for (const HumanBone& bone : humanBones) {
-    engine::Transform* found = _animator->GetBoneTransform(bone.bones);
-    boneTransforms.emplace_back(found != nullptr ? &found->Owner() : nullptr);
+void FindBoneObjects(const engine::Animator& animator, const std::vector<HumanBone>& bones,
+                     std::vector<engine::Ref<engine::GameObject>>& out) {
+  out.clear();
+  for (const HumanBone& bone : bones) {
+    engine::Transform* found = animator.GetBoneTransform(bone.bones);
+    out.emplace_back(found != nullptr ? &found->Owner() : nullptr);
   }
 }
+
+void WeaponIk::SetBones() { FindBoneObjects(*_animator, humanBones, boneTransforms); }
 
 void WeaponIk::SetAimToPlayer() {
   if (!aimTransform || !targetTransform) return;
@@ -58,7 +61,7 @@ void WeaponIk::AimAtTarget(engine::Transform& bone, engine::Vec3 targetPosition,
   bone.SetRotation(share * bone.Rotation());
 }
 
-void WeaponIk::VisitFields(engine::FieldVisitor& v) {
+void WeaponAim::VisitFields(engine::FieldVisitor& v) {
   engine::Visit(v, "targetTransform", targetTransform);
   engine::Visit(v, "aimTransform", aimTransform);
   engine::Visit(v, "iterations", iterations);

@@ -25,7 +25,25 @@ struct HumanBone {
   void VisitFields(engine::FieldVisitor& v);
 };
 
-class WeaponIk {
+// The scene objects of `bones` on `animator`, in order (empty where the animator has none).
+void FindBoneObjects(const engine::Animator& animator, const std::vector<HumanBone>& bones,
+                     std::vector<engine::Ref<engine::GameObject>>& out);
+
+// The settings of an aiming pass over a soldier's bones, and the bones' objects.
+struct WeaponAim {
+  void VisitFields(engine::FieldVisitor& v);
+
+  engine::Ref<engine::GameObject> targetTransform;  // what to aim at
+  engine::Ref<engine::GameObject> aimTransform;     // the muzzle
+  int iterations = 10;
+  float weight = 1.0f;
+  float angleLimit = 90.0f;                                     // [deg] off the muzzle axis before the aim lets go
+  float distanceLimit = 1.5f;                                   // [m] closer than this the aim lets go
+  std::vector<HumanBone> humanBones;                            // the bones that bend, in order
+  std::vector<engine::Ref<engine::GameObject>> boneTransforms;  // their objects, by SetBones
+};
+
+class WeaponIk : public WeaponAim {
 public:
   // Back-references to the soldier and its animator, set at its creation; takes the soldier's
   // fire point as the aim and its target (none yet) as what to aim at.
@@ -40,19 +58,8 @@ public:
   // Turns `bone` by `weight` of the turn that points the aim at `targetPosition`.
   void AimAtTarget(engine::Transform& bone, engine::Vec3 targetPosition, float boneWeight);
 
-  void VisitFields(engine::FieldVisitor& v);
-
   EnemyAI* _stateManager = nullptr;
   engine::Animator* _animator = nullptr;
-
-  engine::Ref<engine::GameObject> targetTransform;  // what to aim at
-  engine::Ref<engine::GameObject> aimTransform;     // the muzzle
-  int iterations = 10;
-  float weight = 1.0f;
-  float angleLimit = 90.0f;                                     // [deg] off the muzzle axis before the aim lets go
-  float distanceLimit = 1.5f;                                   // [m] closer than this the aim lets go
-  std::vector<HumanBone> humanBones;                            // the bones that bend, in order
-  std::vector<engine::Ref<engine::GameObject>> boneTransforms;  // their objects, by SetBones
 };
 
 }  // namespace game

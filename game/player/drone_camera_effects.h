@@ -14,6 +14,9 @@ public:
 
   // Shakes the registered shaker with `power` from world point `position`; nothing without one.
   static void Shake(engine::Vec3 power, engine::Vec3 position);
+  // Sets the shaker's ShakeMult to `mult` and shakes with `power` from the main camera's
+  // position; only the multiplier without a main camera.
+  static void ShakeFromMainCamera(float mult, engine::Vec3 power);
 };
 
 }  // namespace game

@@ -17,12 +17,11 @@
 #include "game/core/pool_object.h"
 #include "game/core/script_localization.h"
 #include "game/player/ac130_rotator.h"
+#include "game/player/flare_defense.h"
 
 namespace game {
 
 namespace {
-
-constexpr std::string_view kEnemyRocketTagPart = "EnemyRocket";
 
 // Where a widget's pivot shows on the screen [px].
 engine::Vec2 ScreenPointOf(const engine::GameObject& widget) {
@@ -111,13 +110,16 @@ void raycastfire::TrackCrosshair() {
 void raycastfire::LaunchFlareAtTappedRocket() {
   if (!engine::Input::GetMouseButtonDown(0) && engine::Input::touchCount() == 0) return;
   const engine::Camera* camera = engine::Camera::main();
-  const engine::GameObject* flareTemplate = Flare.Get();
+  engine::GameObject* flareTemplate = Flare.Get();
   const engine::GameObject* launchPoint = flairShootPosition.Get();
   if (camera == nullptr || flareTemplate == nullptr || launchPoint == nullptr) return;
   const engine::Ray ray = camera->ScreenPointToRay(engine::Input::mousePosition());
   engine::RaycastHit tapped;
   if (!engine::Physics::Raycast(ray.origin, ray.direction, tapped)) return;
-  if (tapped.gameObject()->tag.find(kEnemyRocketTagPart) == std::string::npos) return;
+  engine::GameObject* rocket = tapped.gameObject();
+  if (rocket->tag.find(ScriptLocalization::EnemyRocketTag) == std::string::npos) return;
+  // The copy takes its rocket from the template.
+  if (auto* flare = flareTemplate->GetComponent<FlareDefense>()) flare->target = rocket;
   engine::World::Current().Instantiate(*flareTemplate, launchPoint->transform().Position(), transform().Rotation(),
                                        &transform());
 }

@@ -15,6 +15,7 @@
 #include "engine/render/particle_system.h"
 #include "game/core/game_controller.h"
 #include "game/core/pool_object.h"
+#include "game/core/particles_in.h"
 #include "game/core/script_localization.h"
 #include "game/player/airs_strike_weapons_controller.h"
 #include "game/player/drone_camera_controller.h"
@@ -28,7 +29,6 @@ namespace game {
 
 namespace {
 
-constexpr std::string_view kRootTag = "Root";
 constexpr engine::Vec3 kMarkerEndScale{4.3f, 4.3f, 0.1f};
 constexpr float kMarkerTime = 1.0f;  // [s]
 constexpr std::size_t kBlastRoom = 256;
@@ -42,18 +42,11 @@ Weapons SelectedWeapon() {
   return weapons != nullptr ? weapons->currentWeapon : Weapons::MachineGun;
 }
 
-void ShakeFromMainCamera(float mult) {
-  if (DroneCameraShaker* shaker = DroneCameraEffects::Shaker.Get()) shaker->ShakeMult = mult;
-  if (const engine::Camera* main = engine::Camera::main()) {
-    DroneCameraEffects::Shake(engine::kForward, main->transform().Position());
-  }
-}
-
 }  // namespace
 
 void rocket::Start() {
   MissileType = SelectedWeapon() == Weapons::HomingMissile ? Missiles::HomingMissile : Missiles::OneTapMissile;
-  engine::GameObject* rig = gameObject().world().FindWithTag(kRootTag);
+  engine::GameObject* rig = gameObject().world().FindWithTag(ScriptLocalization::RootTag);
   root = rig;
   ObjectToFollow = rig;
   if (rig != nullptr) {
@@ -122,7 +115,7 @@ void rocket::OnCollisionEnter(const engine::Collision& collision) {
   if (gameObject().IsDestroying()) return;  // one blast, even when several contacts arrive at once
   engine::Log::Info("--------- object hit name: " +
                     (collision.gameObject != nullptr ? collision.gameObject->name : std::string("none")));
-  ShakeFromMainCamera(kShakeMult);
+  DroneCameraEffects::ShakeFromMainCamera(kShakeMult, engine::kForward);
   if (PoolObject* explosions = explosionPool.Get())
     explosions->GetPooledObject(transform().Position(), engine::kIdentity);
   Blast();
@@ -150,17 +143,9 @@ void rocket::Blast() {
   }
 }
 
-void rocket::StopRocket() {
-  std::vector<engine::ParticleSystem*> systems;
-  gameObject().GetComponentsInChildren(systems);
-  for (engine::ParticleSystem* system : systems) system->Pause();
-}
+void rocket::StopRocket() { PauseParticlesIn(gameObject()); }
 
-void rocket::ResumeRocket() {
-  std::vector<engine::ParticleSystem*> systems;
-  gameObject().GetComponentsInChildren(systems);
-  for (engine::ParticleSystem* system : systems) system->Play();
-}
+void rocket::ResumeRocket() { PlayParticlesIn(gameObject()); }
 
 void rocket::VisitFields(engine::FieldVisitor& v) {
   engine::Visit(v, "speed", speed);

@@ -108,9 +108,7 @@ void RPG::Update() {
 }
 
 void RPG::fire() {
-  engine::Camera* main = engine::Camera::main();
-  if (DroneCameraShaker* shaker = DroneCameraEffects::Shaker.Get()) shaker->ShakeMult = kShakeMult;
-  if (main != nullptr) DroneCameraEffects::Shake(engine::kForward, main->transform().Position());
+  DroneCameraEffects::ShakeFromMainCamera(kShakeMult, engine::kForward);
   transform().Translate({0.0f, 0.0f, engine::Random::Global().Range(-0.05f, -0.01f)});  // recoil
   const bool homing = SelectedWeapon() == Weapons::HomingMissile;
   const engine::GameObject* missile = (homing ? HomingMissileProjectile : GriffinMissileProjectile).Get();

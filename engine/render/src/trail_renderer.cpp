@@ -13,6 +13,8 @@ void TrailRenderer::LateUpdate() {
   if (emitting && (points.empty() || points.back().position != position)) points.push_back({position, now});
 }
 
+void TrailRenderer::AddPosition(Vec3 position) { points.push_back({position, World::Current().time.time}); }
+
 void TrailRenderer::VisitFields(FieldVisitor& v) {
   Renderer::VisitFields(v);
   Visit(v, "time", time);

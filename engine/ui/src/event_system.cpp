@@ -1,15 +1,12 @@
 #include "engine/ui/event_system.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/core/world_systems.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/widget_layout.h"
 
 namespace engine {
 namespace {
@@ -27,32 +24,6 @@ bool IsTarget(const GameObject& object) {
   return false;
 }
 
-// Walks `object` and what is below it in drawing order; the last widget hit is the topmost.
-void Walk(const GameObject& object, bool blocks, Vec2 point, Vec2 screenSize, const GameObject*& hit) {
-  if (object.IsDestroying() || !object.activeSelf()) return;
-  if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group != nullptr && group->enabled()) {
-    blocks = blocks && group->blocksRaycasts;
-  }
-  if (blocks && IsTarget(object)) {
-    const RectTransform* rect = object.GetComponent<RectTransform>();
-    if (rect != nullptr && rect->ScreenRect(screenSize).Contains(point)) hit = &object;
-  }
-  for (const Transform* child : object.transform().Children()) {
-    const GameObject& below = child->Owner();
-    const Canvas* nested = below.GetComponent<Canvas>();
-    if (nested != nullptr && !nested->enabled()) continue;  // a hidden canvas inside another
-    Walk(below, blocks, point, screenSize, hit);
-  }
-}
-
-// Whether a canvas lies above `canvas` on its object's parent chain.
-bool IsNested(const Canvas& canvas) {
-  for (const Transform* up = canvas.transform().Parent(); up != nullptr; up = up->Parent()) {
-    if (up->Owner().GetComponent<Canvas>() != nullptr) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 EventSystem::EventSystem(World& w) : world(w) { WorldSystems<EventSystem>::Add(world, *this, "event system"); }
@@ -62,19 +33,13 @@ EventSystem::~EventSystem() { WorldSystems<EventSystem>::Remove(*this); }
 EventSystem* EventSystem::Current() { return WorldSystems<EventSystem>::Current(); }
 
 GameObject* EventSystem::Raycast(Vec2 screenPoint) const {
-  std::vector<Canvas*> canvases;
-  world.FindObjectsOfType(canvases);
-  std::erase_if(canvases, [](const Canvas* c) { return !c->isActiveAndEnabled() || IsNested(*c); });
-  // Drawn from the lowest sorting order up, ties in hierarchy order: the last hit is on top.
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // Drawn in the walk's order: the last widget hit is on top.
   const GameObject* hit = nullptr;
-  for (const Canvas* canvas : canvases) {
-    const GameObject& root = canvas->gameObject();
-    // Groups above the canvas count too.
-    const bool blocks = root.transform().Parent() == nullptr || GroupsBlockRaycasts(root.transform().Parent()->Owner());
-    Walk(root, blocks, screenPoint, screenSize, hit);
-  }
+  LayOutWidgets(world, screenSize, [&](const LaidOutWidget& widget) {
+    if (widget.blocksRaycasts && widget.screenRect.Contains(screenPoint) && IsTarget(widget.object)) {
+      hit = &widget.object;
+    }
+  });
   return const_cast<GameObject*>(hit);
 }
 
@@ -87,7 +52,7 @@ Selectable* EventSystem::ControlAt(Vec2 screenPoint) const {
       if (control->enabled()) return control;
     }
     const Canvas* canvas = t->Owner().GetComponent<Canvas>();
-    if (canvas != nullptr && !IsNested(*canvas)) break;  // nothing above the canvas takes its hits
+    if (canvas != nullptr && !IsNestedCanvas(*canvas)) break;  // nothing above the canvas takes its hits
   }
   return nullptr;
 }

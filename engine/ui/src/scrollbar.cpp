@@ -13,6 +13,7 @@ void Scrollbar::SetValue(float newValue) {
     v = std::round(v * static_cast<float>(numberOfSteps - 1)) / static_cast<float>(numberOfSteps - 1);
   if (v == value_) return;
   value_ = v;
+  UpdateVisuals();
   InvokeListeners(onValueChanged, gameObject(), "onValueChanged", value_);
 }
 
@@ -28,5 +29,17 @@ void Scrollbar::OnDrag(const PointerEvent& event) {
   const float handle = std::clamp(size, 0.0f, 1.0f);
   SetValue(handle < 1.0f ? (*fraction - handle * 0.5f) / (1.0f - handle) : 0.0f);
 }
+
+void Scrollbar::UpdateVisuals() {
+  RectTransform* handle = handleRect.Get();
+  if (handle == nullptr) return;
+  const int axis = AxisOf(direction);
+  const float share = std::clamp(size, 0.0f, 1.0f);
+  const float low = value_ * (1.0f - share);
+  handle->anchorMin[axis] = Reversed(direction) ? 1.0f - low - share : low;
+  handle->anchorMax[axis] = Reversed(direction) ? 1.0f - low : low + share;
+}
+
+void Scrollbar::Awake() { UpdateVisuals(); }
 
 }  // namespace engine

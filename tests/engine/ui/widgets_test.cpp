@@ -184,6 +184,23 @@ TEST_F(WidgetsTest, AScrollbarKeepsToItsStepsWithinZeroToOne) {
   EXPECT_EQ(receiver.calls, (Calls{"Level 1.000000", "Level 0.250000"}));
 }
 
+TEST_F(WidgetsTest, AScrollbarHandleCoversItsShareAtTheValue) {
+  engine::RectTransform& handle = world.CreateObject("Handle").AddComponent<engine::RectTransform>();
+  engine::Scrollbar& bar = widget.AddComponent<engine::Scrollbar>();
+  bar.handleRect = &handle;
+  bar.size = 0.25f;
+  bar.SetValue(1.0f);
+  EXPECT_FLOAT_EQ(handle.anchorMin.x, 0.75f);
+  EXPECT_FLOAT_EQ(handle.anchorMax.x, 1.0f);
+  bar.direction = engine::SliderDirection::TopToBottom;
+  bar.SetValue(0.0f);  // the top quarter
+  EXPECT_FLOAT_EQ(handle.anchorMin.y, 0.75f);
+  EXPECT_FLOAT_EQ(handle.anchorMax.y, 1.0f);
+  bar.SetValue(0.5f);
+  EXPECT_FLOAT_EQ(handle.anchorMin.y, 0.375f);
+  EXPECT_FLOAT_EQ(handle.anchorMax.y, 0.625f);
+}
+
 TEST_F(WidgetsTest, AToggleFlipsOnAClickAndShowsItsMarkWhileOn) {
   engine::Image& mark = world.CreateObject("Check").AddComponent<engine::Image>();
   engine::Toggle& toggle = widget.AddComponent<engine::Toggle>();

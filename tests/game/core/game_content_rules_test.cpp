@@ -50,6 +50,22 @@ TEST_F(GameContentRulesTest, ASoldierWithoutAgentOrAnimatorIsAnError) {
       }));
 }
 
+TEST_F(GameContentRulesTest, ARocketSoldierWithoutItsRocketIsWarned) {
+  Write("build.json", R"({"scenes": []})");
+  Write("templates/Rocket.json", R"({"name": "Rocket", "tag": "EnemyRocket"})");
+  Write("templates/Armed.json", R"({"name": "Armed", "components": [{"type": "NavMeshAgent"}, {"type": "Animator"},
+      {"type": "EnemyAI", "fields": {"WeaponType": "RocketLauncher",
+                                     "shootBehavior": {"MissileFromEnemy": {"template": "Rocket"}}}}]})");
+  Write("templates/Rifle.json", R"({"name": "Rifle", "components": [{"type": "NavMeshAgent"}, {"type": "Animator"},
+      {"type": "EnemyAI"}]})");
+  Write("templates/Unarmed.json", R"({"name": "Unarmed", "components": [{"type": "NavMeshAgent"},
+      {"type": "Animator"}, {"type": "EnemyAI", "fields": {"WeaponType": "RocketLauncher"}}]})");
+  EXPECT_EQ(Validate(), std::vector<std::string>{
+                            "templates/Unarmed.json: /components/2/fields/shootBehavior/MissileFromEnemy: warning: "
+                            "EnemyAI on 'Unarmed' carries a rocket launcher but no MissileFromEnemy: it would shoot "
+                            "without launching anything"});
+}
+
 TEST_F(GameContentRulesTest, LevelEntriesNameAControlTypeSceneAndLeavingItOutIsWarned) {
   Write("build.json", R"({"scenes": ["Gameplay"]})");
   Write("scenes/Gameplay.json", R"({"objects": [{"name": "LevelManager", "components": [{"type": "LevelManager",

@@ -24,6 +24,8 @@ public:
   const std::vector<Point>& Points() const { return points; }
   // Drops every point (a pooled effect reused elsewhere).
   void Clear() { points.clear(); }
+  // Lays a point at `position` now, as if the object had passed there (a tracer's start).
+  void AddPosition(Vec3 position);
 
   void LateUpdate() override;
   void VisitFields(FieldVisitor& v) override;
