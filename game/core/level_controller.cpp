@@ -95,6 +95,8 @@ void LevelController::CheckForStartingCutScene() {
   }
   const Cutscene& first = cinematics->Cutscenes.front();
   if (engine::GameObject* object = first.cutscene.Get()) object->SetActive(true);
+  const engine::Camera* camera = engine::Camera::main();
+  restoreOrthographic = camera != nullptr && camera->orthographic;
   SwitchMainCameraToPerspective();
   startingCutScenePending = true;
   Report(first, CutscenePhase::Start);
@@ -105,6 +107,7 @@ engine::Routine LevelController::SpawnAfterStartingCutScene(float duration) {
   co_await engine::Wait(duration);
   if (startingCutScenePending && !isSkipedCutScene) {
     startingCutScenePending = false;
+    RestoreCameraAfterStartingCutScene();
     if (CinematicController* cinematics = _cinematicController.Get(); cinematics && !cinematics->Cutscenes.empty()) {
       Report(cinematics->Cutscenes.front(), CutscenePhase::End);
     }
@@ -128,6 +131,7 @@ void LevelController::SkipCutScene() {
         // A starting cutscene that already ran its length has spawned its chunk.
         if (startingCutScenePending) {
           startingCutScenePending = false;
+          RestoreCameraAfterStartingCutScene();
           Report(c, CutscenePhase::Skip);
           ChunkSpawner(0);
         }
@@ -136,6 +140,12 @@ void LevelController::SkipCutScene() {
       case TriggerState::Checkpoint: break;
     }
   }
+}
+
+void LevelController::RestoreCameraAfterStartingCutScene() {
+  if (!restoreOrthographic) return;
+  restoreOrthographic = false;
+  if (engine::Camera* camera = engine::Camera::main()) camera->orthographic = true;
 }
 
 void LevelController::CheckForEndingCutScene() {

@@ -121,6 +121,10 @@ private:
   std::vector<int> countedAlive;
   // A starting cutscene plays and its chunk is still to spawn (when it ends, or on a skip).
   bool startingCutScenePending = false;
+  // The main camera was orthographic (the drone's view) before the starting cutscene turned it to
+  // perspective; it turns back when the cutscene ends or is skipped.
+  bool restoreOrthographic = false;
+  void RestoreCameraAfterStartingCutScene();
 
   static inline engine::LookedUpWhenGone<LevelController> _instance;
 };

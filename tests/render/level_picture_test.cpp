@@ -93,15 +93,16 @@ TEST_F(LevelPictureTest, TheDroneLevelShowsABattlefieldAndItsThermalView) {
   controls->FlirEffectClicked();
   renderer->SetOptions({});
 
-  // The drone camera as its rig sets it up, orthographic with a size of 80.
+  // The drone camera is back in its rig's orthographic view after the opening cutscene; the
+  // cutscene's perspective view of the same moment looks different.
   engine::Camera* camera = engine::Camera::main();
   ASSERT_NE(camera, nullptr);
-  const bool wasOrthographic = camera->orthographic;
+  EXPECT_TRUE(camera->orthographic);
+  camera->orthographic = false;
+  const auto perspective = Draw(level.world(), "drone0_perspective");
+  EXPECT_GT(Colours(perspective), 40u);
+  EXPECT_NE(perspective, fight);
   camera->orthographic = true;
-  const auto orthographic = Draw(level.world(), "drone0_orthographic");
-  EXPECT_GT(Colours(orthographic), 40u);
-  EXPECT_NE(orthographic, fight);
-  camera->orthographic = wasOrthographic;
 
   // Close over a soldier of the first wave: its figure fills a good part of the picture.
   engine::GameObject* soldier = level.world().FindWithTag("Enemy");

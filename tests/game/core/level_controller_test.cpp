@@ -187,6 +187,7 @@ TEST_F(LevelStartTest, ATwelveSecondStartingCutSceneSpawnsTheFirstChunkWhenItEnd
   StepSeconds(0.3);
   EXPECT_EQ(Units(), 2u);
   EXPECT_EQ(level.currentChunkIndex, 1);
+  EXPECT_TRUE(camera->orthographic);  // the drone's view is back
   const std::vector<std::string> played{"Cutscene0 start", "Cutscene0 end", "wave 0: 2 units, 2 counted"};
   EXPECT_EQ(reports, played);
   // Skipping a cutscene that has run its length only puts it away.
@@ -203,7 +204,9 @@ TEST_F(LevelStartTest, ASkipAtThreeSecondsSpawnsAtOnceAndNothingMoreWhenTheCutSc
   LevelController& level = MakeController();
   StepSeconds(3.0);
   EXPECT_EQ(Units(), 0u);
+  EXPECT_FALSE(camera->orthographic);
   level.SkipCutScene();
+  EXPECT_TRUE(camera->orthographic);
   EXPECT_EQ(Units(), 2u);
   EXPECT_FALSE(cutscene.activeSelf());
   EXPECT_TRUE(checkpoint.activeSelf());  // a checkpoint cutscene is not skipped
