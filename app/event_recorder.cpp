@@ -1,5 +1,6 @@
 #include "app/event_recorder.h"
 
+#include "app/object_path.h"
 #include "engine/base/log.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -40,16 +41,6 @@ EventValue PrefValueField(const engine::PrefValue& value) {
     case engine::PrefValue::Type::Deleted: break;
   }
   return {};
-}
-
-// The object's "/"-path from its root, as scripts name objects; "" for none.
-std::string PathOf(const engine::GameObject* object) {
-  if (object == nullptr) return {};
-  std::string path = object->name;
-  for (const engine::Transform* t = object->transform().Parent(); t != nullptr; t = t->Parent()) {
-    path = t->Owner().name + "/" + path;
-  }
-  return path;
 }
 
 }  // namespace

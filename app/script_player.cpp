@@ -53,9 +53,13 @@ void ScriptPlayer::MoveDrags(double now) {
 std::optional<engine::Vec2> ScriptPlayer::Steer(const ScriptStep& step) {
   const std::optional<engine::Vec2> shown = ScreenPointOf(step);
   if (!shown) return std::nullopt;
-  engine::Vec2 move = (step.to - *shown) * kSteerShare;
+  return SteerFrom(pointerAt, *shown, step.to);
+}
+
+engine::Vec2 ScriptPlayer::SteerFrom(engine::Vec2 pointer, engine::Vec2 shown, engine::Vec2 to) {
+  engine::Vec2 move = (to - shown) * kSteerShare;
   if (const float length = glm::length(move); length > kMaxSteerStep) move *= kMaxSteerStep / length;
-  return pointerAt + move;
+  return pointer + move;
 }
 
 std::optional<engine::Vec2> ScriptPlayer::ScreenPointOf(const ScriptStep& step) {

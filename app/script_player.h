@@ -34,13 +34,20 @@ public:
   // Steps not applied yet.
   size_t Pending() const { return steps.size() - next; }
 
+  // Applies `step` now, whatever its "t": the autoplayer plays its inputs through here, so they
+  // reach the game as a script's do. A step that leads a drag must outlive it.
+  void Apply(const ScriptStep& step);
+  // Where the pointer was last put [px].
+  engine::Vec2 PointerAt() const { return pointerAt; }
+  // The pointer's next point on a drag that brings what shows at `shown` to `to`.
+  static engine::Vec2 SteerFrom(engine::Vec2 pointer, engine::Vec2 shown, engine::Vec2 to);
+
 private:
   struct Drag {
     const ScriptStep* step;
     double start;  // game time it began [s]
   };
 
-  void Apply(const ScriptStep& step);
   // Moves the pointer along each drag; ended drags are dropped.
   void MoveDrags(double now);
   // The pointer's next point on a drag that steers an object to the step's `to`; nullopt (with
