@@ -9,8 +9,8 @@ namespace app {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kestrel [play | sim [--level MODE:INDEX | --start SCENE] [--seconds S] [--seed N] [--script FILE]\n"
-    "               [--events FILE] [--dump-at T:FILE]... [--summary] | validate [DIR]]\n"
+    "usage: kestrel [play [--autoplay] | sim [--level MODE:INDEX | --start SCENE] [--seconds S] [--seed N]\n"
+    "               [--script FILE] [--events FILE] [--dump-at T:FILE]... [--summary] [--autoplay] | validate [DIR]]\n"
     "               [--data-dir DIR] [--content DIR]    (kestrel --help for more)\n";
 
 int UsageError(std::ostream& err, std::string_view what) {
@@ -80,7 +80,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
                  "Content root (default: the content/ folder found above the executable or the current folder)")
       ->type_name("DIR");
 
-  cli.add_subcommand("play", "Play the game from the splash screen (the default)");
+  CLI::App* play = cli.add_subcommand("play", "Play the game from the splash screen (the default)");
+  play->add_flag("--autoplay", c.sim.autoplay, "Let the autoplayer play the level, to watch it");
 
   CLI::App* sim = cli.add_subcommand("sim", "Run the game headless, deterministically for a seed and a script");
   CLI::Option* levelOption =
@@ -103,6 +104,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   sim->add_flag("--summary", c.sim.summary, "Print a short account of the run at the end");
+  sim->add_flag("--autoplay", c.sim.autoplay,
+                "Let the autoplayer play the level through the player's inputs (docs/sim.md)");
 
   CLI::App* validate = cli.add_subcommand("validate", "Check every content file; exit 0 only if all are sound");
   validate->add_option("DIR", c.validateDir, "Content root to check (default: the content root)")->type_name("DIR");

@@ -35,6 +35,7 @@ struct SimOptions {
   std::filesystem::path events;  // empty: none
   std::vector<DumpRequest> dumps;
   bool summary = false;
+  bool autoplay = false;  // the autoplayer plays the level through the player's inputs
 };
 
 enum class Command { Play, Sim, Validate };

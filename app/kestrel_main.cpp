@@ -56,6 +56,7 @@ int RunKestrel(int argc, const char* const* argv, std::ostream& out, std::ostrea
       SimOptions drone;
       drone.level = LevelChoice{game::Modes::Drone, 0};
       drone.summary = true;
+      drone.autoplay = c.sim.autoplay;
       return RunSim(drone, {root.path, c.dataDir, /*playerRun=*/true}, out, err);
     }
   }

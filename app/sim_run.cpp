@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/analytics_file.h"
+#include "app/autoplayer.h"
 #include "app/event_log.h"
 #include "app/event_recorder.h"
 #include "app/run_outputs.h"
@@ -115,11 +116,11 @@ int RefuseFailedScene(std::string_view name, const engine::ContentSceneSource& s
   return 1;
 }
 
-// Runs frames until game time reaches options.seconds, applying the script and writing dumps as
-// they fall due, or until the preference writes give up or a scene fails to load (named in
-// `failedScene`).
+// Runs frames until game time reaches options.seconds, applying the script, letting the
+// autoplayer (if any) act and writing dumps as they fall due, or until the preference writes give up or a scene fails
+// to load (named in `failedScene`).
 void RunFrames(const SimOptions& options, engine::World& world, engine::ManualWallClock& clock,
-               const engine::ContentLibrary& library, ScriptPlayer& script, EventLog& log,
+               const engine::ContentLibrary& library, ScriptPlayer& script, Autoplayer* autoplayer, EventLog& log,
                const engine::SqlitePreferenceStore& store, const std::string& failedScene) {
   std::vector<DumpRequest> dumps = options.dumps;
   std::stable_sort(dumps.begin(), dumps.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
@@ -138,6 +139,7 @@ void RunFrames(const SimOptions& options, engine::World& world, engine::ManualWa
       break;
     }
     script.BeginFrame();
+    if (autoplayer != nullptr) autoplayer->BeginFrame();
     clock.Advance(kFrameTime);
     world.Frame(kFrameTime);
     log.Flush();
@@ -238,6 +240,8 @@ int RunSim(const SimOptions& options, const RunEnvironment& environment, std::os
   engine::EventSystem events(world);
   events.SetScreenSize(kScreenSize);
   ScriptPlayer script(std::move(steps), world, clock, input.Feed(), events);
+  std::optional<Autoplayer> autoplayer;
+  if (options.autoplay) autoplayer.emplace(options.seed, world, script, kScreenSize);
 
   if (options.level) {
     game::DataController::lastSelectedGameMode(static_cast<int>(options.level->mode));
@@ -251,7 +255,7 @@ int RunSim(const SimOptions& options, const RunEnvironment& environment, std::os
     }
   }
 
-  RunFrames(options, world, clock, library, script, log, *store, failedScene);
+  RunFrames(options, world, clock, library, script, autoplayer ? &*autoplayer : nullptr, log, *store, failedScene);
   // The last changes get the same tries as those of a frame.
   bool written = store->Flush().Ok();
   while (!written && !PreferencesGaveUp(*store)) written = store->Flush().Ok();

@@ -1,0 +1,168 @@
+#include "app/screen_view.h"
+
+#include <string_view>
+
+#include "app/object_path.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "game/core/in_game_controller.h"
+#include "game/enemies/drone_enemy_damage.h"
+#include "game/player/airs_strike_weapons_controller.h"
+#include "game/player/heat_up_slider.h"
+#include "platform/hudmarkers/marker_element.h"
+
+namespace app {
+namespace {
+
+constexpr std::string_view kEnemyRocketTagPart = "EnemyRocket";
+constexpr std::string_view kFriendSpritePart = "friend";
+// The methods the drone display's buttons call, by which the autoplayer knows them.
+constexpr std::string_view kShootMethod = "OnAirstrikeShootButtonDown";
+constexpr std::string_view kWeaponMethod = "AirStrikeGunChangedBtn";
+constexpr std::string_view kSkipMethod = "SkipCutScene";
+
+// The game draws a friend's marker in its own sprite or tints it; an enemy's is untinted.
+bool FriendlyMarker(const platform::hudmarkers::MarkerIcon& icon) {
+  return icon.tint != engine::Vec4{1.0f} || icon.sprite.find(kFriendSpritePart) != std::string::npos;
+}
+
+engine::Vec2 CentreOf(const engine::GameObject& widget, engine::Vec2 screenSize) {
+  const auto* rect = widget.GetComponent<engine::RectTransform>();
+  return rect != nullptr ? rect->ScreenRect(screenSize).Center() : screenSize * 0.5f;
+}
+
+// A unit's body: the middle of its drawn parts, or, for a unit drawn without a model, the
+// middle between its feet and the marker over its head.
+engine::Vec3 BodyOf(const engine::GameObject& unit, const engine::GameObject& marker) {
+  std::vector<engine::Renderer*> parts;
+  unit.GetComponentsInChildren(parts);
+  engine::Vec3 sum{0.0f};
+  int drawn = 0;
+  for (const engine::Renderer* part : parts) {
+    if (!part->enabled()) continue;
+    sum += part->transform().Position();
+    ++drawn;
+  }
+  if (drawn > 0) return sum / static_cast<float>(drawn);
+  return (unit.transform().Position() + marker.transform().Position()) * 0.5f;
+}
+
+void LookAtUnits(const engine::World& world, const engine::Camera& camera, ScreenView& view) {
+  std::vector<platform::hudmarkers::MarkerElement*> markers;
+  world.FindObjectsOfType(markers);
+  for (const platform::hudmarkers::MarkerElement* marker : markers) {
+    if (!marker->enabled() || marker->IsDestroying()) continue;
+    if (!marker->onScreenIcon.enabled && !marker->offScreenArrow.enabled) continue;  // not drawn
+    const engine::GameObject& self = marker->gameObject();
+    const engine::Transform* parent = self.transform().Parent();
+    const engine::GameObject& unit = parent != nullptr ? parent->Owner() : self;
+    SeenUnit seen;
+    seen.point = ShownAt(camera, BodyOf(unit, self), view.size, seen.inView);
+    // In view the marker's icon shows over the unit; out of view only its arrow does.
+    if (seen.inView ? !marker->onScreenIcon.enabled : !marker->offScreenArrow.enabled) continue;
+    seen.friendly = FriendlyMarker(marker->onScreenIcon);
+    seen.vehicle = unit.GetComponentInChildren<game::DroneEnemyDamage>() != nullptr;
+    view.units.push_back(seen);
+  }
+}
+
+void LookAtRockets(const engine::World& world, const engine::Camera& camera, ScreenView& view) {
+  std::vector<engine::Collider*> colliders;
+  world.FindObjectsOfType(colliders);
+  for (const engine::Collider* collider : colliders) {
+    const engine::GameObject& object = collider->gameObject();
+    if (!collider->enabled() || object.tag.find(kEnemyRocketTagPart) == std::string::npos) continue;
+    if (object.GetComponentInChildren<engine::Renderer>() == nullptr) continue;  // nothing drawn
+    bool inView = false;
+    const engine::Vec2 point = ShownAt(camera, object.transform().Position(), view.size, inView);
+    if (inView) view.rockets.push_back(point);
+  }
+}
+
+// The first active crosshair, as the firer takes it; the screen's centre without one.
+engine::Vec2 CrosshairOf(ScreenView& view) {
+  const game::InGameController* hud = game::InGameController::instance();
+  if (hud == nullptr || hud->AirStrikeMachineMiddleCrossHair.empty()) return view.size * 0.5f;
+  for (const auto& crosshair : hud->AirStrikeMachineMiddleCrossHair) {
+    if (crosshair && crosshair->activeInHierarchy()) return CentreOf(*crosshair, view.size);
+  }
+  return view.size * 0.5f;
+}
+
+// What a button does, told by its listeners as a player tells it by its label.
+bool Calls(const engine::Button& button, std::string_view method, const int* argument = nullptr) {
+  for (const auto* listeners : {&button.onClick, &button.onPointerDown}) {
+    for (const engine::UiListener& listener : *listeners) {
+      if (listener.method == method && (argument == nullptr || listener.intArgument == *argument)) return true;
+    }
+  }
+  return false;
+}
+
+bool OnShownCanvas(const engine::GameObject& widget) {
+  const auto* canvas = widget.GetComponentInParent<engine::Canvas>();
+  return canvas != nullptr && canvas->isActiveAndEnabled();
+}
+
+void LookAtControls(const engine::World& world, ScreenView& view) {
+  std::vector<engine::Button*> buttons;
+  world.FindObjectsOfType(buttons);
+  for (const engine::Button* button : buttons) {
+    const engine::GameObject& object = button->gameObject();
+    if (!button->enabled() || !OnShownCanvas(object)) continue;
+    const SeenControl control{PathOf(&object), CentreOf(object, view.size), button->IsInteractable()};
+    if (Calls(*button, kShootMethod)) view.shoot = control;
+    if (Calls(*button, kSkipMethod)) view.skip = control;
+    for (int weapon = 1; weapon <= 3; ++weapon) {
+      if (Calls(*button, kWeaponMethod, &weapon)) {
+        view.weapons[static_cast<size_t>(weapon) - 1] = SeenWeapon{control, 0.0f};
+      }
+    }
+  }
+  std::vector<game::HeatUpSlider*> bars;
+  world.FindObjectsOfType(bars);
+  for (const game::HeatUpSlider* bar : bars) {
+    const engine::Slider* slider = bar->gameObject().GetComponent<engine::Slider>();
+    auto& weapon = view.weapons[static_cast<size_t>(bar->weaponType) - 1];
+    if (slider != nullptr && weapon) weapon->ammunition = slider->value();
+  }
+  if (const game::AirsStrikeWeaponsController* set = game::AirsStrikeWeaponsController::Instance()) {
+    view.selected = set->currentWeapon;
+  }
+}
+
+}  // namespace
+
+engine::Vec2 ShownAt(const engine::Camera& camera, engine::Vec3 world, engine::Vec2 screenSize, bool& inView) {
+  const engine::Vec3 shown = camera.WorldToScreenPoint(world);
+  engine::Vec2 point{shown.x, shown.y};
+  if (shown.z <= 0.0f) {
+    const engine::Vec2 centre = screenSize * 0.5f;
+    point = centre - (point - centre);
+    inView = false;
+    return point;
+  }
+  inView = point.x >= 0.0f && point.y >= 0.0f && point.x <= screenSize.x && point.y <= screenSize.y;
+  return point;
+}
+
+ScreenView LookAtScreen(const engine::World& world, engine::Vec2 screenSize) {
+  ScreenView view;
+  view.size = screenSize;
+  view.crosshair = screenSize * 0.5f;
+  const engine::Camera* camera = engine::Camera::main();
+  if (camera == nullptr) return view;
+  view.crosshair = CrosshairOf(view);
+  LookAtUnits(world, *camera, view);
+  LookAtRockets(world, *camera, view);
+  LookAtControls(world, view);
+  return view;
+}
+
+}  // namespace app

@@ -1,0 +1,66 @@
+#pragma once
+// What the drone level's screen shows a player at one moment, as the autoplayer reads it: the
+// units whose heads-up markers are drawn (over them when they are in view, as an arrow at the
+// screen's edge when not), the enemy rockets in view, the crosshair, the weapon buttons with
+// their ammunition bars, the shoot button and a cutscene's skip button. Nothing here reads a
+// unit's health, its AI or the level's records: a player sees none of them.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/math.h"
+#include "game/player/weapons.h"
+
+namespace engine {
+class Camera;
+class World;
+}  // namespace engine
+
+namespace app {
+
+struct SeenUnit {
+  // Where its body shows [px]; for a unit out of view, where it would show beyond the edge, so
+  // the direction from the screen's centre is the one its marker's arrow points.
+  engine::Vec2 point{0.0f};
+  bool inView = false;
+  bool friendly = false;  // its marker is drawn in the friendly colours
+  bool vehicle = false;   // a truck or a tank, not a soldier
+};
+
+// A control on the screen, named by its object's path for the script steps that work it.
+struct SeenControl {
+  std::string path;
+  engine::Vec2 centre{0.0f};  // [px]
+  bool interactable = false;  // drawn as usable, not greyed out
+};
+
+struct SeenWeapon {
+  SeenControl button;
+  float ammunition = 0.0f;  // what its bar shows [units]
+};
+
+struct ScreenView {
+  engine::Vec2 size{0.0f};       // [px]
+  engine::Vec2 crosshair{0.0f};  // where the shots go [px]
+  std::vector<SeenUnit> units;
+  std::vector<engine::Vec2> rockets;  // incoming enemy rockets in view [px]
+  std::optional<SeenControl> shoot;
+  std::array<std::optional<SeenWeapon>, 3> weapons;    // element = weapon - 1
+  game::Weapons selected = game::Weapons::MachineGun;  // the lit weapon button
+  std::optional<SeenControl> skip;                     // a cutscene's skip button
+
+  const std::optional<SeenWeapon>& Weapon(game::Weapons weapon) const {
+    return weapons[static_cast<size_t>(weapon) - 1];
+  }
+};
+
+// The screen of `world` seen through its main camera; an empty view without one.
+ScreenView LookAtScreen(const engine::World& world, engine::Vec2 screenSize);
+
+// Where `world` shows through `camera` [px]; a point behind the camera is mirrored through the
+// screen's centre, as a marker's arrow points away from what is behind. `inView` tells whether
+// it is on the screen.
+engine::Vec2 ShownAt(const engine::Camera& camera, engine::Vec3 world, engine::Vec2 screenSize, bool& inView);
+
+}  // namespace app
