@@ -108,7 +108,11 @@ void Autoplayer::Fire(const ScreenView& view, Weapons weapon, std::optional<engi
 void Autoplayer::BeginFrame() {
   const double now = world.time.time;
   const ScreenView view = LookAtScreen(world, screenSize);
-  if (view.skip && view.skip->interactable) {
+  if (view.skip && view.skip->interactable && !skipShown) {
+    skipTapAllowedAt = now + random.Range(kSkipReadingMin, kSkipReadingMax);
+  }
+  skipShown = view.skip && view.skip->interactable;
+  if (skipShown) {
     if (now >= skipTapAllowedAt) {
       ReleaseShoot();
       Tap(view.skip->centre);

@@ -5,7 +5,8 @@
 // machine gun on target, launches a homing missile at a group and a one-tap missile at a vehicle,
 // switches weapons while a bar refills, taps incoming rockets for a flare and skips a starting
 // cutscene through its button. Its own random numbers (the spot its finger lands on, how long
-// it steadies a missile shot) come from the run's seed, so a seed gives the same game.
+// it steadies a missile shot or reads a skip button) come from the run's seed, so a seed gives
+// the same game.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,7 +29,7 @@ public:
   // (fractions of the screen: left, bottom, right, top); at its edge it lifts and lands again.
   static constexpr engine::Vec4 kDragArea{0.08f, 0.14f, 0.57f, 0.80f};
   static constexpr float kGripJitter = 40.0f;    // [px] around the drag area's centre
-  static constexpr float kFireRadius = 40.0f;    // [px] crosshair to target for the machine gun
+  static constexpr float kFireRadius = 20.0f;    // [px] crosshair to target for the machine gun
   static constexpr float kSteadyRadius = 25.0f;  // [px] for a missile
   static constexpr int kSteadyFramesMin = 6;     // frames a missile shot is held steady
   static constexpr int kSteadyFramesMax = 12;
@@ -37,6 +38,8 @@ public:
   static constexpr double kOneTapFlight = 2.5;    // [s] the one-tap missile's weapon stays selected
   static constexpr double kRocketTapPause = 0.3;  // [s] between taps on incoming rockets
   static constexpr double kSkipTapPause = 1.0;    // [s] between taps on a skip button
+  static constexpr float kSkipReadingMin = 0.8f;  // [s] a skip button is looked at before the tap
+  static constexpr float kSkipReadingMax = 1.6f;
 
   // `world` and `hands` (the script player whose delivery it uses) must outlive it.
   Autoplayer(uint64_t seed, engine::World& world, ScriptPlayer& hands, engine::Vec2 screenSize);
@@ -72,6 +75,7 @@ private:
   double missileAllowedAt = 0.0;
   double rocketTapAllowedAt = 0.0;
   double skipTapAllowedAt = 0.0;
+  bool skipShown = false;  // a skip button showed last frame
 };
 
 }  // namespace app
