@@ -35,9 +35,9 @@ TEST(CommandLineTest, NoSubcommandIsPlay) {
 }
 
 TEST(CommandLineTest, SimTakesEveryOptionAndGlobalOptionsOnEitherSide) {
-  Parsed p = Parse({"--content", "c",         "sim",        "--level",   "Drone:2",    "--seconds", "5.5",
-                    "--seed",    "42",        "--script",   "s.jsonl",   "--events",   "e.jsonl",   "--dump-at",
-                    "1:a.json",  "--dump-at", "0.5:b.json", "--summary", "--data-dir", "d"});
+  Parsed p = Parse({"--content", "c",         "sim",        "--level",   "Drone:2",    "--seconds",  "5.5",
+                    "--seed",    "42",        "--script",   "s.jsonl",   "--events",   "e.jsonl",    "--dump-at",
+                    "1:a.json",  "--dump-at", "0.5:b.json", "--summary", "--autoplay", "--data-dir", "d"});
   ASSERT_TRUE(p.result.commandLine) << p.err;
   const app::CommandLine& c = *p.result.commandLine;
   EXPECT_EQ(c.command, Command::Sim);
@@ -55,6 +55,15 @@ TEST(CommandLineTest, SimTakesEveryOptionAndGlobalOptionsOnEitherSide) {
   EXPECT_EQ(c.sim.dumps[0].file, "a.json");
   EXPECT_DOUBLE_EQ(c.sim.dumps[1].time, 0.5);
   EXPECT_TRUE(c.sim.summary);
+  EXPECT_TRUE(c.sim.autoplay);
+}
+
+TEST(CommandLineTest, PlayTakesAutoplay) {
+  Parsed p = Parse({"play", "--autoplay"});
+  ASSERT_TRUE(p.result.commandLine) << p.err;
+  EXPECT_EQ(p.result.commandLine->command, Command::Play);
+  EXPECT_TRUE(p.result.commandLine->sim.autoplay);
+  EXPECT_FALSE(Parse({"play"}).result.commandLine->sim.autoplay);
 }
 
 TEST(CommandLineTest, SimDefaults) {
@@ -66,6 +75,7 @@ TEST(CommandLineTest, SimDefaults) {
   EXPECT_EQ(sim.seed, 1u);
   EXPECT_TRUE(sim.dumps.empty());
   EXPECT_FALSE(sim.summary);
+  EXPECT_FALSE(sim.autoplay);
 }
 
 TEST(CommandLineTest, NumbersAreDecimalAndTheBoundsAreIncluded) {
