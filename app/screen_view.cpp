@@ -20,7 +20,7 @@
 namespace app {
 namespace {
 
-constexpr std::string_view kEnemyRocketTagPart = "EnemyRocket";
+constexpr std::string_view kEnemyRocketTag = "EnemyRocket";
 constexpr std::string_view kFriendSpritePart = "friend";
 // The methods the drone display's buttons call, by which the autoplayer knows them.
 constexpr std::string_view kShootMethod = "OnAirstrikeShootButtonDown";
@@ -73,14 +73,14 @@ void LookAtUnits(const engine::World& world, const engine::Camera& camera, Scree
 }
 
 void LookAtRockets(const engine::World& world, const engine::Camera& camera, ScreenView& view) {
-  std::vector<engine::Collider*> colliders;
-  world.FindObjectsOfType(colliders);
-  for (const engine::Collider* collider : colliders) {
-    const engine::GameObject& object = collider->gameObject();
-    if (!collider->enabled() || object.tag.find(kEnemyRocketTagPart) == std::string::npos) continue;
-    if (object.GetComponentInChildren<engine::Renderer>() == nullptr) continue;  // nothing drawn
+  std::vector<engine::GameObject*> rockets;
+  world.FindGameObjectsWithTag(kEnemyRocketTag, rockets);
+  for (const engine::GameObject* rocket : rockets) {
+    // What a tap can hit and what is drawn.
+    if (rocket->GetComponent<engine::Collider>() == nullptr) continue;
+    if (rocket->GetComponentInChildren<engine::Renderer>() == nullptr) continue;
     bool inView = false;
-    const engine::Vec2 point = ShownAt(camera, object.transform().Position(), view.size, inView);
+    const engine::Vec2 point = ShownAt(camera, rocket->transform().Position(), view.size, inView);
     if (inView) view.rockets.push_back(point);
   }
 }
@@ -110,27 +110,31 @@ bool OnShownCanvas(const engine::GameObject& widget) {
   return canvas != nullptr && canvas->isActiveAndEnabled();
 }
 
-void LookAtControls(const engine::World& world, ScreenView& view) {
-  std::vector<engine::Button*> buttons;
-  world.FindObjectsOfType(buttons);
-  for (const engine::Button* button : buttons) {
-    const engine::GameObject& object = button->gameObject();
-    if (!button->enabled() || !OnShownCanvas(object)) continue;
-    const SeenControl control{PathOf(&object), CentreOf(object, view.size), button->IsInteractable()};
-    if (Calls(*button, kShootMethod)) view.shoot = control;
-    if (Calls(*button, kSkipMethod)) view.skip = control;
-    for (int weapon = 1; weapon <= 3; ++weapon) {
-      if (Calls(*button, kWeaponMethod, &weapon)) {
-        view.weapons[static_cast<size_t>(weapon) - 1] = SeenWeapon{control, 0.0f};
-      }
-    }
+void LookAtButton(const engine::Button& button, ScreenView& view) {
+  const engine::GameObject& object = button.gameObject();
+  const SeenControl control{PathOf(&object), CentreOf(object, view.size), button.IsInteractable()};
+  if (Calls(button, kShootMethod)) view.shoot = control;
+  if (Calls(button, kSkipMethod)) view.skip = control;
+  for (int weapon = 1; weapon <= 3; ++weapon) {
+    auto& seen = view.weapons[static_cast<size_t>(weapon) - 1];
+    if (Calls(button, kWeaponMethod, &weapon)) seen = SeenWeapon{control, seen ? seen->ammunition : 0.0f};
   }
-  std::vector<game::HeatUpSlider*> bars;
-  world.FindObjectsOfType(bars);
-  for (const game::HeatUpSlider* bar : bars) {
-    const engine::Slider* slider = bar->gameObject().GetComponent<engine::Slider>();
-    auto& weapon = view.weapons[static_cast<size_t>(bar->weaponType) - 1];
-    if (slider != nullptr && weapon) weapon->ammunition = slider->value();
+}
+
+// The buttons and the ammunition bars, in one walk over the controls.
+void LookAtControls(const engine::World& world, ScreenView& view) {
+  std::vector<engine::Selectable*> controls;
+  world.FindObjectsOfType(controls);
+  std::array<std::optional<float>, 3> bars;
+  for (const engine::Selectable* control : controls) {
+    if (!control->enabled() || !OnShownCanvas(control->gameObject())) continue;
+    if (const auto* button = dynamic_cast<const engine::Button*>(control)) LookAtButton(*button, view);
+    const auto* slider = dynamic_cast<const engine::Slider*>(control);
+    const auto* bar = slider != nullptr ? slider->gameObject().GetComponent<game::HeatUpSlider>() : nullptr;
+    if (bar != nullptr) bars[static_cast<size_t>(bar->weaponType) - 1] = slider->value();
+  }
+  for (size_t n = 0; n < bars.size(); ++n) {
+    if (view.weapons[n] && bars[n]) view.weapons[n]->ammunition = *bars[n];
   }
   if (const game::AirsStrikeWeaponsController* set = game::AirsStrikeWeaponsController::Instance()) {
     view.selected = set->currentWeapon;
