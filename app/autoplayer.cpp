@@ -107,7 +107,7 @@ void Autoplayer::Fire(const ScreenView& view, Weapons weapon, std::optional<engi
 
 void Autoplayer::BeginFrame() {
   const double now = world.time.time;
-  const ScreenView view = LookAtScreen(world, screenSize);
+  const ScreenView view = screen.Look(world, screenSize);
   if (view.skip && view.skip->interactable && !skipShown) {
     skipTapAllowedAt = now + random.Range(kSkipReadingMin, kSkipReadingMax);
   }

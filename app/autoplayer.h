@@ -1,5 +1,5 @@
 #pragma once
-// A fair player for the drone level: each frame it looks at what the screen shows (LookAtScreen)
+// A fair player for the drone level: each frame it looks at what the screen shows (ScreenWatch)
 // and plays through the inputs a player has, as script steps: it drags the view so the crosshair
 // sits on the enemy nearest it (or towards a marker's arrow), holds the shoot button with the
 // machine gun on target, launches a homing missile at a group and a one-tap missile at a vehicle,
@@ -65,6 +65,7 @@ private:
   ScriptPlayer& hands;
   engine::Vec2 screenSize;
   engine::Random random;
+  ScreenWatch screen;
   bool fingerDown = false;        // the dragging finger is on the screen
   bool shootHeld = false;         // the shoot button is held (the machine gun fires)
   bool shootPressedLast = false;  // the shoot press came after the finger last landed

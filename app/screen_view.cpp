@@ -37,48 +37,80 @@ engine::Vec2 CentreOf(const engine::GameObject& widget, engine::Vec2 screenSize)
   return rect != nullptr ? rect->ScreenRect(screenSize).Center() : screenSize * 0.5f;
 }
 
+// Whether a component found at a glance is still there to be seen.
+template <class T>
+const T* Shown(const engine::Ref<T>& ref) {
+  const T* component = ref.Get();
+  if (component == nullptr || component->IsDestroying() || !component->enabled()) return nullptr;
+  return component->gameObject().activeInHierarchy() ? component : nullptr;
+}
+
 // A unit's body: the middle of its drawn parts, or, for a unit drawn without a model, the
 // middle between its feet and the marker over its head.
-engine::Vec3 BodyOf(const engine::GameObject& unit, const engine::GameObject& marker) {
-  std::vector<engine::Renderer*> parts;
-  unit.GetComponentsInChildren(parts);
+engine::Vec3 BodyOf(const ScreenWatch::WatchedUnit& watched, const engine::GameObject& unit,
+                    const engine::GameObject& marker) {
   engine::Vec3 sum{0.0f};
   int drawn = 0;
-  for (const engine::Renderer* part : parts) {
-    if (!part->enabled()) continue;
-    sum += part->transform().Position();
-    ++drawn;
+  for (const auto& ref : watched.parts) {
+    if (const engine::Renderer* part = Shown(ref)) {
+      sum += part->transform().Position();
+      ++drawn;
+    }
   }
   if (drawn > 0) return sum / static_cast<float>(drawn);
   return (unit.transform().Position() + marker.transform().Position()) * 0.5f;
 }
 
-void LookAtUnits(const engine::World& world, const engine::Camera& camera, ScreenView& view) {
+void GlanceAtUnits(const engine::World& world, std::vector<ScreenWatch::WatchedUnit>& units) {
   std::vector<platform::hudmarkers::MarkerElement*> markers;
   world.FindObjectsOfType(markers);
-  for (const platform::hudmarkers::MarkerElement* marker : markers) {
-    if (!marker->enabled() || marker->IsDestroying()) continue;
+  units.clear();
+  for (platform::hudmarkers::MarkerElement* marker : markers) {
+    engine::GameObject& self = marker->gameObject();
+    engine::Transform* parent = self.transform().Parent();
+    engine::GameObject& unit = parent != nullptr ? parent->Owner() : self;
+    std::vector<engine::Renderer*> parts;
+    unit.GetComponentsInChildren(parts);
+    units.push_back({marker,
+                     &unit,
+                     {parts.begin(), parts.end()},
+                     unit.GetComponentInChildren<game::DroneEnemyDamage>() != nullptr});
+  }
+}
+
+void LookAtUnits(const std::vector<ScreenWatch::WatchedUnit>& units, const engine::Camera& camera, ScreenView& view) {
+  for (const ScreenWatch::WatchedUnit& watched : units) {
+    const platform::hudmarkers::MarkerElement* marker = Shown(watched.marker);
+    const engine::GameObject* unit = watched.unit.Get();
+    if (marker == nullptr || unit == nullptr) continue;
     if (!marker->onScreenIcon.enabled && !marker->offScreenArrow.enabled) continue;  // not drawn
-    const engine::GameObject& self = marker->gameObject();
-    const engine::Transform* parent = self.transform().Parent();
-    const engine::GameObject& unit = parent != nullptr ? parent->Owner() : self;
     SeenUnit seen;
-    seen.point = ShownAt(camera, BodyOf(unit, self), view.size, seen.inView);
+    seen.point = ShownAt(camera, BodyOf(watched, *unit, marker->gameObject()), view.size, seen.inView);
     // In view the marker's icon shows over the unit; out of view only its arrow does.
     if (seen.inView ? !marker->onScreenIcon.enabled : !marker->offScreenArrow.enabled) continue;
     seen.friendly = FriendlyMarker(marker->onScreenIcon);
-    seen.vehicle = unit.GetComponentInChildren<game::DroneEnemyDamage>() != nullptr;
+    seen.vehicle = watched.vehicle;
     view.units.push_back(seen);
   }
 }
 
-void LookAtRockets(const engine::World& world, const engine::Camera& camera, ScreenView& view) {
-  std::vector<engine::GameObject*> rockets;
-  world.FindGameObjectsWithTag(kEnemyRocketTag, rockets);
-  for (const engine::GameObject* rocket : rockets) {
-    // What a tap can hit and what is drawn.
+// The rockets a tap can hit (a collider) and that are drawn.
+void GlanceAtRockets(const engine::World& world, std::vector<engine::Ref<engine::GameObject>>& rockets) {
+  std::vector<engine::GameObject*> tagged;
+  world.FindGameObjectsWithTag(kEnemyRocketTag, tagged);
+  rockets.clear();
+  for (engine::GameObject* rocket : tagged) {
     if (rocket->GetComponent<engine::Collider>() == nullptr) continue;
     if (rocket->GetComponentInChildren<engine::Renderer>() == nullptr) continue;
+    rockets.emplace_back(rocket);
+  }
+}
+
+void LookAtRockets(const std::vector<engine::Ref<engine::GameObject>>& rockets, const engine::Camera& camera,
+                   ScreenView& view) {
+  for (const auto& ref : rockets) {
+    const engine::GameObject* rocket = ref.Get();
+    if (rocket == nullptr || rocket->IsDestroying() || !rocket->activeInHierarchy()) continue;
     bool inView = false;
     const engine::Vec2 point = ShownAt(camera, rocket->transform().Position(), view.size, inView);
     if (inView) view.rockets.push_back(point);
@@ -121,13 +153,12 @@ void LookAtButton(const engine::Button& button, ScreenView& view) {
   }
 }
 
-// The buttons and the ammunition bars, in one walk over the controls.
-void LookAtControls(const engine::World& world, ScreenView& view) {
-  std::vector<engine::Selectable*> controls;
-  world.FindObjectsOfType(controls);
+// The buttons and the ammunition bars.
+void LookAtControls(const std::vector<engine::Ref<engine::Selectable>>& controls, ScreenView& view) {
   std::array<std::optional<float>, 3> bars;
-  for (const engine::Selectable* control : controls) {
-    if (!control->enabled() || !OnShownCanvas(control->gameObject())) continue;
+  for (const auto& ref : controls) {
+    const engine::Selectable* control = Shown(ref);
+    if (control == nullptr || !OnShownCanvas(control->gameObject())) continue;
     if (const auto* button = dynamic_cast<const engine::Button*>(control)) LookAtButton(*button, view);
     const auto* slider = dynamic_cast<const engine::Slider*>(control);
     const auto* bar = slider != nullptr ? slider->gameObject().GetComponent<game::HeatUpSlider>() : nullptr;
@@ -139,6 +170,14 @@ void LookAtControls(const engine::World& world, ScreenView& view) {
   if (const game::AirsStrikeWeaponsController* set = game::AirsStrikeWeaponsController::Instance()) {
     view.selected = set->currentWeapon;
   }
+}
+
+// Every component of T on the active objects of `world`, as refs.
+template <class T>
+void Glance(const engine::World& world, std::vector<engine::Ref<T>>& out) {
+  std::vector<T*> found;
+  world.FindObjectsOfType(found);
+  out.assign(found.begin(), found.end());
 }
 
 }  // namespace
@@ -156,17 +195,27 @@ engine::Vec2 ShownAt(const engine::Camera& camera, engine::Vec3 world, engine::V
   return point;
 }
 
-ScreenView LookAtScreen(const engine::World& world, engine::Vec2 screenSize) {
+ScreenView ScreenWatch::Look(const engine::World& world, engine::Vec2 screenSize) {
   ScreenView view;
   view.size = screenSize;
   view.crosshair = screenSize * 0.5f;
   const engine::Camera* camera = engine::Camera::main();
   if (camera == nullptr) return view;
+  if (++framesSinceGlance >= kGlanceFrames) {
+    GlanceAtUnits(world, units);
+    GlanceAtRockets(world, rockets);
+    Glance(world, controls);
+    framesSinceGlance = 0;
+  }
   view.crosshair = CrosshairOf(view);
-  LookAtUnits(world, *camera, view);
-  LookAtRockets(world, *camera, view);
-  LookAtControls(world, view);
+  LookAtUnits(units, *camera, view);
+  LookAtRockets(rockets, *camera, view);
+  LookAtControls(controls, view);
   return view;
+}
+
+ScreenView LookAtScreen(const engine::World& world, engine::Vec2 screenSize) {
+  return ScreenWatch{}.Look(world, screenSize);
 }
 
 }  // namespace app

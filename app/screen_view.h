@@ -10,12 +10,20 @@
 #include <vector>
 
 #include "engine/base/math.h"
+#include "engine/core/ref.h"
 #include "game/player/weapons.h"
 
 namespace engine {
 class Camera;
+class GameObject;
+class Renderer;
+class Selectable;
 class World;
 }  // namespace engine
+
+namespace platform::hudmarkers {
+class MarkerElement;
+}
 
 namespace app {
 
@@ -55,7 +63,33 @@ struct ScreenView {
   }
 };
 
-// The screen of `world` seen through its main camera; an empty view without one.
+// Watches the screen frame after frame: what it found on the screen (the units by their markers,
+// the rockets, the controls and their bars) it reads again each frame, where they are and how
+// they stand, and anything gone drops out at once; it looks for new ones every kGlanceFrames
+// frames, as a player takes in a unit, a rocket or a button that has just come up.
+class ScreenWatch {
+public:
+  static constexpr int kGlanceFrames = 10;
+
+  // The screen of `world` seen through its main camera; an empty view without one.
+  ScreenView Look(const engine::World& world, engine::Vec2 screenSize);
+
+  // A unit as a glance found it: its marker, its object, its drawn parts and its kind.
+  struct WatchedUnit {
+    engine::Ref<platform::hudmarkers::MarkerElement> marker;
+    engine::Ref<engine::GameObject> unit;
+    std::vector<engine::Ref<engine::Renderer>> parts;
+    bool vehicle = false;
+  };
+
+private:
+  std::vector<WatchedUnit> units;
+  std::vector<engine::Ref<engine::GameObject>> rockets;
+  std::vector<engine::Ref<engine::Selectable>> controls;
+  int framesSinceGlance = kGlanceFrames;
+};
+
+// One look at the whole screen, finding everything afresh.
 ScreenView LookAtScreen(const engine::World& world, engine::Vec2 screenSize);
 
 // Where `world` shows through `camera` [px]; a point behind the camera is mirrored through the

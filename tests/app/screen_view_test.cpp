@@ -179,6 +179,23 @@ TEST_F(ScreenViewTest, ControlsAreKnownByWhatTheyCall) {
   EXPECT_EQ(view.skip->path, "Cutscene/Skip");
 }
 
+TEST_F(ScreenViewTest, AWatchReadsWhatItFoundEachFrameAndTakesInNewUnitsAtItsNextGlance) {
+  app::ScreenWatch watch;
+  engine::GameObject& sentry = Unit("Sentry", {0.0f, 0.0f, 0.0f});
+  ASSERT_EQ(watch.Look(world, kScreen).units.size(), 1u);  // the first look is a glance
+  sentry.transform().SetPosition({2.0f, 0.0f, 0.0f});
+  Unit("Newcomer", {-5.0f, 0.0f, 0.0f});
+  app::ScreenView view = watch.Look(world, kScreen);
+  ASSERT_EQ(view.units.size(), 1u);                                 // not taken in yet
+  EXPECT_NEAR(view.units[0].point.x, 960.0f + 2.0f * 27.0f, 0.5f);  // but the sentry is followed
+  for (int frame = 2; frame < app::ScreenWatch::kGlanceFrames; ++frame) watch.Look(world, kScreen);
+  EXPECT_EQ(watch.Look(world, kScreen).units.size(), 2u);
+
+  // A unit whose marker goes (its death) drops out at once.
+  world.Destroy(*sentry.transform().Children()[0]->Owner().GetComponent<MarkerElement>());
+  EXPECT_EQ(watch.Look(world, kScreen).units.size(), 1u);
+}
+
 TEST_F(ScreenViewTest, WithoutAMainCameraNothingShows) {
   Unit("Sentry", {0.0f, 0.0f, 0.0f});
   world.Find("Camera")->tag = "Untagged";
