@@ -11,29 +11,16 @@
 #include <vector>
 
 #include "bench/support/allocation_counter.h"
-#include "engine/anim/animation_system.h"
-#include "engine/base/log.h"
+#include "bench/support/drone_level.h"
 #include "engine/content/content_library.h"
-#include "engine/content/content_scene_source.h"
 #include "engine/core/world.h"
-#include "engine/input/input_feed.h"
-#include "engine/input/input_system.h"
-#include "engine/nav/navigation_system.h"
-#include "engine/physics/physics_system.h"
-#include "engine/prefs/memory_preference_store.h"
 #include "engine/ui/slider.h"
-#include "game/core/application_controller.h"
-#include "game/core/data_controller.h"
 #include "game/core/in_game_controller.h"
 #include "game/core/level_controller.h"
-#include "game/core/physics_layers.h"
 #include "game/enemies/enemy_ai.h"
-#include "game/game_types.h"
 #include "game/player/input_controller.h"
 #include "game/player/minigun.h"
 #include "game/player/rocket.h"
-#include "platform/tween/tweener.h"
-#include "tests/game/core/game_content.h"
 
 namespace {
 
@@ -42,7 +29,6 @@ using engine::Vec3;
 constexpr double kFrame = 1.0 / 60.0;  // [s] the game's frame
 constexpr int kSoldiers = 40;
 constexpr int kMeasuredFrames = 45;
-constexpr int kDroneMode = 3;           // Modes::Drone
 constexpr float kBesideTheLine = 1.5f;  // [m] half the grid's spacing: the centre line runs between soldiers
 
 // The drone level set up as the sim runs it, with the fight of the header under way.
@@ -50,16 +36,8 @@ class DroneFight {
 public:
   // `onTarget`: the gun's line of fire passes through a soldier (who dies in the measured
   // frames), or between two soldiers into the ground.
-  explicit DroneFight(bool onTarget) : library(testing_support::GameContentRoot()), scenes(library) {
-    engine::Log::SetStderr(false);  // soldiers and missiles log their states and impacts
-    game::RegisterGameTypes(engine::TypeRegistry::Global());
-    engine::PreferenceStore::SetCurrent(&prefs);
-    scenes.Install(world);
-    game::NamePhysicsLayers(physics.physicsWorld());
-    input.Feed().SetScreenSize({1920.0f, 1080.0f});
-    game::DataController::lastSelectedGameMode(kDroneMode);
-    game::ApplicationController::SelectedLevel = 0;
-    if (!world.LoadSceneNow("Gameplay")) return;
+  explicit DroneFight(bool onTarget) : drone(0) {
+    if (!drone.Loaded()) return;
     Run(0.1);  // the drone scene is added and wakes
     game::LevelController* level = game::LevelController::Instance();
     game::InputController* controls = game::InputController::instance();
@@ -90,8 +68,6 @@ public:
     ready = Missiles() == 2 && gun->canfire;
   }
 
-  ~DroneFight() { engine::PreferenceStore::SetCurrent(nullptr); }
-
   bool Ready() const { return ready; }
   void Frame() { world.Frame(kFrame); }
   int Missiles() const {
@@ -115,7 +91,7 @@ private:
   // across by `shift` [m].
   void AddSoldiers(float shift) {
     engine::ContentErrors errors;
-    const engine::GameObject* soldier = library.LoadTemplate("SoldierRifle", world, errors).value;
+    const engine::GameObject* soldier = drone.library.LoadTemplate("SoldierRifle", world, errors).value;
     if (soldier == nullptr) return;
     for (int i = 0; i < kSoldiers - 3; ++i) {
       const int column = i % 7;
@@ -125,15 +101,8 @@ private:
     }
   }
 
-  engine::MemoryPreferenceStore prefs;
-  engine::ContentLibrary library;
-  engine::ContentSceneSource scenes;
-  engine::World world;
-  engine::PhysicsSystem physics{world};
-  engine::NavigationSystem navigation{world};
-  engine::AnimationSystem animation{world};
-  platform::tween::Tweener tweens{world};
-  engine::InputSystem input{world};
+  bench_support::DroneLevel drone;
+  engine::World& world = drone.world;
   game::minigun* gun = nullptr;
   bool ready = false;
 };
