@@ -67,11 +67,13 @@ void Autoplayer::LiftFinger() {
   if (shootHeld && shootPressedLast) Do(ScriptAction::Press, {}, shootPath);
 }
 
-void Autoplayer::PressShoot(const SeenControl& shoot) {
+bool Autoplayer::PressShoot(const SeenControl& shoot) {
+  if (!Reachable(shoot)) return false;  // something lies over it: the finger waits
   shootPath = shoot.path;
   Do(ScriptAction::Press, {}, shootPath);
   shootHeld = true;
   shootPressedLast = true;
+  return true;
 }
 
 void Autoplayer::ReleaseShoot() {
@@ -96,7 +98,7 @@ void Autoplayer::Fire(const ScreenView& view, Weapons weapon, std::optional<engi
   steadyFrames = error && Length(*error) <= kSteadyRadius ? steadyFrames + 1 : 0;
   if (steadyFrames < steadyNeeded || !shoot.interactable || now < missileAllowedAt) return;
   if (FriendNear(view, view.crosshair, kGroupRadius)) return;
-  PressShoot(shoot);  // one press, one missile
+  if (!PressShoot(shoot)) return;  // one press, one missile
   ReleaseShoot();
   missileAllowedAt = now + kMissilePause;
   // The one-tap missile deals nothing once its weapon is put away: it stays until it lands.
@@ -113,7 +115,7 @@ void Autoplayer::BeginFrame() {
   }
   skipShown = view.skip && view.skip->interactable;
   if (skipShown) {
-    if (now >= skipTapAllowedAt) {
+    if (now >= skipTapAllowedAt && Reachable(*view.skip)) {
       ReleaseShoot();
       Tap(view.skip->centre);
       skipTapAllowedAt = now + kSkipTapPause;
@@ -144,7 +146,8 @@ void Autoplayer::BeginFrame() {
   const SeenUnit& unit = view.units[*target];
   const Weapons weapon = ChooseWeapon(view, *target);
   if (weapon != view.selected && now >= switchAllowedAt) {
-    if (const std::optional<SeenWeapon>& button = view.Weapon(weapon); button && button->button.interactable) {
+    const std::optional<SeenWeapon>& button = view.Weapon(weapon);
+    if (button && button->button.interactable && Reachable(button->button)) {
       ReleaseShoot();
       Tap(button->button.centre);
       switchAllowedAt = now + kSwitchPause;

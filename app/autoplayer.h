@@ -54,7 +54,8 @@ private:
   // Drags the view so that what shows at `shown` comes to `to`.
   void Drag(engine::Vec2 shown, engine::Vec2 to);
   void LiftFinger();
-  void PressShoot(const SeenControl& shoot);
+  // False when something lies over the button and the press waits.
+  bool PressShoot(const SeenControl& shoot);
   void ReleaseShoot();
   // Works the shoot button for the selected weapon; `error` is the crosshair's distance to the
   // target's body on screen, none while the target is out of view.

@@ -9,6 +9,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "game/core/in_game_controller.h"
@@ -39,8 +40,8 @@ engine::Vec2 CentreOf(const engine::GameObject& widget, engine::Vec2 screenSize)
 
 // Whether a component found at a glance is still there to be seen.
 template <class T>
-const T* Shown(const engine::Ref<T>& ref) {
-  const T* component = ref.Get();
+T* Shown(const engine::Ref<T>& ref) {
+  T* component = ref.Get();
   if (component == nullptr || component->IsDestroying() || !component->enabled()) return nullptr;
   return component->gameObject().activeInHierarchy() ? component : nullptr;
 }
@@ -142,24 +143,34 @@ bool OnShownCanvas(const engine::GameObject& widget) {
   return canvas != nullptr && canvas->isActiveAndEnabled();
 }
 
-void LookAtButton(const engine::Button& button, ScreenView& view) {
-  const engine::GameObject& object = button.gameObject();
-  const SeenControl control{PathOf(&object), CentreOf(object, view.size), button.IsInteractable()};
-  if (Calls(button, kShootMethod)) view.shoot = control;
-  if (Calls(button, kSkipMethod)) view.skip = control;
+// The weapon a button selects, 0 for none.
+int WeaponOf(const engine::Button& button) {
   for (int weapon = 1; weapon <= 3; ++weapon) {
-    auto& seen = view.weapons[static_cast<size_t>(weapon) - 1];
-    if (Calls(button, kWeaponMethod, &weapon)) seen = SeenWeapon{control, seen ? seen->ammunition : 0.0f};
+    if (Calls(button, kWeaponMethod, &weapon)) return weapon;
   }
+  return 0;
+}
+
+void LookAtButton(engine::Button& button, ScreenView& view) {
+  const bool shoot = Calls(button, kShootMethod);
+  const bool skip = Calls(button, kSkipMethod);
+  const int weapon = WeaponOf(button);
+  if (!shoot && !skip && weapon == 0) return;  // a button the autoplayer has no use for
+  const engine::GameObject& object = button.gameObject();
+  const engine::Vec2 centre = CentreOf(object, view.size);
+  const SeenControl control{PathOf(&object), centre, button.IsInteractable(), &button};
+  if (shoot) view.shoot = control;
+  if (skip) view.skip = control;
+  if (weapon != 0) view.weapons[static_cast<size_t>(weapon) - 1] = SeenWeapon{control, 0.0f};
 }
 
 // The buttons and the ammunition bars.
 void LookAtControls(const std::vector<engine::Ref<engine::Selectable>>& controls, ScreenView& view) {
   std::array<std::optional<float>, 3> bars;
   for (const auto& ref : controls) {
-    const engine::Selectable* control = Shown(ref);
+    engine::Selectable* control = Shown(ref);
     if (control == nullptr || !OnShownCanvas(control->gameObject())) continue;
-    if (const auto* button = dynamic_cast<const engine::Button*>(control)) LookAtButton(*button, view);
+    if (auto* button = dynamic_cast<engine::Button*>(control)) LookAtButton(*button, view);
     const auto* slider = dynamic_cast<const engine::Slider*>(control);
     const auto* bar = slider != nullptr ? slider->gameObject().GetComponent<game::HeatUpSlider>() : nullptr;
     if (bar != nullptr) bars[static_cast<size_t>(bar->weaponType) - 1] = slider->value();
@@ -193,6 +204,11 @@ engine::Vec2 ShownAt(const engine::Camera& camera, engine::Vec3 world, engine::V
   }
   inView = point.x >= 0.0f && point.y >= 0.0f && point.x <= screenSize.x && point.y <= screenSize.y;
   return point;
+}
+
+bool Reachable(const SeenControl& control) {
+  const engine::EventSystem* events = engine::EventSystem::Current();
+  return events == nullptr || events->ControlAt(control.centre) == control.control.Get();
 }
 
 ScreenView ScreenWatch::Look(const engine::World& world, engine::Vec2 screenSize) {

@@ -41,6 +41,7 @@ struct SeenControl {
   std::string path;
   engine::Vec2 centre{0.0f};  // [px]
   bool interactable = false;  // drawn as usable, not greyed out
+  engine::Ref<engine::Selectable> control;
 };
 
 struct SeenWeapon {
@@ -88,6 +89,10 @@ private:
   std::vector<engine::Ref<engine::Selectable>> controls;
   int framesSinceGlance = kGlanceFrames;
 };
+
+// Whether a tap at the control's centre reaches it, nothing lying over it (a fade, a pause
+// screen). Asked just before a tap or a press, as it hit-tests the whole interface.
+bool Reachable(const SeenControl& control);
 
 // One look at the whole screen, finding everything afresh.
 ScreenView LookAtScreen(const engine::World& world, engine::Vec2 screenSize);

@@ -26,10 +26,10 @@ ScreenView Screen(std::vector<SeenUnit> units, float gun = 100.0f, float oneTap 
   view.size = {1920.0f, 1080.0f};
   view.crosshair = kCrosshair;
   view.units = std::move(units);
-  view.shoot = app::SeenControl{"Hud/Shoot", {1700.0f, 200.0f}, true};
+  view.shoot = app::SeenControl{"Hud/Shoot", {1700.0f, 200.0f}, true, {}};
   const float bars[3] = {gun, oneTap, homing};
   for (size_t n = 0; n < 3; ++n)
-    view.weapons[n] = app::SeenWeapon{{"Hud/Weapon" + std::to_string(n), {}, true}, bars[n]};
+    view.weapons[n] = app::SeenWeapon{{"Hud/Weapon" + std::to_string(n), {}, true, {}}, bars[n]};
   return view;
 }
 

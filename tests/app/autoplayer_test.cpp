@@ -74,6 +74,10 @@ protected:
       Control(hud, name, {1400.0f, 100.0f * static_cast<float>(weapon)})
           .onClick.push_back(Calling("AirStrikeGunChangedBtn", weapon));
       engine::GameObject& bar = hud.CreateChild(name + "Bar");
+      auto& place = bar.AddComponent<engine::RectTransform>();  // beside its button
+      place.anchorMin = place.anchorMax = {0.0f, 0.0f};
+      place.sizeDelta = {20.0f, 80.0f};
+      place.anchoredPosition = {1300.0f, 100.0f * static_cast<float>(weapon)};
       auto& slider = bar.AddComponent<engine::Slider>();
       slider.SetMaxValue(bars[weapon - 1]);
       slider.SetValue(bars[weapon - 1]);
@@ -144,6 +148,18 @@ TEST_F(AutoplayerTest, DragsTheViewTowardsTheEnemyAndHoldsTheGunWhileOnIt) {
   enemy.transform().SetPosition({-10.0f, -1.1f, 0.0f});
   Frames();
   EXPECT_EQ(probe->calls, (std::vector<std::string>{"shoot down", "shoot up"}));
+}
+
+TEST_F(AutoplayerTest, WaitsWhileSomethingLiesOverTheControls) {
+  Enemy({0.0f, 0.0f, 0.0f});  // under the crosshair
+  engine::GameObject& pause = world.CreateObject("PauseScreen");
+  pause.AddComponent<engine::Canvas>().sortingOrder = 10;
+  pause.AddComponent<engine::Image>();
+  Frames(5);
+  EXPECT_TRUE(probe->calls.empty());
+  pause.SetActive(false);
+  Frames();
+  EXPECT_EQ(probe->calls, std::vector<std::string>{"shoot down"});
 }
 
 TEST_F(AutoplayerTest, TapsTheHomingMissileForAGroup) {

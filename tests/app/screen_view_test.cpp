@@ -9,6 +9,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "game/enemies/drone_enemy_damage.h"
@@ -194,6 +196,21 @@ TEST_F(ScreenViewTest, AWatchReadsWhatItFoundEachFrameAndTakesInNewUnitsAtItsNex
   // A unit whose marker goes (its death) drops out at once.
   world.Destroy(*sentry.transform().Children()[0]->Owner().GetComponent<MarkerElement>());
   EXPECT_EQ(watch.Look(world, kScreen).units.size(), 1u);
+}
+
+TEST_F(ScreenViewTest, AButtonUnderAnotherWidgetCannotBeReached) {
+  engine::EventSystem events(world);
+  engine::GameObject& hud = world.CreateObject("Hud");
+  hud.AddComponent<engine::Canvas>();
+  ButtonCalling(hud, "Shoot", "OnAirstrikeShootButtonDown");
+  engine::GameObject& pause = world.CreateObject("PauseScreen");
+  pause.AddComponent<engine::Canvas>().sortingOrder = 10;
+  pause.AddComponent<engine::Image>();  // spans the screen over the display
+  const app::ScreenView covered = Look();
+  EXPECT_TRUE(covered.shoot->interactable);  // drawn as usable
+  EXPECT_FALSE(app::Reachable(*covered.shoot));
+  pause.SetActive(false);
+  EXPECT_TRUE(app::Reachable(*Look().shoot));
 }
 
 TEST_F(ScreenViewTest, WithoutAMainCameraNothingShows) {
