@@ -29,10 +29,16 @@ void Autoplayer::Do(ScriptAction action, engine::Vec2 point, const std::string& 
   hands.Apply(step);
 }
 
-void Autoplayer::Tap(engine::Vec2 point) {
-  LiftFinger();
+bool Autoplayer::Tap(engine::Vec2 point) {
+  // A finger still dragging lifts first: landing again in the same frame would read as held on,
+  // not as a new touch, to the game's input.
+  if (fingerDown) {
+    LiftFinger();
+    return false;
+  }
   Do(ScriptAction::Tap, point);
   shootPressedLast = false;  // the tap took the press
+  return true;
 }
 
 bool Autoplayer::InDragArea(engine::Vec2 point) const {
@@ -117,8 +123,7 @@ void Autoplayer::BeginFrame() {
   if (skipShown) {
     if (now >= skipTapAllowedAt && Reachable(*view.skip)) {
       ReleaseShoot();
-      Tap(view.skip->centre);
-      skipTapAllowedAt = now + kSkipTapPause;
+      if (Tap(view.skip->centre)) skipTapAllowedAt = now + kSkipTapPause;
     }
     return;
   }
@@ -132,8 +137,7 @@ void Autoplayer::BeginFrame() {
     for (engine::Vec2 rocket : view.rockets) {
       if (Length(rocket - view.crosshair) < Length(nearest - view.crosshair)) nearest = rocket;
     }
-    Tap(nearest);
-    rocketTapAllowedAt = now + kRocketTapPause;
+    if (Tap(nearest)) rocketTapAllowedAt = now + kRocketTapPause;
     return;
   }
   const std::optional<size_t> target = ChooseTarget(view);
@@ -149,8 +153,7 @@ void Autoplayer::BeginFrame() {
     const std::optional<SeenWeapon>& button = view.Weapon(weapon);
     if (button && button->button.interactable && Reachable(button->button)) {
       ReleaseShoot();
-      Tap(button->button.centre);
-      switchAllowedAt = now + kSwitchPause;
+      if (Tap(button->button.centre)) switchAllowedAt = now + kSwitchPause;
       steadyFrames = 0;
       return;
     }

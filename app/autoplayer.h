@@ -50,7 +50,8 @@ public:
 private:
   // Plays one step through the script player.
   void Do(ScriptAction action, engine::Vec2 point = {}, const std::string& path = {});
-  void Tap(engine::Vec2 point);
+  // A tap now; false when the dragging finger had to lift first, and the tap waits a frame.
+  bool Tap(engine::Vec2 point);
   // Drags the view so that what shows at `shown` comes to `to`.
   void Drag(engine::Vec2 shown, engine::Vec2 to);
   void LiftFinger();

@@ -180,16 +180,36 @@ TEST_F(AutoplayerTest, NeverShootsAtWhatHasNoMarker) {
   EXPECT_FALSE(input.Feed().PointerHeld());
 }
 
-TEST_F(AutoplayerTest, TapsAnIncomingRocket) {
+engine::GameObject& Rocket(engine::World& world) {
   engine::GameObject& rocket = world.CreateObject("Rocket");
   rocket.tag = "EnemyRocket";
   rocket.transform().SetPosition({4.0f, 10.0f, -2.0f});
   rocket.AddComponent<engine::BoxCollider>();
   rocket.AddComponent<engine::MeshRenderer>();
+  return rocket;
+}
+
+TEST_F(AutoplayerTest, TapsAnIncomingRocket) {
+  Rocket(world);
   Frames();
   EXPECT_TRUE(engine::Input::GetMouseButtonDown(0));
   EXPECT_NEAR(engine::Input::mousePosition().x, 960.0f + 4.0f * 27.0f, 0.5f);
   EXPECT_NEAR(engine::Input::mousePosition().y, 540.0f - 2.0f * 27.0f, 0.5f);
+}
+
+TEST_F(AutoplayerTest, ARocketTapWhileDraggingIsANewTouchToTheGame) {
+  Enemy({5.0f, 0.0f, 0.0f});  // off the crosshair: the finger drags
+  Frames(3);
+  ASSERT_TRUE(engine::Input::GetMouseButton(0));
+  Rocket(world);
+  // Seen at the next glance; the dragging finger lifts, then taps.
+  bool tapped = false;
+  for (int frame = 0; frame < app::ScreenWatch::kGlanceFrames + 2 && !tapped; ++frame) {
+    Frames();
+    tapped = engine::Input::GetMouseButtonDown(0);
+  }
+  ASSERT_TRUE(tapped);
+  EXPECT_NEAR(engine::Input::mousePosition().x, 960.0f + 4.0f * 27.0f, 0.5f);
 }
 
 TEST_F(AutoplayerTest, SkipsACutsceneAfterLookingAtItsButton) {
