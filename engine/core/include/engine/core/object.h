@@ -3,6 +3,7 @@
 // slot, so weak references can tell a live target from a destroyed one.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -23,12 +24,22 @@ public:
   virtual ~Object();
 
   ObjectId Id() const { return id; }
-  // Whether the object behind `id` still exists.
-  static bool IsAlive(ObjectId id);
+  // Whether the object behind `id` still exists. Inline: weak references and tweens ask it of
+  // their targets every frame.
+  static bool IsAlive(ObjectId id) {
+    const std::vector<uint32_t>* g = generations;
+    return id.generation != 0 && g != nullptr && id.slot < g->size() && (*g)[id.slot] == id.generation;
+  }
 
   std::string name;
 
 private:
+  static ObjectId AcquireSlot();
+  static void ReleaseSlot(ObjectId id);
+
+  // The generation of each slot (slot 0 is never used); a freed slot's generation is bumped so old
+  // ids read as dead. Made on first use and never freed, so objects torn down at exit still find it.
+  static std::vector<uint32_t>* generations;
   ObjectId id;
 };
 
