@@ -17,12 +17,19 @@ float WrapDegrees(float degrees) {
   return wrapped;
 }
 
+// A turn about one axis. A turn of +0 is the identity bit for bit, so it skips the sine and
+// cosine: most Euler angles turn about one or two axes. (-0 keeps its signed zeros.)
+Quat AxisTurn(float degrees, Vec3 axis) {
+  if (degrees == 0.0f && !std::signbit(degrees)) return kIdentity;
+  return glm::angleAxis(glm::radians(degrees), axis);
+}
+
 }  // namespace
 
 Quat Euler(Vec3 degrees) {
-  Quat qx = glm::angleAxis(glm::radians(degrees.x), kRight);
-  Quat qy = glm::angleAxis(glm::radians(degrees.y), kUp);
-  Quat qz = glm::angleAxis(glm::radians(degrees.z), kForward);
+  Quat qx = AxisTurn(degrees.x, kRight);
+  Quat qy = AxisTurn(degrees.y, kUp);
+  Quat qz = AxisTurn(degrees.z, kForward);
   return qy * qx * qz;
 }
 

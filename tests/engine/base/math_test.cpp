@@ -53,6 +53,24 @@ TEST(MathTest, EulerIsYawTimesPitchTimesRoll) {
   EXPECT_LT(engine::Angle(Euler(degrees), composed), 0.01f);
 }
 
+// Axes that do not turn are skipped; the rotation must still be the full product bit for bit,
+// signed zeros included, so saved poses and dumps do not change.
+TEST(MathTest, EulerWithAxesThatDoNotTurnIsTheFullProductBitForBit) {
+  const auto full = [](Vec3 d) {
+    return glm::angleAxis(glm::radians(d.y), kUp) * glm::angleAxis(glm::radians(d.x), kRight) *
+           glm::angleAxis(glm::radians(d.z), kForward);
+  };
+  for (const Vec3 degrees : {Vec3{0.0f, 0.0f, 0.0f}, Vec3{0.0f, 0.0f, 90.0f}, Vec3{0.0f, -90.0f, 0.0f},
+                             Vec3{-0.0f, 30.0f, 0.0f}, Vec3{0.0f, -0.0f, -45.0f}, Vec3{10.0f, 0.0f, -200.0f}}) {
+    const Quat expected = full(degrees);
+    const Quat got = Euler(degrees);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(std::signbit(got[i]), std::signbit(expected[i])) << Show(degrees) << " component " << i;
+      EXPECT_EQ(got[i], expected[i]) << Show(degrees) << " component " << i;
+    }
+  }
+}
+
 TEST(MathTest, EulerAnglesReadBackTheAnglesInZeroTo360) {
   struct Case {
     Vec3 given, expected;
