@@ -73,7 +73,7 @@ Tween& Tween::SetAutoKill(bool autoKill) {
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-  if (Tweener::Entry* e = Tweener::EntryOf(*this)) e->onComplete = std::move(callback);
+  if (Tweener::EntryOf(*this) != nullptr) tweener->ExtraAt(id.index).onComplete = std::move(callback);
   return *this;
 }
 
@@ -86,7 +86,7 @@ Tween& Tween::Append(Tween child) {
 
 Tween& Tween::AppendInterval(float seconds) {
   if (Tweener::Entry* e = Tweener::EntryOf(*this)) {
-    if (e->kind == Tweener::Kind::Sequence) e->duration += std::max(0.0f, seconds);
+    if (e->kind == Tweener::Kind::Sequence) e->SetDuration(e->duration + std::max(0.0f, seconds));
   }
   return *this;
 }
@@ -106,7 +106,7 @@ Tween& Tween::Insert(float atSeconds, Tween child) {
 Tween& Tween::InsertCallback(float atSeconds, std::function<void()> callback) {
   if (tweener == nullptr || tweener->Find(id) == nullptr) return *this;
   const TweenId call = tweener->Create(Tweener::Kind::Callback, 0.0f);
-  tweener->At(call.index).onComplete = std::move(callback);
+  tweener->ExtraAt(call.index).onComplete = std::move(callback);
   tweener->Adopt(id.index, call, std::max(0.0f, atSeconds));
   return *this;
 }
@@ -174,26 +174,26 @@ TweenId Tweener::Create(Kind kind, float duration) {
     freeList.pop_back();
   } else {
     index = count++;
-    if ((index >> kBlockBits) >= blocks.size()) blocks.push_back(std::make_unique<Entry[]>(kBlockSize));
+    if ((index >> kBlockBits) >= blocks.size()) blocks.push_back(std::make_unique<Block>());
   }
   Entry& e = At(index);
-  // A fresh entry that keeps the storage its texts and children had.
-  std::string text = std::move(e.text);
-  std::string original = std::move(e.original);
-  std::vector<Child> children = std::move(e.children);
   const uint32_t generation = e.generation;
   e = Entry{};
-  text.clear();
-  original.clear();
-  children.clear();
-  e.text = std::move(text);
-  e.original = std::move(original);
-  e.children = std::move(children);
   e.generation = generation;
   e.live = true;
   e.playing = true;
   e.kind = kind;
-  e.duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
+  e.SetDuration(duration);
+  // A fresh extra that keeps the storage its texts and children had.
+  Extra& x = ExtraAt(index);
+  x.end = Vec4(0.0f);
+  x.text.clear();
+  x.original.clear();
+  x.scramble = Scramble::None;
+  x.children.clear();
+  x.sequenceTime = 0.0f;
+  x.sequenceLoop = 0;
+  x.onComplete = nullptr;
   const TweenId id{index, generation};
   running.push_back(id);
   ++active;
@@ -205,28 +205,38 @@ void Tweener::Release(uint32_t index) {
   if (!e.live) return;
   e.live = false;
   e.playing = false;
-  e.onComplete = nullptr;
+  Extra& x = ExtraAt(index);
+  x.onComplete = nullptr;
   if (++e.generation == 0) e.generation = 1;
   freeList.push_back(index);
   --active;
   released = true;
-  for (const Child& child : e.children) {
+  for (const Child& child : x.children) {
     if (Find(child.id) != nullptr) Release(child.id.index);
   }
 }
 
+void Tweener::Complete(uint32_t index, bool release) {
+  Extra& x = ExtraAt(index);
+  if (release) {
+    std::function<void()> callback = std::move(x.onComplete);
+    Release(index);
+    if (callback) callback();
+  } else {
+    // Copied: the callback may restart or kill its own tween.
+    std::function<void()> callback = x.onComplete;
+    if (callback) callback();
+  }
+}
+
 void Tweener::KillEntry(uint32_t index, bool complete) {
-  Entry& e = At(index);
+  const Entry& e = At(index);
   if (complete && !e.finished) {
     const TweenId id{index, e.generation};
     // Endless tweens complete at the end of one loop.
     const float end = e.loops < 0 ? e.duration : Span(e) - e.delay;
     Goto(index, end);
-    if (Entry* again = Find(id)) {
-      std::function<void()> callback = std::move(again->onComplete);
-      Release(index);
-      if (callback) callback();
-    }
+    if (Find(id) != nullptr) Complete(index, true);
     return;
   }
   Release(index);
@@ -239,122 +249,136 @@ void Tweener::Adopt(uint32_t sequence, TweenId child, float start) {
   c->parent = sequence;
   c->playing = false;
   if (c->loops < 0) c->loops = 1;  // a time line has an end: an endless child plays one loop
-  s.children.push_back({child, start});
-  s.duration = std::max(s.duration, start + Span(*c));
+  ExtraAt(sequence).children.push_back({child, start});
+  s.SetDuration(std::max(s.duration, start + Span(*c)));
   released = true;  // the child leaves the running list
 }
 
-float Tweener::Span(const Entry& e) const {
+float Tweener::Span(const Entry& e) {
   const float loops = e.loops > 1 ? static_cast<float>(e.loops) : 1.0f;
   return e.delay + e.duration * loops;
 }
 
-bool Tweener::OwnerGone(const Entry& e) const {
-  return e.property.owner.generation != 0 && !engine::Object::IsAlive(e.property.owner);
-}
-
-void Tweener::Start(Entry& e) {
+void Tweener::Start(uint32_t index) {
+  Entry& e = At(index);
   e.started = true;
   switch (e.kind) {
-    case Kind::Value:
+    case Kind::Value: {
       if (!e.hasFrom) e.from = e.property.read(e.property.target);
-      e.to = e.relative ? e.from + e.end : e.end;
+      const Vec4 end = ExtraAt(index).end;
+      e.to = e.relative ? e.from + end : end;
       break;
-    case Kind::Rotate: e.baseRotation = e.transform->LocalRotation(); break;
-    case Kind::Text: e.original.assign(e.label->text); break;
+    }
+    case Kind::Rotate: e.baseRotation = static_cast<engine::Transform*>(e.property.target)->LocalRotation(); break;
+    case Kind::Text: ExtraAt(index).original.assign(static_cast<engine::Text*>(e.property.target)->text); break;
     case Kind::Sequence:
     case Kind::Callback: break;
   }
+}
+
+Tweener::Position Tweener::Locate(const Entry& e, double local) {
+  const double d = e.duration;
+  const int loops = e.loops < 0 ? INT_MAX : std::max(1, e.loops);
+  Position at;
+  double t;
+  // Frame times are floats: a time within a microsecond of a loop's end has reached it.
+  constexpr double kSlack = 1e-6;
+  if (e.loops > 0 && local + kSlack >= d * loops) {
+    at.loop = loops - 1;
+    t = 1.0;
+    at.done = true;
+  } else {
+    const double whole = std::floor((local + kSlack) * e.perSecond);
+    at.loop = static_cast<int>(std::min(whole, static_cast<double>(INT_MAX - 1)));
+    t = std::clamp((local - whole * d) * e.perSecond, 0.0, 1.0);
+  }
+  at.backwards = e.loopType == LoopType::Yoyo && at.loop % 2 == 1;
+  at.progress = at.backwards ? 1.0 - t : t;
+  return at;
 }
 
 bool Tweener::Goto(uint32_t index, double local) {
   Entry& e = At(index);
-  if (local < 0.0f) return false;  // still waiting for its delay
-  if (!e.started) Start(e);
-  const double d = e.duration;
-  if (d <= 0.0) {
-    Apply(index, 1.0f, true);
+  if (local < 0.0) return false;  // still waiting for its delay
+  if (!e.started) Start(index);
+  if (e.duration <= 0.0f) {
+    Apply(index, e, 1.0f);
     return true;
   }
-  const int loops = e.loops < 0 ? INT_MAX : std::max(1, e.loops);
-  int loop;
-  double t;
-  bool done = false;
-  // Frame times are floats: a time within a microsecond of a loop's end has reached it.
-  constexpr double kSlack = 1e-6;
-  if (e.loops > 0 && local + kSlack >= d * loops) {
-    loop = loops - 1;
-    t = 1.0;
-    done = true;
-  } else {
-    const double whole = std::floor((local + kSlack) / d);
-    loop = static_cast<int>(std::min(whole, static_cast<double>(INT_MAX - 1)));
-    t = std::clamp((local - whole * d) / d, 0.0, 1.0);
+  const Position at = Locate(e, local);
+  if (e.kind != Kind::Sequence) {
+    Apply(index, e, static_cast<float>(at.progress));
+    return at.done;
   }
-  const bool backwards = e.loopType == LoopType::Yoyo && loop % 2 == 1;
-  if (e.kind == Kind::Sequence) {
-    if (loop != e.sequenceLoop) {
-      // A new loop: a restarting time line first finishes the old loop and rewinds; a yoyo
-      // one turns at the end it reached.
-      const float turn = backwards ? e.duration : 0.0f;
-      if (e.loopType == LoopType::Restart) {
-        DriveChildren(index, e.sequenceTime, e.duration);
-        Rewind(index);
-      } else {
-        DriveChildren(index, e.sequenceTime, turn);
-      }
-      Entry& again = At(index);
-      again.sequenceTime = turn;
-      again.sequenceLoop = loop;
+  // Blocks never move, so `x` stays this entry's extra while its children are driven.
+  Extra& x = ExtraAt(index);
+  if (at.loop != x.sequenceLoop) {
+    // A new loop: a restarting time line first finishes the old loop and rewinds; a yoyo one
+    // turns at the end it reached.
+    const float turn = at.backwards ? e.duration : 0.0f;
+    if (e.loopType == LoopType::Restart) {
+      DriveChildren(index, x.sequenceTime, e.duration);
+      Rewind(index);
+    } else {
+      DriveChildren(index, x.sequenceTime, turn);
     }
-    const float time = static_cast<float>((backwards ? 1.0 - t : t) * d);
-    DriveChildren(index, At(index).sequenceTime, time);
-    At(index).sequenceTime = time;
-  } else {
-    Apply(index, static_cast<float>(backwards ? 1.0 - t : t), !backwards);
+    x.sequenceTime = turn;
+    x.sequenceLoop = at.loop;
   }
-  return done;
+  const auto time = static_cast<float>(at.progress * e.duration);
+  DriveChildren(index, x.sequenceTime, time);
+  x.sequenceTime = time;
+  return at.done;
 }
 
-void Tweener::Apply(uint32_t index, float t, bool /*forwards*/) {
-  Entry& e = At(index);
+void Tweener::Apply(uint32_t index, const Entry& e, float t) {
   const float p = Evaluate(e.ease, t);
   switch (e.kind) {
     case Kind::Value: e.property.write(e.property.target, e.from + (e.to - e.from) * p); break;
-    case Kind::Rotate: e.transform->SetLocalRotation(e.baseRotation * engine::Euler(e.euler * p)); break;
-    case Kind::Text: {
-      const size_t length = e.text.size();
-      const size_t shown = std::min(length, static_cast<size_t>(std::lround(static_cast<double>(p) * length)));
-      std::string& out = e.label->text;
-      out.assign(e.text, 0, shown);
-      if (e.scramble == Scramble::Numerals) {
-        for (size_t i = shown; i < length; ++i) out.push_back(static_cast<char>('0' + random.Range(0, 10)));
-      } else if (shown < length && shown < e.original.size()) {  // the old tail until the new text is whole
-        out.append(e.original, shown, std::string::npos);
-      }
+    case Kind::Rotate:
+      static_cast<engine::Transform*>(e.property.target)->SetLocalRotation(e.baseRotation * engine::Euler(e.euler * p));
       break;
-    }
+    case Kind::Text: ApplyText(index, p); break;
     case Kind::Sequence:
     case Kind::Callback: break;
   }
 }
 
+void Tweener::ApplyText(uint32_t index, float p) {
+  const Extra& x = ExtraAt(index);
+  const size_t length = x.text.size();
+  const size_t shown = std::min(length, static_cast<size_t>(std::lround(static_cast<double>(p) * length)));
+  std::string& out = static_cast<engine::Text*>(At(index).property.target)->text;
+  out.assign(x.text, 0, shown);
+  if (x.scramble == Scramble::Numerals) {
+    for (size_t i = shown; i < length; ++i) out.push_back(static_cast<char>('0' + random.Range(0, 10)));
+  } else if (shown < length && shown < x.original.size()) {  // the old tail until the new text is whole
+    out.append(x.original, shown, std::string::npos);
+  }
+}
+
 void Tweener::DriveChildren(uint32_t index, float from, float to) {
-  const size_t children = At(index).children.size();
+  // Indexed, not iterated: a callback may append to this sequence while it is driven.
+  const std::vector<Child>& children = ExtraAt(index).children;
+  const size_t size = children.size();
   const bool forwards = to >= from;
-  for (size_t i = 0; i < children; ++i) {
-    const Child child = At(index).children[i];
+  const float low = std::min(from, to);
+  const float high = std::max(from, to);
+  for (size_t i = 0; i < size; ++i) {
+    const Child child = children[i];
     Entry* c = Find(child.id);
     if (c == nullptr) continue;
     if (OwnerGone(*c)) {
       Release(child.id.index);
       continue;
     }
+    // Only parts the drive reaches move: one that starts after it was left at its start when the
+    // time line last passed that, one that finished before it keeps its end.
+    if (child.start > high || (c->finished && child.start + Span(*c) < low)) continue;
     if (c->kind == Kind::Callback) {
       if (forwards && !c->finished && to >= child.start) {
         c->finished = true;
-        std::function<void()> callback = c->onComplete;
-        if (callback) callback();
+        Complete(child.id.index, false);
       }
       continue;
     }
@@ -367,28 +391,28 @@ void Tweener::DriveChildren(uint32_t index, float from, float to) {
     Entry* again = Find(child.id);
     if (done && forwards && again != nullptr && !again->finished) {
       again->finished = true;
-      std::function<void()> callback = again->onComplete;
-      if (callback) callback();
+      Complete(child.id.index, false);
     }
   }
 }
 
 void Tweener::Rewind(uint32_t index) {
-  Entry& e = At(index);
-  e.sequenceTime = 0.0f;
-  e.sequenceLoop = 0;
-  for (size_t i = e.children.size(); i-- > 0;) {
-    const Child child = At(index).children[i];
+  const Entry& e = At(index);
+  Extra& x = ExtraAt(index);
+  x.sequenceTime = 0.0f;
+  x.sequenceLoop = 0;
+  for (size_t i = x.children.size(); i-- > 0;) {
+    const Child child = x.children[i];
     Entry* c = Find(child.id);
     if (c == nullptr) continue;
     c->finished = false;
     if (c->kind == Kind::Sequence) {
       Rewind(child.id.index);
     } else if (c->started && c->kind != Kind::Callback) {
-      Apply(child.id.index, 0.0f, true);
+      Apply(child.id.index, *c, 0.0f);
     }
   }
-  if (e.kind != Kind::Sequence && e.started) Apply(index, 0.0f, true);
+  if (e.kind != Kind::Sequence && e.started) Apply(index, e, 0.0f);
 }
 
 void Tweener::Advance(uint32_t index, float delta) {
@@ -400,15 +424,7 @@ void Tweener::Advance(uint32_t index, float delta) {
   if (done == nullptr || done->finished) return;
   done->playing = false;
   done->finished = true;
-  if (done->autoKill) {
-    std::function<void()> callback = std::move(done->onComplete);
-    Release(index);
-    if (callback) callback();
-  } else {
-    // Copied: the callback may restart or kill its own tween.
-    std::function<void()> callback = done->onComplete;
-    if (callback) callback();
-  }
+  Complete(index, done->autoKill);
 }
 
 void Tweener::Update(float gameDelta, float realDelta) {
@@ -436,16 +452,14 @@ void Tweener::Update(float gameDelta, float realDelta) {
 Tween Tweener::To(const Property& property, Vec4 end, float duration) {
   if (property.target == nullptr || property.read == nullptr || property.write == nullptr) return {};
   const TweenId id = Create(Kind::Value, duration);
-  Entry& e = At(id.index);
-  e.property = property;
-  e.end = end;
+  At(id.index).property = property;
+  ExtraAt(id.index).end = end;
   return {this, id};
 }
 
 Tween Tweener::RotateBy(engine::Transform& transform, Vec3 eulerDegrees, float duration) {
   const TweenId id = Create(Kind::Rotate, duration);
   Entry& e = At(id.index);
-  e.transform = &transform;
   e.property.target = &transform;
   e.property.owner = transform.Owner().Id();
   e.euler = eulerDegrees;
@@ -455,11 +469,11 @@ Tween Tweener::RotateBy(engine::Transform& transform, Vec3 eulerDegrees, float d
 Tween Tweener::TextTo(engine::Text& label, std::string_view text, float duration, Scramble scramble) {
   const TweenId id = Create(Kind::Text, duration);
   Entry& e = At(id.index);
-  e.label = &label;
   e.property.target = &label;
   e.property.owner = label.Id();
-  e.text.assign(text);
-  e.scramble = scramble;
+  Extra& x = ExtraAt(id.index);
+  x.text.assign(text);
+  x.scramble = scramble;
   return {this, id};
 }
 

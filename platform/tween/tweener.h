@@ -6,6 +6,8 @@
 // Entries are pooled: once the pool has grown to the number of tweens alive at once, creating,
 // running and ending tweens allocates nothing (callbacks small enough for std::function's own
 // storage, and texts no longer than one used before, included).
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -139,8 +141,11 @@ private:
     TweenId id;
     float start = 0.0f;  // [s] on the sequence's time line
   };
+  // What a frame's update reads of every running tween, kept small and apart from the rest so
+  // thousands of running tweens are walked through a few cache lines each.
   struct Entry {
     uint32_t generation = 1;
+    uint32_t parent = kNone;
     bool live = false;
     bool playing = false;
     bool started = false;   // start values taken
@@ -154,15 +159,22 @@ private:
     Clock clock = Clock::Game;
     int loops = 1;
     float delay = 0.0f;
-    float duration = 0.0f;  // one loop [s]
-    double elapsed = 0.0;   // since played, delay included [s]
-    uint32_t parent = kNone;
-    Property property;
-    Vec4 from{0.0f}, end{0.0f}, to{0.0f};
-    engine::Transform* transform = nullptr;  // Rotate
-    Quat baseRotation = engine::kIdentity;
+    float duration = 0.0f;   // one loop [s]; set through SetDuration
+    double perSecond = 0.0;  // 1 / duration: a frame multiplies rather than divides
+    double elapsed = 0.0;    // since played, delay included [s]
+    Property property;       // Rotate and Text: the transform or label as target, its owner
+    Vec4 from{0.0f}, to{0.0f};
+    Quat baseRotation = engine::kIdentity;  // Rotate
     Vec3 euler{0.0f};
-    engine::Text* label = nullptr;  // Text
+
+    void SetDuration(float seconds) {
+      duration = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
+      perSecond = duration > 0.0f ? 1.0 / duration : 0.0;
+    }
+  };
+  // The rest of an entry: read when it starts, ends, or when its kind needs it.
+  struct Extra {
+    Vec4 end{0.0f};
     std::string text, original;
     Scramble scramble = Scramble::None;
     std::vector<Child> children;  // Sequence
@@ -170,8 +182,16 @@ private:
     int sequenceLoop = 0;
     std::function<void()> onComplete;
   };
+  // Entries live in blocks that never move, so callbacks that create tweens move no entry.
+  static constexpr uint32_t kBlockBits = 10;
+  static constexpr uint32_t kBlockSize = 1u << kBlockBits;
+  struct Block {
+    Entry entries[kBlockSize];
+    Extra extras[kBlockSize];
+  };
 
-  Entry& At(uint32_t index) { return blocks[index >> kBlockBits][index & (kBlockSize - 1)]; }
+  Entry& At(uint32_t index) { return blocks[index >> kBlockBits]->entries[index & (kBlockSize - 1)]; }
+  Extra& ExtraAt(uint32_t index) { return blocks[index >> kBlockBits]->extras[index & (kBlockSize - 1)]; }
   Entry* Find(TweenId id) {
     if (id.index >= count) return nullptr;
     Entry& e = At(id.index);
@@ -185,21 +205,31 @@ private:
   void KillEntry(uint32_t index, bool complete);
   void Adopt(uint32_t sequence, TweenId child, float start);
   // The whole span of an entry inside a sequence: delay and every loop [s].
-  float Span(const Entry& e) const;
-  bool OwnerGone(const Entry& e) const;
+  static float Span(const Entry& e);
+  static bool OwnerGone(const Entry& e) {
+    return e.property.owner.generation != 0 && !engine::Object::IsAlive(e.property.owner);
+  }
+  // Where a time after the delay falls on an entry with a duration.
+  struct Position {
+    int loop = 0;
+    bool done = false;       // at the end of its last loop
+    bool backwards = false;  // a yoyo loop running back
+    double progress = 0.0;   // 0..1 of the way from the start values to the end values
+  };
+  static Position Locate(const Entry& e, double local);
   // Drives entry `index` to `local` seconds after its delay; returns whether it reached its end.
   bool Goto(uint32_t index, double local);
-  void Start(Entry& e);
-  void Apply(uint32_t index, float t, bool forwards);
+  void Start(uint32_t index);
+  void Apply(uint32_t index, const Entry& e, float t);
+  void ApplyText(uint32_t index, float p);
   void DriveChildren(uint32_t index, float from, float to);
   void Rewind(uint32_t index);
   void Advance(uint32_t index, float delta);
+  // Calls the completion callback of entry `index`, releasing the entry first when `release`.
+  void Complete(uint32_t index, bool release);
 
   engine::World* world_;
-  // Entries live in blocks that never move, so callbacks that create tweens move no entry.
-  static constexpr uint32_t kBlockBits = 10;
-  static constexpr uint32_t kBlockSize = 1u << kBlockBits;
-  std::vector<std::unique_ptr<Entry[]>> blocks;
+  std::vector<std::unique_ptr<Block>> blocks;
   uint32_t count = 0;  // entries made so far
   std::vector<uint32_t> freeList;
   std::vector<TweenId> running;  // top-level entries, in creation order

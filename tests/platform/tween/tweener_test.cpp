@@ -195,6 +195,18 @@ TEST_F(TweenerTest, ASequencePlaysItsPartsInOrderWithIntervalsInsertsAndCallback
   EXPECT_EQ(tweens.ActiveCount(), 0);  // the sequence took its parts with it
 }
 
+TEST_F(TweenerTest, APartOfASequenceThatFinishedLeavesItsValueToThePartsStillPlaying) {
+  // Two parts on one value: the short one ends first and must not hold the value at its end.
+  Tween sequence = tweens.Sequence();
+  sequence.Insert(0.0f, ValueTo(slider, 20.0f, 2.0f)).Insert(0.0f, ValueTo(slider, 5.0f, 0.5f).From(Vec4(0.0f)));
+  Run(0.4);
+  EXPECT_NEAR(slider.value, 4.0f, kTolerance);  // the later part wins while both play
+  Run(0.6);
+  EXPECT_NEAR(slider.value, 10.0f, kTolerance);
+  Run(1.0);
+  EXPECT_NEAR(slider.value, 20.0f, kTolerance);
+}
+
 TEST_F(TweenerTest, AnEndlessSequenceWaitsItsDelayOnceAndRestartsEachRepetitionFromItsBeginning) {
   // The flares of the menu: move out, pause, and again, after a start delay.
   int passes = 0;
