@@ -75,6 +75,7 @@
 #include "game/player/shoot_button.h"
 #include "platform/hudmarkers/marker_element.h"
 #include "platform/sensor/range_sensor.h"
+#include "platform/tankkit/camera_point_manager.h"
 #include "platform/tween/tween_animation.h"
 
 namespace game {
@@ -87,6 +88,9 @@ void RegisterGameTypes(engine::TypeRegistry& registry, engine::AssetTypeRegistry
   platform::RegisterSensorTypes(registry);
   platform::tween::RegisterTweenTypes(registry);
   platform::hudmarkers::RegisterMarkerTypes(registry);
+  platform::tankkit::RegisterTankKitTypes(registry);
+  // The tank kit's call into the game when its gun view switches.
+  platform::tankkit::CameraPointManager::gunCameraSwitched = &CustomGameController::GunCameraSwitched;
   engine::RegisterRenderTypes(registry, assets);
   engine::RegisterAudioTypes(registry);
   registry.Register<DataController>();
