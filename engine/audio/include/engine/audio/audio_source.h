@@ -33,6 +33,8 @@ public:
   void Pause();
   void UnPause();
   bool isPlaying() const { return state == State::Playing; }
+  // Paused keeps the place in the clip; a backend holds the voice rather than ending it.
+  bool isPaused() const { return state == State::Paused; }
   // Plays `clipName` once over whatever plays; `volumeScale` multiplies the source's volume.
   // Not on a source that is disabled or on an inactive object (logged as a warning).
   void PlayOneShot(std::string_view clipName, float volumeScale = 1.0f);
