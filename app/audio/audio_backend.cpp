@@ -61,15 +61,15 @@ engine::Status AudioBackend::Open() {
 }
 
 ClipKind AudioBackend::Resolve(const std::string& name, bool loops) {
-  // Keyed by name and looping: a missile name plays its launch once and its flight held.
-  const std::string key = loops ? name + "\n" : name;
-  if (auto it = resolved.find(key); it != resolved.end()) return it->second;
+  // Apart by looping: a missile name plays its launch once and its flight held.
+  auto& names = resolved[loops ? 1 : 0];
+  if (auto it = names.find(name); it != names.end()) return it->second;
   const ClipChoice choice = ChooseClip(name, loops);
-  if (!choice.exact) {
+  if (!choice.exact && reported.insert(name).second) {
     engine::Log::Info("audio: no clip named '" + name + "'; playing " + std::string(ShapeOf(choice.kind).name) +
                       " for it");
   }
-  resolved.emplace(key, choice.kind);
+  names.emplace(name, choice.kind);
   return choice.kind;
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,8 +77,10 @@ private:
   std::array<std::vector<int16_t>, kClipKinds> samples;  // stereo, the chunks' memory
   std::array<Mix_Chunk*, kClipKinds> chunks{};
   std::vector<Held> held;
-  std::vector<engine::AudioSource*> sources;              // this frame's, kept for its storage
-  std::map<std::string, ClipKind, std::less<>> resolved;  // clip names seen, and what they play
+  std::vector<engine::AudioSource*> sources;  // this frame's, kept for its storage
+  // Clip names seen, and what they play: [0] for one-shots and single plays, [1] for loops.
+  std::array<std::map<std::string, ClipKind, std::less<>>, 2> resolved;
+  std::set<std::string, std::less<>> reported;  // names without a clip of their own, logged once
   bool toldBusy = false;
 };
 
