@@ -60,7 +60,8 @@ Tween& Tween::SetRelative(bool relative) {
 }
 
 Tween& Tween::From(Vec4 start) {
-  if (Tweener::Entry* e = Tweener::EntryOf(*this)) {
+  Tweener::Entry* e = Tweener::EntryOf(*this);
+  if (e != nullptr && e->kind == Tweener::Kind::Value) {
     e->from = start;
     e->hasFrom = true;
   }
@@ -186,6 +187,7 @@ TweenId Tweener::Create(Kind kind, float duration) {
   e.SetDuration(duration);
   // A fresh extra that keeps the storage its texts and children had.
   Extra& x = ExtraAt(index);
+  x.read = nullptr;
   x.end = Vec4(0.0f);
   x.text.clear();
   x.original.clear();
@@ -264,19 +266,23 @@ void Tweener::Start(uint32_t index) {
   e.started = true;
   switch (e.kind) {
     case Kind::Value: {
-      if (!e.hasFrom) e.from = e.property.read(e.property.target);
+      if (!e.hasFrom) e.from = ExtraAt(index).read(e.target);
       const Vec4 end = ExtraAt(index).end;
       e.to = e.relative ? e.from + end : end;
       break;
     }
-    case Kind::Rotate: e.baseRotation = static_cast<engine::Transform*>(e.property.target)->LocalRotation(); break;
-    case Kind::Text: ExtraAt(index).original.assign(static_cast<engine::Text*>(e.property.target)->text); break;
+    case Kind::Rotate: {
+      const Quat base = static_cast<engine::Transform*>(e.target)->LocalRotation();
+      e.from = Vec4(base.x, base.y, base.z, base.w);
+      break;
+    }
+    case Kind::Text: ExtraAt(index).original.assign(static_cast<engine::Text*>(e.target)->text); break;
     case Kind::Sequence:
     case Kind::Callback: break;
   }
 }
 
-Tweener::Position Tweener::Locate(const Entry& e, double local) {
+Tweener::Position Tweener::Locate(Entry& e, double local) {
   const double d = e.duration;
   const int loops = e.loops < 0 ? INT_MAX : std::max(1, e.loops);
   Position at;
@@ -288,9 +294,13 @@ Tweener::Position Tweener::Locate(const Entry& e, double local) {
     t = 1.0;
     at.done = true;
   } else {
-    const double whole = std::floor((local + kSlack) * e.perSecond);
-    at.loop = static_cast<int>(std::min(whole, static_cast<double>(INT_MAX - 1)));
-    t = std::clamp((local - whole * d) * e.perSecond, 0.0, 1.0);
+    const double loopsDone = (local + kSlack) * e.perSecond;
+    const auto last = static_cast<double>(e.loopNow);
+    if (loopsDone < last || loopsDone >= last + 1.0) {
+      e.loopNow = static_cast<int>(std::min(std::floor(loopsDone), static_cast<double>(INT_MAX - 1)));
+    }
+    at.loop = e.loopNow;
+    t = std::clamp((local - static_cast<double>(at.loop) * d) * e.perSecond, 0.0, 1.0);
   }
   at.backwards = e.loopType == LoopType::Yoyo && at.loop % 2 == 1;
   at.progress = at.backwards ? 1.0 - t : t;
@@ -334,9 +344,10 @@ bool Tweener::Goto(uint32_t index, double local) {
 void Tweener::Apply(uint32_t index, const Entry& e, float t) {
   const float p = Evaluate(e.ease, t);
   switch (e.kind) {
-    case Kind::Value: e.property.write(e.property.target, e.from + (e.to - e.from) * p); break;
+    case Kind::Value: e.write(e.target, e.from + (e.to - e.from) * p); break;
     case Kind::Rotate:
-      static_cast<engine::Transform*>(e.property.target)->SetLocalRotation(e.baseRotation * engine::Euler(e.euler * p));
+      static_cast<engine::Transform*>(e.target)->SetLocalRotation(Quat(e.from.w, e.from.x, e.from.y, e.from.z) *
+                                                                  engine::Euler(Vec3(e.to) * p));
       break;
     case Kind::Text: ApplyText(index, p); break;
     case Kind::Sequence:
@@ -348,7 +359,7 @@ void Tweener::ApplyText(uint32_t index, float p) {
   const Extra& x = ExtraAt(index);
   const size_t length = x.text.size();
   const size_t shown = std::min(length, static_cast<size_t>(std::lround(static_cast<double>(p) * length)));
-  std::string& out = static_cast<engine::Text*>(At(index).property.target)->text;
+  std::string& out = static_cast<engine::Text*>(At(index).target)->text;
   out.assign(x.text, 0, shown);
   if (x.scramble == Scramble::Numerals) {
     for (size_t i = shown; i < length; ++i) out.push_back(static_cast<char>('0' + random.Range(0, 10)));
@@ -452,25 +463,30 @@ void Tweener::Update(float gameDelta, float realDelta) {
 Tween Tweener::To(const Property& property, Vec4 end, float duration) {
   if (property.target == nullptr || property.read == nullptr || property.write == nullptr) return {};
   const TweenId id = Create(Kind::Value, duration);
-  At(id.index).property = property;
-  ExtraAt(id.index).end = end;
+  Entry& e = At(id.index);
+  e.target = property.target;
+  e.owner = property.owner;
+  e.write = property.write;
+  Extra& x = ExtraAt(id.index);
+  x.read = property.read;
+  x.end = end;
   return {this, id};
 }
 
 Tween Tweener::RotateBy(engine::Transform& transform, Vec3 eulerDegrees, float duration) {
   const TweenId id = Create(Kind::Rotate, duration);
   Entry& e = At(id.index);
-  e.property.target = &transform;
-  e.property.owner = transform.Owner().Id();
-  e.euler = eulerDegrees;
+  e.target = &transform;
+  e.owner = transform.Owner().Id();
+  e.to = Vec4(eulerDegrees, 0.0f);
   return {this, id};
 }
 
 Tween Tweener::TextTo(engine::Text& label, std::string_view text, float duration, Scramble scramble) {
   const TweenId id = Create(Kind::Text, duration);
   Entry& e = At(id.index);
-  e.property.target = &label;
-  e.property.owner = label.Id();
+  e.target = &label;
+  e.owner = label.Id();
   Extra& x = ExtraAt(id.index);
   x.text.assign(text);
   x.scramble = scramble;
@@ -493,7 +509,7 @@ int Tweener::KillAll(bool complete) {
 int Tweener::KillTarget(const void* target, bool complete) {
   int killed = 0;
   for (uint32_t i = 0; i < count; ++i) {
-    if (At(i).live && At(i).property.target == target && target != nullptr) {
+    if (At(i).live && At(i).target == target && target != nullptr) {
       KillEntry(i, complete);
       ++killed;
     }

@@ -72,7 +72,7 @@ public:
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);  // -1: endlessly
   Tween& SetClock(Clock clock);
   Tween& SetRelative(bool relative = true);  // the end value is an offset from the start value
-  Tween& From(Vec4 start);                   // start here instead of at the value when it starts
+  Tween& From(Vec4 start);                   // a value tween starts here instead of at the value when it starts
   // Kept when it ends (for a later Restart) instead of being released; kill it when done.
   Tween& SetAutoKill(bool autoKill);
   Tween& OnComplete(std::function<void()> callback);
@@ -158,14 +158,17 @@ private:
     LoopType loopType = LoopType::Restart;
     Clock clock = Clock::Game;
     int loops = 1;
+    int loopNow = 0;  // the loop the last position fell in: frames within it need no rounding
     float delay = 0.0f;
     float duration = 0.0f;   // one loop [s]; set through SetDuration
     double perSecond = 0.0;  // 1 / duration: a frame multiplies rather than divides
     double elapsed = 0.0;    // since played, delay included [s]
-    Property property;       // Rotate and Text: the transform or label as target, its owner
+    void* target = nullptr;  // a Property's target, the transform turned or the label written
+    engine::ObjectId owner;  // the tween ends, without completing, once this object is gone
+    void (*write)(void* target, Vec4 value) = nullptr;
+    // Value: the values at the two ends. Rotate: `from` the rotation it started from (x, y, z, w),
+    // `to` the turn in degrees (x, y, z).
     Vec4 from{0.0f}, to{0.0f};
-    Quat baseRotation = engine::kIdentity;  // Rotate
-    Vec3 euler{0.0f};
 
     void SetDuration(float seconds) {
       duration = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
@@ -174,6 +177,7 @@ private:
   };
   // The rest of an entry: read when it starts, ends, or when its kind needs it.
   struct Extra {
+    Vec4 (*read)(const void* target) = nullptr;  // Value
     Vec4 end{0.0f};
     std::string text, original;
     Scramble scramble = Scramble::None;
@@ -206,9 +210,7 @@ private:
   void Adopt(uint32_t sequence, TweenId child, float start);
   // The whole span of an entry inside a sequence: delay and every loop [s].
   static float Span(const Entry& e);
-  static bool OwnerGone(const Entry& e) {
-    return e.property.owner.generation != 0 && !engine::Object::IsAlive(e.property.owner);
-  }
+  static bool OwnerGone(const Entry& e) { return e.owner.generation != 0 && !engine::Object::IsAlive(e.owner); }
   // Where a time after the delay falls on an entry with a duration.
   struct Position {
     int loop = 0;
@@ -216,7 +218,7 @@ private:
     bool backwards = false;  // a yoyo loop running back
     double progress = 0.0;   // 0..1 of the way from the start values to the end values
   };
-  static Position Locate(const Entry& e, double local);
+  static Position Locate(Entry& e, double local);
   // Drives entry `index` to `local` seconds after its delay; returns whether it reached its end.
   bool Goto(uint32_t index, double local);
   void Start(uint32_t index);
