@@ -282,7 +282,34 @@ void Tweener::Start(uint32_t index) {
   }
 }
 
-Tweener::Position Tweener::Locate(Entry& e, double local) {
+inline void Tweener::Apply(uint32_t index, const Entry& e, float t) {
+  const float p = Evaluate(e.ease, t);
+  switch (e.kind) {
+    case Kind::Value: e.write(e.target, e.from + (e.to - e.from) * p); break;
+    case Kind::Rotate:
+      static_cast<engine::Transform*>(e.target)->SetLocalRotation(Quat(e.from.w, e.from.x, e.from.y, e.from.z) *
+                                                                  engine::Euler(Vec3(e.to) * p));
+      break;
+    case Kind::Text: ApplyText(index, p); break;
+    case Kind::Sequence:
+    case Kind::Callback: break;
+  }
+}
+
+void Tweener::ApplyText(uint32_t index, float p) {
+  const Extra& x = ExtraAt(index);
+  const size_t length = x.text.size();
+  const size_t shown = std::min(length, static_cast<size_t>(std::lround(static_cast<double>(p) * length)));
+  std::string& out = static_cast<engine::Text*>(At(index).target)->text;
+  out.assign(x.text, 0, shown);
+  if (x.scramble == Scramble::Numerals) {
+    for (size_t i = shown; i < length; ++i) out.push_back(static_cast<char>('0' + random.Range(0, 10)));
+  } else if (shown < length && shown < x.original.size()) {  // the old tail until the new text is whole
+    out.append(x.original, shown, std::string::npos);
+  }
+}
+
+inline Tweener::Position Tweener::Locate(Entry& e, double local) {
   const double d = e.duration;
   const int loops = e.loops < 0 ? INT_MAX : std::max(1, e.loops);
   Position at;
@@ -339,33 +366,6 @@ bool Tweener::Goto(uint32_t index, double local) {
   DriveChildren(index, x.sequenceTime, time);
   x.sequenceTime = time;
   return at.done;
-}
-
-void Tweener::Apply(uint32_t index, const Entry& e, float t) {
-  const float p = Evaluate(e.ease, t);
-  switch (e.kind) {
-    case Kind::Value: e.write(e.target, e.from + (e.to - e.from) * p); break;
-    case Kind::Rotate:
-      static_cast<engine::Transform*>(e.target)->SetLocalRotation(Quat(e.from.w, e.from.x, e.from.y, e.from.z) *
-                                                                  engine::Euler(Vec3(e.to) * p));
-      break;
-    case Kind::Text: ApplyText(index, p); break;
-    case Kind::Sequence:
-    case Kind::Callback: break;
-  }
-}
-
-void Tweener::ApplyText(uint32_t index, float p) {
-  const Extra& x = ExtraAt(index);
-  const size_t length = x.text.size();
-  const size_t shown = std::min(length, static_cast<size_t>(std::lround(static_cast<double>(p) * length)));
-  std::string& out = static_cast<engine::Text*>(At(index).target)->text;
-  out.assign(x.text, 0, shown);
-  if (x.scramble == Scramble::Numerals) {
-    for (size_t i = shown; i < length; ++i) out.push_back(static_cast<char>('0' + random.Range(0, 10)));
-  } else if (shown < length && shown < x.original.size()) {  // the old tail until the new text is whole
-    out.append(x.original, shown, std::string::npos);
-  }
 }
 
 void Tweener::DriveChildren(uint32_t index, float from, float to) {
@@ -426,7 +426,7 @@ void Tweener::Rewind(uint32_t index) {
   if (e.kind != Kind::Sequence && e.started) Apply(index, e, 0.0f);
 }
 
-void Tweener::Advance(uint32_t index, float delta) {
+inline void Tweener::Advance(uint32_t index, float delta) {
   Entry& e = At(index);
   const TweenId id{index, e.generation};
   e.elapsed += delta;

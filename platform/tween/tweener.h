@@ -218,15 +218,17 @@ private:
     bool backwards = false;  // a yoyo loop running back
     double progress = 0.0;   // 0..1 of the way from the start values to the end values
   };
-  static Position Locate(Entry& e, double local);
+  // The steps every running tween takes every frame are inline (defined in tweener.cpp, the
+  // only place that calls them).
+  static inline Position Locate(Entry& e, double local);
   // Drives entry `index` to `local` seconds after its delay; returns whether it reached its end.
   bool Goto(uint32_t index, double local);
   void Start(uint32_t index);
-  void Apply(uint32_t index, const Entry& e, float t);
+  inline void Apply(uint32_t index, const Entry& e, float t);
   void ApplyText(uint32_t index, float p);
   void DriveChildren(uint32_t index, float from, float to);
   void Rewind(uint32_t index);
-  void Advance(uint32_t index, float delta);
+  inline void Advance(uint32_t index, float delta);
   // Calls the completion callback of entry `index`, releasing the entry first when `release`.
   void Complete(uint32_t index, bool release);
 
