@@ -12,7 +12,8 @@ struct Hint {
   ClipKind kind;
 };
 
-// First match wins: "MissileExplosion" is an explosion, "MachineGunShot" a machine gun.
+// First match wins: "rocket_destroyed" is an explosion, "rocket_launch" the enemy's rocket,
+// "MachineGunFire" a machine gun.
 constexpr Hint kHints[] = {
     {"music", ClipKind::Music},
     {"theme", ClipKind::Music},
@@ -20,14 +21,15 @@ constexpr Hint kHints[] = {
     {"click", ClipKind::ButtonClick},
     {"button", ClipKind::ButtonClick},
     {"explo", ClipKind::Explosion},
+    {"destroy", ClipKind::Explosion},
     {"blast", ClipKind::Explosion},
     {"blown", ClipKind::Explosion},
     {"boom", ClipKind::Explosion},
     {"flare", ClipKind::Flare},
-    {"launch", ClipKind::MissileLaunch},
-    {"missile", ClipKind::MissileLaunch},
     {"rocket", ClipKind::EnemyRocket},
     {"rpg", ClipKind::EnemyRocket},
+    {"missile", ClipKind::MissileLaunch},
+    {"launch", ClipKind::MissileLaunch},
     {"machine", ClipKind::MachineGunShot},
     {"minigun", ClipKind::MachineGunShot},
     {"gatling", ClipKind::MachineGunShot},
@@ -35,6 +37,7 @@ constexpr Hint kHints[] = {
     {"sniper", ClipKind::RifleShot},
     {"shot", ClipKind::RifleShot},
     {"gun", ClipKind::RifleShot},
+    {"fire", ClipKind::RifleShot},
     {"drone", ClipKind::DroneHum},
     {"hum", ClipKind::DroneHum},
     {"engine", ClipKind::DroneHum},
@@ -51,13 +54,18 @@ ClipChoice ChooseClip(std::string_view name, bool loops) {
   std::string lower(name);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  ClipKind kind = ClipKind::ButtonClick;
   for (const Hint& hint : kHints) {
-    if (lower.find(hint.word) == std::string::npos) continue;
-    // A missile sound that loops is the missile in flight.
-    if (hint.kind == ClipKind::MissileLaunch && loops) return {ClipKind::MissileFlight, false};
-    return {hint.kind, false};
+    if (lower.find(hint.word) != std::string::npos) {
+      kind = hint.kind;
+      break;
+    }
   }
-  return {loops ? ClipKind::DroneHum : ClipKind::ButtonClick, false};
+  // A held sound needs a clip made to loop: the roar of a missile in flight for the sounds of
+  // weapons and fire ("rocket_flight", "fire_loop"), the hum for the rest.
+  if (loops && !ShapeOf(kind).loops)
+    kind = kind == ClipKind::ButtonClick ? ClipKind::DroneHum : ClipKind::MissileFlight;
+  return {kind, false};
 }
 
 }  // namespace audio

@@ -1,7 +1,7 @@
 #pragma once
 // Which synthesised clip plays for an audio source's clip name: the clip of that name, or for
-// a name the game has no sound for, the one its words suggest ("...explosion...", "...click..."),
-// and failing that a hum for a looping source and a click for anything else.
+// a name the game has no sound for, the one its words suggest ("truck_explosion", "rifle_burst"),
+// and failing that a click. A looping source always gets a clip made to loop.
 #include <string_view>
 
 #include "app/audio/synthesised_clip.h"

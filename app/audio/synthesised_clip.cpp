@@ -11,16 +11,16 @@ namespace audio {
 namespace {
 
 constexpr std::array<ClipShape, kClipKinds> kShapes = {{
-    {"RifleShot", 0.6f, false},
-    {"MachineGunShot", 0.18f, false},
-    {"MissileLaunch", 1.4f, false},
-    {"MissileFlight", 2.0f, true},
-    {"Explosion", 2.5f, false},
-    {"EnemyRocket", 1.6f, false},
-    {"Flare", 1.2f, false},
-    {"ButtonClick", 0.06f, false},
-    {"DroneHum", 2.0f, true},
-    {"Music", 8.0f, true},
+    {"rifle_shot", 0.6f, false},
+    {"machine_gun_shot", 0.18f, false},
+    {"missile_launch", 1.4f, false},
+    {"missile_flight", 2.0f, true},
+    {"explosion", 2.5f, false},
+    {"enemy_rocket", 1.6f, false},
+    {"flare", 1.2f, false},
+    {"button_click", 0.06f, false},
+    {"drone_hum", 2.0f, true},
+    {"music", 8.0f, true},
 }};
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;

@@ -25,7 +25,7 @@ inline constexpr int kClipKinds = 10;
 inline constexpr int kSampleRate = 44100;  // [Hz], mono
 
 struct ClipShape {
-  std::string_view name;  // the clip name content uses for it
+  std::string_view name;  // the clip name content uses for it, in the content's snake_case
   float seconds;
   bool loops;  // made to repeat seamlessly (a held sound or the music)
 };

@@ -41,7 +41,7 @@ protected:
 
 TEST_F(AudioBackendTest, APlayingSourceHoldsOneVoiceThatPausesResumesAndStopsWithIt) {
   prefs.SetFloat(game::PrefKeys::sfx, 0.5f);
-  AudioSource& hum = Source("DroneHum", true, 0.5f);
+  AudioSource& hum = Source("drone_hum", true, 0.5f);
   Frame();
   ASSERT_EQ(Voices().size(), 1u);
   EXPECT_EQ(Voices()[0].clip, ClipKind::DroneHum);
@@ -64,8 +64,8 @@ TEST_F(AudioBackendTest, APlayingSourceHoldsOneVoiceThatPausesResumesAndStopsWit
 
 TEST_F(AudioBackendTest, MusicFollowsTheMusicVolumeAndEffectsTheEffectsVolume) {
   prefs.SetFloat(game::PrefKeys::music, 0.25f);
-  Source("Music", true);
-  Source("Explosion", false);
+  Source("music", true);
+  Source("explosion", false);
   Frame();
   ASSERT_EQ(Voices().size(), 2u);
   EXPECT_EQ(Voices()[0].volume, 32);
@@ -78,13 +78,13 @@ TEST_F(AudioBackendTest, MusicFollowsTheMusicVolumeAndEffectsTheEffectsVolume) {
 }
 
 TEST_F(AudioBackendTest, MuteSilencesTheVoiceAndANewClipStartsInItsPlace) {
-  AudioSource& speaker = Source("DroneHum", true);
+  AudioSource& speaker = Source("drone_hum", true);
   Frame();
   speaker.mute = true;
   Frame();
   EXPECT_EQ(Voices()[0].volume, 0);
   speaker.mute = false;
-  speaker.clip = "MissileFlight";
+  speaker.clip = "missile_flight";
   Frame();
   ASSERT_EQ(Voices().size(), 1u);
   EXPECT_EQ(Voices()[0].clip, ClipKind::MissileFlight);
@@ -93,10 +93,10 @@ TEST_F(AudioBackendTest, MuteSilencesTheVoiceAndANewClipStartsInItsPlace) {
 }
 
 TEST_F(AudioBackendTest, OneShotsPlayOverTheHeldClipAndAreTakenFromTheSource) {
-  AudioSource& gun = Source("DroneHum", true);
+  AudioSource& gun = Source("drone_hum", true);
   Frame();
-  gun.PlayOneShot("RifleShot");
-  gun.PlayOneShot("Explosion", 0.5f);
+  gun.PlayOneShot("rifle_shot");
+  gun.PlayOneShot("explosion", 0.5f);
   gun.mute = false;
   Frame();
   EXPECT_TRUE(gun.PendingOneShots().empty());
@@ -117,8 +117,8 @@ TEST_F(AudioBackendTest, AnUnknownNamePlaysItsNearestClipAndIsReportedOnce) {
 }
 
 TEST_F(AudioBackendTest, ASourceThatIsDestroyedOrDeactivatedFallsSilent) {
-  AudioSource& first = Source("DroneHum", true);
-  AudioSource& second = Source("Music", true);
+  AudioSource& first = Source("drone_hum", true);
+  AudioSource& second = Source("music", true);
   Frame();
   EXPECT_EQ(sound.Sounding(), 2);
   world.Destroy(first.gameObject());
@@ -147,9 +147,9 @@ TEST(AudioBackendSilentTest, WithoutADeviceItRunsSilentSaysSoOnceAndStillTakesTh
   EXPECT_EQ(log.Count(engine::LogLevel::Info), 1);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "runs silent"));
   auto& source = world.CreateObject("Speaker").AddComponent<AudioSource>();
-  source.clip = "Music";
+  source.clip = "music";
   world.Frame(1.0 / 60.0);
-  source.PlayOneShot("Explosion");
+  source.PlayOneShot("explosion");
   sound.Update(world);
   EXPECT_TRUE(source.PendingOneShots().empty());
   EXPECT_TRUE(sound.Voices().empty());

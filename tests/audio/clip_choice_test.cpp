@@ -20,22 +20,27 @@ struct Case {
 
 TEST(ClipChoiceTest, NamesMapToTheirClipOrToTheKindTheirWordsSuggest) {
   const Case cases[] = {
-      {"Explosion", false, ClipKind::Explosion, true},
-      {"DroneHum", true, ClipKind::DroneHum, true},
-      {"Music", true, ClipKind::Music, true},
+      {"explosion", false, ClipKind::Explosion, true},
+      {"drone_hum", true, ClipKind::DroneHum, true},
+      {"music", true, ClipKind::Music, true},
+      {"rifle_shot", false, ClipKind::RifleShot, true},
+      // The names the content uses.
+      {"rifle_burst", false, ClipKind::RifleShot, false},
+      {"rocket_launch", false, ClipKind::EnemyRocket, false},
+      {"rocket_flight", true, ClipKind::MissileFlight, false},  // held: the loop, not the whistle
+      {"rocket_destroyed", false, ClipKind::Explosion, false},  // the explosion, not the rocket
+      {"truck_explosion", false, ClipKind::Explosion, false},
+      {"flare_launch", false, ClipKind::Flare, false},
+      {"fire_loop", true, ClipKind::MissileFlight, false},
+      // Other words and cases.
       {"TankBlown", false, ClipKind::Explosion, false},
-      {"MissileExplosion", false, ClipKind::Explosion, false},  // the explosion, not the missile
-      {"missile_loop", true, ClipKind::MissileFlight, false},
       {"Missile", false, ClipKind::MissileLaunch, false},
       {"MinigunFire", false, ClipKind::MachineGunShot, false},
-      {"SniperShot", false, ClipKind::RifleShot, false},
-      {"RPG_Whoosh", false, ClipKind::EnemyRocket, false},
       {"UIButtonTap", false, ClipKind::ButtonClick, false},
       {"MenuTheme", true, ClipKind::Music, false},
-      {"FlareDrop", false, ClipKind::Flare, false},
       {"Ambience7", true, ClipKind::DroneHum, false},
       {"Ambience7", false, ClipKind::ButtonClick, false},
-      {"explosion", false, ClipKind::Explosion, false},  // names are exact; words are any case
+      {"Explosion", false, ClipKind::Explosion, false},  // names are exact; words are any case
   };
   for (const Case& c : cases) {
     const audio::ClipChoice choice = ChooseClip(c.name, c.loops);
