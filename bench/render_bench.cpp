@@ -86,7 +86,7 @@ void DrawFight(benchmark::State& state, bool thermal) {
   state.counters["frame_p95"] = Percentile(totalMs, 0.95);
   state.counters["instances"] = static_cast<double>(frame.InstanceCount());
   state.counters["batches"] = static_cast<double>(frame.batches.size());
-  state.counters["ribbon_triangles"] = static_cast<double>(frame.strips.size() / 3);
+  state.counters["ribbon_triangles"] = static_cast<double>(frame.strips.size()) / 3;
   state.counters["particles"] = static_cast<double>(frame.additiveParticles.size() + frame.alphaParticles.size());
 }
 
