@@ -38,6 +38,21 @@ struct SimOptions {
   bool autoplay = false;  // the autoplayer plays the level through the player's inputs
 };
 
+// --screenshot-at T:FILE.png: what the window shows at game time `time` [s] goes to `file`.
+struct ScreenshotRequest {
+  double time = 0.0;
+  std::filesystem::path file;
+};
+
+// The window's run: a session like a sim's (its seconds: until the window closes, at most
+// kMaxGameSeconds), with the window's own options.
+struct PlayOptions {
+  SimOptions run;
+  std::filesystem::path record;  // --record: the player's input as a script; empty: none
+  std::vector<ScreenshotRequest> screenshots;
+  std::optional<float> renderScale;  // --render-scale, in (0, 1]; unset: the stored one
+};
+
 enum class Command { Play, Sim, Validate };
 
 struct CommandLine {
@@ -45,6 +60,7 @@ struct CommandLine {
   std::string dataDir;     // --data-dir; empty: the default for the command
   std::string contentDir;  // --content; empty: found next to the executable or the current folder
   SimOptions sim;
+  PlayOptions play;
   std::string validateDir;  // validate's DIR; empty: the content root
 };
 
@@ -61,5 +77,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
 std::optional<LevelChoice> ParseLevelChoice(std::string_view text, std::string& error);
 // "2.5:state.json" -> {2.5, "state.json"}; nullopt with `error` set otherwise.
 std::optional<DumpRequest> ParseDumpRequest(std::string_view text, std::string& error);
+// "2.5:start.png" -> {2.5, "start.png"}; the file must end in .png.
+std::optional<ScreenshotRequest> ParseScreenshotRequest(std::string_view text, std::string& error);
 
 }  // namespace app

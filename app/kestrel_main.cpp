@@ -30,7 +30,7 @@ int RunValidate(const std::filesystem::path& root, std::ostream& out) {
 
 }  // namespace
 
-int RunKestrel(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int RunKestrel(int argc, const char* const* argv, std::ostream& out, std::ostream& err, PlayFunction play) {
   ParsedCommandLine parsed = ParseCommandLine(argc, argv, out, err);
   if (!parsed.commandLine) return parsed.exitStatus;
   const CommandLine& c = *parsed.commandLine;
@@ -50,15 +50,12 @@ int RunKestrel(int argc, const char* const* argv, std::ostream& out, std::ostrea
   switch (c.command) {
     case Command::Validate: return RunValidate(root.path, out);
     case Command::Sim: return RunSim(c.sim, {root.path, c.dataDir, /*playerRun=*/false}, out, err);
-    case Command::Play: {
-      err << "kestrel: the game window is not built yet; running the Drone level headless instead "
-             "(kestrel sim --level Drone:0 --summary)\n";
-      SimOptions drone;
-      drone.level = LevelChoice{game::Modes::Drone, 0};
-      drone.summary = true;
-      drone.autoplay = c.sim.autoplay;
-      return RunSim(drone, {root.path, c.dataDir, /*playerRun=*/true}, out, err);
-    }
+    case Command::Play:
+      if (play == nullptr) {
+        err << "kestrel: this build has no window to play in; kestrel sim runs the game headless\n";
+        return 1;
+      }
+      return play(c.play, {root.path, c.dataDir, /*playerRun=*/true}, out, err);
   }
   return 1;
 }

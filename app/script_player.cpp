@@ -8,7 +8,6 @@
 #include "engine/core/component_call.h"
 #include "engine/core/due_time.h"
 #include "engine/core/world.h"
-#include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
@@ -23,8 +22,8 @@ void Fault(const ScriptStep& step, const std::string& what) {
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> scriptSteps, engine::World& w, engine::ManualWallClock& c,
-                           engine::InputFeed& p, engine::EventSystem& e)
-    : steps(std::move(scriptSteps)), world(w), clock(c), pointer(p), events(e) {
+                           ScriptInput& i, engine::EventSystem& e)
+    : steps(std::move(scriptSteps)), world(w), clock(c), input(&i), events(e) {
   drags.reserve(4);
 }
 
@@ -83,16 +82,13 @@ std::optional<engine::Vec2> ScriptPlayer::ScreenPointOf(const ScriptStep& step) 
 
 void ScriptPlayer::MovePointer(engine::Vec2 point) {
   pointerAt = point;
-  pointer.PointerMove(point);
-  events.PointerMove(point);
+  input->PointerMove(point);
 }
 
 void ScriptPlayer::Tap(engine::Vec2 point) {
   pointerAt = point;
-  pointer.PointerDown(point);
-  events.PointerDown(point);
-  pointer.PointerUp(point);
-  events.PointerUp(point);
+  input->PointerDown(point);
+  input->PointerUp(point);
 }
 
 void ScriptPlayer::Apply(const ScriptStep& step) {
@@ -143,14 +139,12 @@ void ScriptPlayer::Apply(const ScriptStep& step) {
     }
     case ScriptAction::PointerDown:
       pointerAt = step.to;
-      pointer.PointerDown(step.to);
-      events.PointerDown(step.to);
+      input->PointerDown(step.to);
       break;
     case ScriptAction::PointerMove: MovePointer(step.to); break;
     case ScriptAction::PointerUp:
       pointerAt = step.to;
-      pointer.PointerUp(step.to);
-      events.PointerUp(step.to);
+      input->PointerUp(step.to);
       break;
     case ScriptAction::Tap: Tap(step.to); break;
     case ScriptAction::TapObject:
@@ -172,6 +166,9 @@ void ScriptPlayer::Apply(const ScriptStep& step) {
     case ScriptAction::Reachability: platform::Reachability::Set(step.reachability); break;
     case ScriptAction::AdvanceClock: clock.Advance(step.seconds); break;
     case ScriptAction::TimeScale: world.time.timeScale = step.value; break;
+    case ScriptAction::KeyDown: input->Key(step.key, true); break;
+    case ScriptAction::KeyUp: input->Key(step.key, false); break;
+    case ScriptAction::Screen: input->Screen(step.size); break;
   }
 }
 

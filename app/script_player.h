@@ -6,11 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "app/script_input.h"
 #include "app/sim_script.h"
 
 namespace engine {
 class EventSystem;
-class InputFeed;
 class ManualWallClock;
 class World;
 }  // namespace engine
@@ -24,10 +24,14 @@ public:
   static constexpr float kSteerShare = 0.02f;
   static constexpr float kMaxSteerStep = 40.0f;  // [px] per frame
 
-  // `world`, `clock`, `pointer` (the input the world's input system reads) and `events` must
-  // outlive the player. Pointer steps move both the pointer and the event system.
-  ScriptPlayer(std::vector<ScriptStep> steps, engine::World& world, engine::ManualWallClock& clock,
-               engine::InputFeed& pointer, engine::EventSystem& events);
+  // `world`, `clock`, `input` and `events` must outlive the player. Pointer, key and screen
+  // steps go to `input` (the game's, or the window's events); clicks, presses and releases of a
+  // named control go to `events` at once.
+  ScriptPlayer(std::vector<ScriptStep> steps, engine::World& world, engine::ManualWallClock& clock, ScriptInput& input,
+               engine::EventSystem& events);
+
+  // Pointer, key and screen steps go to `input` from now on (which must outlive the player).
+  void SetInput(ScriptInput& newInput) { input = &newInput; }
 
   // Call before each frame: applies the steps due by the world's game time and moves drags on.
   void BeginFrame();
@@ -66,7 +70,7 @@ private:
   engine::Vec2 pointerAt{0.0f};  // where the script last put the pointer [px]
   engine::World& world;
   engine::ManualWallClock& clock;
-  engine::InputFeed& pointer;
+  ScriptInput* input;
   engine::EventSystem& events;
 };
 

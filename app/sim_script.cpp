@@ -35,7 +35,7 @@ struct ActionSpec {
   std::string_view optional;  // at most one
 };
 
-constexpr std::array<ActionSpec, 15> kActions{{
+constexpr std::array<ActionSpec, 18> kActions{{
     {"click", ScriptAction::Click, {"path"}, {}},
     {"press", ScriptAction::Press, {"path"}, {}},
     {"release", ScriptAction::Release, {"path"}, {}},
@@ -51,6 +51,9 @@ constexpr std::array<ActionSpec, 15> kActions{{
     {"reachability", ScriptAction::Reachability, {"value"}, {}},
     {"advance_clock", ScriptAction::AdvanceClock, {"seconds"}, {}},
     {"time_scale", ScriptAction::TimeScale, {"value"}, {}},
+    {"key_down", ScriptAction::KeyDown, {"key"}, {}},
+    {"key_up", ScriptAction::KeyUp, {"key"}, {}},
+    {"screen", ScriptAction::Screen, {"width", "height"}, {}},
 }};
 
 const char* KindName(const json& value) {
@@ -129,6 +132,13 @@ public:
     } else {
       return Fail(key, "a number, a string, a boolean or {\"collider\": PATH}", v);
     }
+    return true;
+  }
+  bool Key(std::string_view key, GameKey& out) {
+    const json& v = line.at(key);
+    std::optional<GameKey> named = v.is_string() ? GameKeyFromName(v.get_ref<const std::string&>()) : std::nullopt;
+    if (!named) return Fail(key, "one of " + std::string(GameKeyNames()), v);
+    out = *named;
     return true;
   }
   bool Reachability(std::string_view key, platform::NetworkReachability& out) {
@@ -213,6 +223,12 @@ std::string ReadStep(const json& object, ScriptStep& step) {
       ok = ok && r.Number("seconds", step.seconds, -kMaxClockJumps, kMaxClockJumps);
       break;
     case ScriptAction::TimeScale: ok = ok && r.Float("value", step.value, 0.0, kMaxTimeScale); break;
+    case ScriptAction::KeyDown:
+    case ScriptAction::KeyUp: ok = ok && r.Key("key", step.key); break;
+    case ScriptAction::Screen:
+      ok = ok && r.Float("width", step.size.x, 1.0, kMaxScreenSide) &&
+           r.Float("height", step.size.y, 1.0, kMaxScreenSide);
+      break;
   }
   return ok ? std::string() : r.error;
 }
@@ -269,6 +285,71 @@ ScriptParse ParseScriptText(std::string_view text, std::string_view fileName) {
   std::stable_sort(result.steps.begin(), result.steps.end(),
                    [](const ScriptStep& a, const ScriptStep& b) { return a.t < b.t; });
   return result;
+}
+
+std::string ScriptLine(const ScriptStep& step) {
+  const ActionSpec* spec =
+      std::find_if(kActions.begin(), kActions.end(), [&step](const ActionSpec& a) { return a.action == step.action; });
+  // Keys in the order a reader expects them; nlohmann's shortest round-trip numbers read back exactly.
+  nlohmann::ordered_json line{{"t", step.t}, {"do", spec->name}};
+  auto point = [](engine::Vec2 p) { return nlohmann::ordered_json{{"x", p.x}, {"y", p.y}}; };
+  switch (step.action) {
+    case ScriptAction::Click:
+    case ScriptAction::Press:
+    case ScriptAction::Release:
+    case ScriptAction::TapObject: line["path"] = step.path; break;
+    case ScriptAction::PointerDown:
+    case ScriptAction::PointerMove:
+    case ScriptAction::PointerUp:
+    case ScriptAction::Tap:
+      line["x"] = step.to.x;
+      line["y"] = step.to.y;
+      break;
+    case ScriptAction::Drag:
+      line["from"] = point(step.from);
+      line["to"] = point(step.to);
+      line["seconds"] = step.seconds;
+      break;
+    case ScriptAction::DragObject:
+      line["path"] = step.path;
+      line["to"] = point(step.to);
+      line["seconds"] = step.seconds;
+      break;
+    case ScriptAction::Call:
+      line["path"] = step.path;
+      line["component"] = step.component;
+      line["method"] = step.name;
+      break;
+    case ScriptAction::Message:
+      line["path"] = step.path;
+      line["name"] = step.name;
+      break;
+    case ScriptAction::Reachability:
+      line["value"] = step.reachability == platform::NetworkReachability::NotReachable                     ? "none"
+                      : step.reachability == platform::NetworkReachability::ReachableViaCarrierDataNetwork ? "carrier"
+                                                                                                           : "lan";
+      break;
+    case ScriptAction::AdvanceClock: line["seconds"] = step.seconds; break;
+    case ScriptAction::TimeScale: line["value"] = step.value; break;
+    case ScriptAction::KeyDown:
+    case ScriptAction::KeyUp: line["key"] = GameKeyName(step.key); break;
+    case ScriptAction::Screen:
+      line["width"] = step.size.x;
+      line["height"] = step.size.y;
+      break;
+  }
+  if (step.action == ScriptAction::Call || step.action == ScriptAction::Message) {
+    struct ToJson {
+      nlohmann::ordered_json operator()(std::monostate) const { return nullptr; }
+      nlohmann::ordered_json operator()(int v) const { return v; }
+      nlohmann::ordered_json operator()(float v) const { return v; }
+      nlohmann::ordered_json operator()(bool v) const { return v; }
+      nlohmann::ordered_json operator()(const std::string& v) const { return v; }
+      nlohmann::ordered_json operator()(const ColliderArg& v) const { return {{"collider", v.path}}; }
+    };
+    if (!std::holds_alternative<std::monostate>(step.arg)) line["arg"] = std::visit(ToJson{}, step.arg);
+  }
+  return line.dump();
 }
 
 ScriptParse ParseScript(const std::filesystem::path& file) {

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/game_keys.h"
 #include "engine/base/math.h"
 #include "engine/core/message_arg.h"
 #include "platform/network/reachability.h"
@@ -37,7 +38,13 @@ enum class ScriptAction {
   Reachability,  // the network state becomes `reachability`
   AdvanceClock,  // the wall clock jumps by `seconds`
   TimeScale,     // the game's time scale becomes `value`
+  KeyDown,       // game key `key` goes down
+  KeyUp,         // and up
+  Screen,        // the screen (the window) becomes `size` pixels
 };
+
+// The largest screen side a script may ask for [px].
+inline constexpr float kMaxScreenSide = 16384.0f;
 
 // An argument that names the collider on the object at `path` ({"collider": PATH}); the player
 // looks it up when the step applies.
@@ -58,10 +65,12 @@ struct ScriptStep {
   std::string component;  // component type name (call)
   std::string name;       // method (call) or message name
   ScriptArg arg;
-  engine::Vec2 from{0.0f};  // screen points [px] (drag)
-  engine::Vec2 to{0.0f};    // screen point [px] (pointer actions, drags)
-  double seconds = 0.0;     // drag length (game time) or clock jump (wall clock) [s]
-  float value = 1.0f;       // time scale
+  engine::Vec2 from{0.0f};       // screen points [px] (drag)
+  engine::Vec2 to{0.0f};         // screen point [px] (pointer actions, drags)
+  double seconds = 0.0;          // drag length (game time) or clock jump (wall clock) [s]
+  float value = 1.0f;            // time scale
+  GameKey key = GameKey::Shoot;  // key_down, key_up
+  engine::Vec2 size{0.0f};       // screen width and height [px] (screen)
   platform::NetworkReachability reachability = platform::NetworkReachability::ReachableViaLocalAreaNetwork;
 
   // The argument as a message argument; it borrows this step's text. A collider argument becomes
@@ -78,5 +87,9 @@ struct ScriptParse {
 ScriptParse ParseScript(const std::filesystem::path& file);
 // The same for script text already in memory; `fileName` is used in messages.
 ScriptParse ParseScriptText(std::string_view text, std::string_view fileName);
+
+// One step as a script line (without the newline), which ParseScriptText reads back to the same
+// step: what a recorded session writes.
+std::string ScriptLine(const ScriptStep& step);
 
 }  // namespace app

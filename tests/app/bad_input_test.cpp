@@ -137,7 +137,13 @@ TEST_F(BadInputTest, AFileGivenAsTheContentFolderIsNamedAsNoFolder) {
 TEST_F(BadInputTest, ARelativeHomeIsNoHome) {
   testing_support::ScopedEnv xdg("XDG_DATA_HOME", std::nullopt);
   testing_support::ScopedEnv home("HOME", "relative/home");
-  EXPECT_EQ(Run({"play", "--content", Path("content")}), 1);
+  // The window opens the player's session before its window; the session alone shows the fault.
+  const app::PlayFunction sessionOnly = [](const app::PlayOptions& options, const app::RunEnvironment& environment,
+                                           std::ostream&, std::ostream& faults) {
+    int status = 0;
+    return app::GameSession::Open(options.run, environment, faults, status) != nullptr ? 0 : status;
+  };
+  EXPECT_EQ(Run({"play", "--content", Path("content")}, sessionOnly), 1);
   ExpectReportedOnce("HOME (relative/home) is not an absolute path; pass --data-dir");
   EXPECT_FALSE(fs::exists("relative"));
 }

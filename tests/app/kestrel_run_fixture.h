@@ -37,12 +37,12 @@ protected:
   void Write(const std::string& relative, const std::string& text) { testing_support::WriteText(dir / relative, text); }
   std::string Read(const std::string& relative) { return testing_support::ReadText(dir / relative); }
 
-  int Run(const std::vector<std::string>& args) {
+  int Run(const std::vector<std::string>& args, app::PlayFunction play = nullptr) {
     std::vector<const char*> argv{"kestrel"};
     for (const std::string& a : args) argv.push_back(a.c_str());
     out.str("");
     err.str("");
-    return app::RunKestrel(static_cast<int>(argv.size()), argv.data(), out, err);
+    return app::RunKestrel(static_cast<int>(argv.size()), argv.data(), out, err, play);
   }
   std::string Path(const char* relative) const { return (dir / relative).string(); }
 

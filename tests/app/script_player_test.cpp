@@ -1,5 +1,7 @@
 #include "app/script_player.h"
 
+#include "app/game_input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,7 +68,7 @@ protected:
   void Play(std::string_view script) {
     app::ScriptParse parse = app::ParseScriptText(script, "s.jsonl");
     ASSERT_EQ(parse.error, "");
-    player = std::make_unique<app::ScriptPlayer>(std::move(parse.steps), world, wallClock, input.Feed(), events);
+    player = std::make_unique<app::ScriptPlayer>(std::move(parse.steps), world, wallClock, gameInput, events);
   }
   void Frames(int n = 1) {
     for (int i = 0; i < n; ++i) {
@@ -79,6 +81,7 @@ protected:
   Probe* button = nullptr;
   engine::InputSystem input{world};
   engine::EventSystem events{world};
+  app::GameInput gameInput{input.Feed(), events};
   std::unique_ptr<app::ScriptPlayer> player;
 };
 
