@@ -88,9 +88,10 @@ int RefuseFailedScene(std::string_view name, const engine::ContentSceneSource& s
 }  // namespace
 
 std::unique_ptr<GameSession> GameSession::Open(const SimOptions& options, const RunEnvironment& environment,
-                                               std::ostream& err, int& exitStatus) {
+                                               std::ostream& err, int& exitStatus,
+                                               const std::vector<RunOutput>& moreOutputs) {
   std::unique_ptr<GameSession> session(new GameSession());
-  exitStatus = session->Setup(options, environment, err);
+  exitStatus = session->Setup(options, environment, err, moreOutputs);
   if (exitStatus != 0) session.reset();
   return session;
 }
@@ -103,7 +104,8 @@ GameSession::CurrentStore::~CurrentStore() {
   if (set) engine::PreferenceStore::SetCurrent(nullptr);
 }
 
-int GameSession::Setup(const SimOptions& runOptions, const RunEnvironment& environment, std::ostream& err) {
+int GameSession::Setup(const SimOptions& runOptions, const RunEnvironment& environment, std::ostream& err,
+                       const std::vector<RunOutput>& moreOutputs) {
   options = runOptions;
   std::vector<ScriptStep> steps;
   if (!options.script.empty()) {
@@ -144,7 +146,7 @@ int GameSession::Setup(const SimOptions& runOptions, const RunEnvironment& envir
       return 1;
     }
   }
-  if (std::string fault = CheckRunOutputs(options, environment.contentRoot, data); !fault.empty()) {
+  if (std::string fault = CheckRunOutputs(options, environment.contentRoot, data, moreOutputs); !fault.empty()) {
     err << "kestrel: " << fault << '\n';
     return 1;
   }
@@ -239,8 +241,9 @@ bool GameSession::Over() {
   return false;
 }
 
-void GameSession::Frame() {
-  script_->BeginFrame();
+void GameSession::ApplyScript() { script_->BeginFrame(); }
+
+void GameSession::Step() {
   clock->Advance(kFrameTime);
   world_->Frame(kFrameTime);
   log->Flush();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/run_outputs.h"
 
 namespace engine {
 class AnimationSystem;
@@ -58,8 +59,10 @@ public:
   // Sets up the run of `options` and loads its first scene. On a fault nullptr, with the fault on
   // `err` and `exitStatus` set: 1 when the run could not be set up (content, data folder, output
   // files), 2 for a bad script, start scene or level.
+  // `moreOutputs` are checked with the run's own (the window's recording and screenshots).
   static std::unique_ptr<GameSession> Open(const SimOptions& options, const RunEnvironment& environment,
-                                           std::ostream& err, int& exitStatus);
+                                           std::ostream& err, int& exitStatus,
+                                           const std::vector<RunOutput>& moreOutputs = {});
   ~GameSession();
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
@@ -67,8 +70,14 @@ public:
   // Whether the run is over: its game time is reached (writing the dumps due first), the real-time
   // cap passed, a scene failed to load or the preference writes gave up.
   bool Over();
-  // One frame: the script steps due, the clock, the world, the event log.
-  void Frame();
+  // One frame: the script steps due, then the clock, the world and the event log. The window
+  // calls the halves itself, reading the window events a script step made in between.
+  void Frame() {
+    ApplyScript();
+    Step();
+  }
+  void ApplyScript();
+  void Step();
   // Ends the run (also one stopped early, as by closing the window): the last preference writes,
   // the summary, and the exit status (0, or 1 when the writes gave up, the event log could not be
   // written or a scene failed).
@@ -82,7 +91,8 @@ public:
 
 private:
   GameSession() = default;
-  int Setup(const SimOptions& options, const RunEnvironment& environment, std::ostream& err);
+  int Setup(const SimOptions& options, const RunEnvironment& environment, std::ostream& err,
+            const std::vector<RunOutput>& moreOutputs);
   // Warns of the dumps and script steps the run ended before.
   void End();
 

@@ -48,22 +48,17 @@ std::string WriteProbe(const std::filesystem::path& file) {
   return {};
 }
 
-struct Output {
-  const char* option;  // "--events", "--dump-at"
-  const char* what;    // for messages: "the event log"
-  std::filesystem::path file;
-};
-
 }  // namespace
 
 std::string CheckRunOutputs(const SimOptions& options, const std::filesystem::path& contentRoot,
-                            const std::filesystem::path& dataFolder) {
-  std::vector<Output> outputs;
+                            const std::filesystem::path& dataFolder, const std::vector<RunOutput>& more) {
+  std::vector<RunOutput> outputs;
   if (!options.events.empty()) outputs.push_back({"--events", "the event log", options.events});
   for (const DumpRequest& dump : options.dumps) outputs.push_back({"--dump-at", "the scene dump", dump.file});
+  outputs.insert(outputs.end(), more.begin(), more.end());
 
   for (size_t i = 0; i < outputs.size(); ++i) {
-    const Output& o = outputs[i];
+    const RunOutput& o = outputs[i];
     const std::string head = std::string(o.option) + " " + o.file.string() + ": ";
     if (!options.script.empty() && SameFile(o.file, options.script)) {
       return head + "it is the script " + options.script.string() + "; refusing to overwrite it";

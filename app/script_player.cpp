@@ -19,6 +19,22 @@ void Fault(const ScriptStep& step, const std::string& what) {
   engine::Log::Error("script line " + std::to_string(step.line) + ": " + what);
 }
 
+bool GoesThroughInput(ScriptAction action) {
+  switch (action) {
+    case ScriptAction::PointerDown:
+    case ScriptAction::PointerMove:
+    case ScriptAction::PointerUp:
+    case ScriptAction::Tap:
+    case ScriptAction::TapObject:
+    case ScriptAction::Drag:
+    case ScriptAction::DragObject:
+    case ScriptAction::KeyDown:
+    case ScriptAction::KeyUp:
+    case ScriptAction::Screen: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> scriptSteps, engine::World& w, engine::ManualWallClock& c,
@@ -116,6 +132,7 @@ void ScriptPlayer::Apply(const ScriptStep& step) {
     argument = step.MessageArgument(collider);
     return true;
   };
+  if (directSteps && !GoesThroughInput(step.action)) directSteps(step);
   switch (step.action) {
     case ScriptAction::Click:
     case ScriptAction::Press:

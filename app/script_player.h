@@ -3,6 +3,7 @@
 // whose game time is at or after its "t". Faults found while playing (an object that is not
 // there, a method that does not exist) are logged as errors naming the script line; the run
 // goes on.
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,11 @@ public:
 
   // Pointer, key and screen steps go to `input` from now on (which must outlive the player).
   void SetInput(ScriptInput& newInput) { input = &newInput; }
+
+  // Steps that do not go through the input (calls, messages, clicks of a named control, clock,
+  // time scale and network steps) are also handed to `observer` as they apply: the window's
+  // recording keeps them beside the input. An empty function hands none.
+  void SetDirectStepObserver(std::function<void(const ScriptStep&)> observer) { directSteps = std::move(observer); }
 
   // Call before each frame: applies the steps due by the world's game time and moves drags on.
   void BeginFrame();
@@ -71,6 +77,7 @@ private:
   engine::World& world;
   engine::ManualWallClock& clock;
   ScriptInput* input;
+  std::function<void(const ScriptStep&)> directSteps;
   engine::EventSystem& events;
 };
 

@@ -1,0 +1,284 @@
+#include "app/window/play_run.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game_input.h"
+#include "app/input_recording.h"
+#include "app/render/gl_renderer.h"
+#include "app/script_player.h"
+#include "app/window/frame_pacer.h"
+#include "app/window/frame_time_overlay.h"
+#include "app/window/game_window.h"
+#include "app/window/png_file.h"
+#include "app/window/window_input.h"
+#include "app/window/window_script_input.h"
+#include "engine/base/log.h"
+#include "engine/core/application.h"
+#include "engine/core/due_time.h"
+#include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
+#include "game/core/application_controller.h"
+#include "game/core/data_controller.h"
+
+namespace app {
+namespace {
+
+// The window's settings in the preference store.
+constexpr const char* kWidthKey = "windowWidth";
+constexpr const char* kHeightKey = "windowHeight";
+constexpr const char* kRenderScaleKey = "renderScale";
+constexpr glm::ivec2 kDefaultSize{1280, 720};
+constexpr glm::ivec2 kSmallestSize{320, 180};
+// Until the menus exist, the splash screen shows this long [s of game time] and leads straight
+// to the first Drone level.
+constexpr double kSplashSeconds = 2.0;
+
+// SDL from the first call to the end of the run.
+struct SdlSession {
+  ~SdlSession() { SDL_Quit(); }
+};
+
+glm::ivec2 StoredSize(const engine::PreferenceStore& store) {
+  const glm::ivec2 size{store.GetInt(kWidthKey, kDefaultSize.x), store.GetInt(kHeightKey, kDefaultSize.y)};
+  const bool sound = size.x >= kSmallestSize.x && size.y >= kSmallestSize.y && size.x <= 16384 && size.y <= 16384;
+  if (!sound && (store.HasKey(kWidthKey) || store.HasKey(kHeightKey))) {
+    engine::Log::Warning("window: the stored size " + std::to_string(size.x) + " x " + std::to_string(size.y) +
+                         " is out of range; opening at 1280 x 720");
+  }
+  return sound ? size : kDefaultSize;
+}
+
+// The --render-scale given (kept for later runs), else the kept one, else 1.
+float RenderScale(const PlayOptions& options, engine::PreferenceStore& store) {
+  if (options.renderScale) {
+    store.SetFloat(kRenderScaleKey, *options.renderScale);
+    return *options.renderScale;
+  }
+  const float stored = store.GetFloat(kRenderScaleKey, 1.0f);
+  return stored > 0.0f && stored <= 1.0f ? stored : 1.0f;
+}
+
+// The splash screen leads to Drone level 0 as `--level Drone:0` starts it.
+void LeaveSplash(engine::World& world) {
+  game::DataController::lastSelectedGameMode(static_cast<int>(game::Modes::Drone));
+  game::ApplicationController::SelectedLevel = 0;
+  world.LoadScene("Gameplay");
+}
+
+void WriteScreenshot(const GameWindow& window, const ScreenshotRequest& shot) {
+  const glm::ivec2 size = window.DrawableSize();
+  if (std::string fault = WritePng(shot.file, size.x, size.y, window.ReadPixels()); !fault.empty()) {
+    engine::Log::Error("--screenshot-at: " + fault);
+  }
+}
+
+class PlayLoop {
+public:
+  PlayLoop(const PlayOptions& options, GameSession& game, GameWindow& gameWindow, render::GlRenderer& gl,
+           ScriptInput& playerInput)
+      : session(game),
+        window(gameWindow),
+        renderer(gl),
+        player(playerInput),
+        input(gameWindow, playerInput),
+        scriptEvents(gameWindow),
+        shots(options.screenshots) {
+    std::stable_sort(shots.begin(), shots.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    session.script().SetInput(scriptEvents);
+    leaveSplash = !options.run.level && options.run.startScene == "Splash";
+  }
+
+  void Run() {
+    player.Screen(window.DrawableSize());
+    Uint64 last = SDL_GetPerformanceCounter();
+    Uint64 lastDraw = last;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!quit) {
+      Poll();
+      engine::Application::SetPaused(!focused || minimised);
+      if (engine::Application::isPaused()) {
+        // No game frames while away; the time away is not made up.
+        SDL_WaitEventTimeout(nullptr, 100);
+        pacer.Reset();
+        last = SDL_GetPerformanceCounter();
+        continue;
+      }
+      const Uint64 now = SDL_GetPerformanceCounter();
+      const int frames = pacer.FramesFor(static_cast<double>(now - last) / frequency);
+      last = now;
+      if (frames == 0) {
+        SDL_Delay(static_cast<Uint32>(pacer.UntilNextFrame() * 1000.0));
+        continue;
+      }
+      RunFrames(frames);
+      if (quit) break;
+      Draw();
+      const Uint64 drawn = SDL_GetPerformanceCounter();
+      overlay.Add(static_cast<double>(drawn - lastDraw) / frequency * 1000.0);
+      lastDraw = drawn;
+    }
+    for (; nextShot < shots.size(); ++nextShot) {
+      engine::Log::Warning("--screenshot-at: the run ended before " + std::to_string(shots[nextShot].time) + " s; " +
+                           shots[nextShot].file.string() + " was not written");
+    }
+  }
+
+private:
+  // Up to `frames` game frames, each with the window events (a script's among them) read
+  // before it; a screenshot falling due ends the batch so it shows its own moment.
+  void RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      if (session.Over()) {
+        quit = true;
+        return;
+      }
+      session.ApplyScript();
+      Poll();
+      if (quit) return;
+      input.BeforeFrame();
+      session.Step();
+      engine::World& world = session.world();
+      if (leaveSplash && engine::IsDueAt(world.time.time, kSplashSeconds)) {
+        leaveSplash = false;
+        LeaveSplash(world);
+      }
+      if (nextShot < shots.size() && engine::IsDueAt(world.time.time, shots[nextShot].time)) return;
+    }
+  }
+
+  void Draw() {
+    const glm::ivec2 drawable = window.DrawableSize();
+    renderer.Draw(session.world(), drawable);
+    if (showOverlay) overlay.Draw(drawable);
+    while (nextShot < shots.size() && engine::IsDueAt(session.world().time.time, shots[nextShot].time)) {
+      WriteScreenshot(window, shots[nextShot++]);
+    }
+    // Sound: the audio backend (app/audio) is opened beside the renderer and updated here, once
+    // per drawn frame, from the world's audio sources.
+    window.Swap();
+  }
+
+  void Poll() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) quit = true;
+      if (event.type == SDL_WINDOWEVENT && event.window.windowID == window.Id()) {
+        Window(event.window);
+        continue;
+      }
+      switch (input.Handle(event)) {
+        case WindowCommand::ToggleFullscreen: window.ToggleFullscreen(); break;
+        case WindowCommand::ToggleOverlay: showOverlay = !showOverlay; break;
+        case WindowCommand::None: break;
+      }
+    }
+  }
+
+  void Window(const SDL_WindowEvent& event) {
+    switch (event.event) {
+      case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+      case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        player.Screen(window.DrawableSize());
+        if (!window.Fullscreen()) {
+          const glm::ivec2 size = window.Size();
+          session.store().SetInt(kWidthKey, size.x);
+          session.store().SetInt(kHeightKey, size.y);
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+
+  GameSession& session;
+  GameWindow& window;
+  render::GlRenderer& renderer;
+  ScriptInput& player;
+  WindowInput input;
+  WindowScriptInput scriptEvents;
+  FramePacer pacer{kFrameTime};
+  FrameTimeOverlay overlay;
+  std::vector<ScreenshotRequest> shots;  // by time
+  size_t nextShot = 0;
+  bool leaveSplash = false;
+  bool quit = false;
+  bool focused = true;
+  bool minimised = false;
+  bool showOverlay = false;
+};
+
+// Why there is no display to play on, or empty. SDL falls back to drawing off screen where it
+// finds no display; that is no window for a player unless SDL_VIDEODRIVER asks for it.
+std::string NoDisplay() {
+  // Without either SDL would try its off-screen driver, whose libraries print faults of their own.
+  if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
+      SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) return SDL_GetError();
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+    return "neither DISPLAY nor WAYLAND_DISPLAY names one";
+  }
+  return {};
+}
+
+}  // namespace
+
+int RunPlay(const PlayOptions& options, const RunEnvironment& environment, std::ostream& out, std::ostream& err) {
+  SdlSession sdl;
+  if (std::string why = NoDisplay(); !why.empty()) {
+    err << "kestrel: no display to open the game window on (" << why << "); kestrel sim runs the game without one\n";
+    return 1;
+  }
+
+  std::vector<RunOutput> outputs;
+  if (!options.record.empty()) outputs.push_back({"--record", "the recording", options.record});
+  for (const ScreenshotRequest& shot : options.screenshots) {
+    outputs.push_back({"--screenshot-at", "the screenshot", shot.file});
+  }
+  int status = 0;
+  std::unique_ptr<GameSession> session = GameSession::Open(options.run, environment, err, status, outputs);
+  if (session == nullptr) return status;
+
+  std::string error;
+  std::unique_ptr<GameWindow> window = GameWindow::Open(StoredSize(session->store()), error);
+  if (window == nullptr) {
+    err << "kestrel: " << error << '\n';
+    return 1;
+  }
+  engine::Result<std::unique_ptr<render::GlRenderer>> renderer =
+      render::GlRenderer::Create({.renderScale = RenderScale(options, session->store())});
+  if (!renderer.Ok()) {
+    err << "kestrel: " << renderer.status.detail << '\n';
+    return 1;
+  }
+
+  ScriptInput* player = &session->input();
+  std::optional<InputRecording> recording;
+  if (!options.record.empty()) {
+    recording.emplace(session->input(), session->world().time);
+    if (!recording->Open(options.record, error)) {
+      err << "kestrel: " << error << '\n';
+      return 1;
+    }
+    player = &*recording;
+    session->script().SetDirectStepObserver([&recording](const ScriptStep& step) { recording->WriteStep(step); });
+  }
+  PlayLoop(options, *session, *window, **renderer.value, *player).Run();
+  engine::Application::SetPaused(false);
+  return session->Finish(out, err);
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+// A script played into the window as real window events: its pointer steps become mouse events,
+// its key steps key events (SDL_PushEvent), and a screen step resizes the window. The window then
+// reads them like the player's own, in the same frame, so `kestrel play --script` takes the path
+// a player's input takes (and is recorded like it).
+#include "app/script_input.h"
+#include "app/window/game_window.h"
+
+namespace app {
+
+class WindowScriptInput : public ScriptInput {
+public:
+  explicit WindowScriptInput(GameWindow& gameWindow) : window(gameWindow) {}
+
+  void PointerDown(engine::Vec2 point) override { PushButton(SDL_MOUSEBUTTONDOWN, point); }
+  void PointerMove(engine::Vec2 point) override;
+  void PointerUp(engine::Vec2 point) override { PushButton(SDL_MOUSEBUTTONUP, point); }
+  void Key(GameKey key, bool down) override;
+  void Screen(engine::Vec2 size) override;
+
+private:
+  void PushButton(SDL_EventType type, engine::Vec2 point);
+
+  GameWindow& window;
+  bool held = false;
+};
+
+}  // namespace app
