@@ -66,6 +66,41 @@ TEST(CommandLineTest, PlayTakesAutoplay) {
   EXPECT_FALSE(Parse({"play"}).result.commandLine->sim.autoplay);
 }
 
+TEST(CommandLineTest, PlayTakesTheRunOptionsAndTheWindowsOwn) {
+  Parsed p = Parse({"play",    "--level",         "Drone:1",   "--seconds",      "4",       "--seed",
+                    "7",       "--script",        "s.jsonl",   "--record",       "r.jsonl", "--screenshot-at",
+                    "2:b.png", "--screenshot-at", "0.5:a.png", "--render-scale", "0.5",     "--events",
+                    "e.jsonl", "--data-dir",      "d"});
+  ASSERT_TRUE(p.result.commandLine) << p.err;
+  const app::CommandLine& c = *p.result.commandLine;
+  EXPECT_EQ(c.command, Command::Play);
+  EXPECT_EQ(c.dataDir, "d");
+  ASSERT_TRUE(c.play.run.level);
+  EXPECT_EQ(c.play.run.level->index, 1);
+  EXPECT_DOUBLE_EQ(c.play.run.seconds, 4.0);
+  EXPECT_EQ(c.play.run.seed, 7u);
+  EXPECT_EQ(c.play.run.script, "s.jsonl");
+  EXPECT_EQ(c.play.run.events, "e.jsonl");
+  EXPECT_EQ(c.play.record, "r.jsonl");
+  ASSERT_EQ(c.play.screenshots.size(), 2u);
+  EXPECT_DOUBLE_EQ(c.play.screenshots[1].time, 0.5);
+  EXPECT_EQ(c.play.screenshots[1].file, "a.png");
+  EXPECT_EQ(c.play.renderScale, 0.5f);
+}
+
+TEST(CommandLineTest, PlayRunsUntilTheWindowClosesFromTheSplashScreen) {
+  for (const Parsed& p : {Parse({}), Parse({"play"})}) {
+    ASSERT_TRUE(p.result.commandLine);
+    const app::PlayOptions& play = p.result.commandLine->play;
+    EXPECT_FALSE(play.run.level);
+    EXPECT_EQ(play.run.startScene, "Splash");
+    EXPECT_DOUBLE_EQ(play.run.seconds, app::kMaxGameSeconds);
+    EXPECT_EQ(play.run.seed, 1u);
+    EXPECT_FALSE(play.renderScale);
+    EXPECT_TRUE(play.record.empty());
+  }
+}
+
 TEST(CommandLineTest, SimDefaults) {
   Parsed p = Parse({"sim"});
   ASSERT_TRUE(p.result.commandLine);
@@ -127,6 +162,15 @@ TEST(CommandLineTest, WrongArgumentsExitTwoWithTheFaultAndAUsageLine) {
       {{"sim", "--dump-at", "2:"}, "--dump-at 2:"},
       {{"sim", "--events"}, "--events"},
       {{"validate", "a", "b"}, "b"},
+      {{"play", "--seconds", "-1"}, "--seconds"},
+      {{"play", "--level", "Drone"}, "--level Drone: expected MODE:INDEX"},
+      {{"play", "--screenshot-at", "1:shot.jpg"}, "--screenshot-at 1:shot.jpg: expected T:FILE.png"},
+      {{"play", "--screenshot-at", "1:.png"}, "--screenshot-at 1:.png"},
+      {{"play", "--screenshot-at", "soon:a.png"}, "--screenshot-at soon:a.png"},
+      {{"play", "--render-scale", "0"}, "--render-scale 0: expected a number in (0, 1]"},
+      {{"play", "--render-scale", "1.5"}, "--render-scale 1.5"},
+      {{"play", "--render-scale", "half"}, "--render-scale half"},
+      {{"sim", "--record", "r.jsonl"}, "--record"},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv{"kestrel"};

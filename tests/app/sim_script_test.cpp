@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -63,6 +65,64 @@ TEST(SimScriptTest, ReadsEachAction) {
             platform::NetworkReachability::NotReachable);
   EXPECT_DOUBLE_EQ(One(R"({"t": 0, "do": "advance_clock", "seconds": -3600})").seconds, -3600.0);
   EXPECT_FLOAT_EQ(One(R"({"t": 0, "do": "time_scale", "value": 0})").value, 0.0f);
+
+  ScriptStep key = One(R"({"t": 1, "do": "key_down", "key": "Space"})");
+  EXPECT_EQ(key.action, ScriptAction::KeyDown);
+  EXPECT_EQ(key.key, app::GameKey::Shoot);
+  EXPECT_EQ(One(R"({"t": 1, "do": "key_up", "key": "Escape"})").key, app::GameKey::Pause);
+  ScriptStep screen = One(R"({"t": 0, "do": "screen", "width": 1280, "height": 720})");
+  EXPECT_EQ(screen.action, ScriptAction::Screen);
+  EXPECT_EQ(screen.size, engine::Vec2(1280.0f, 720.0f));
+}
+
+// What a recorded session writes reads back to the same steps, times to the last bit.
+TEST(SimScriptTest, EveryActionWrittenAsALineReadsBackTheSame) {
+  const std::vector<std::string> lines = {
+      R"({"t": 0, "do": "screen", "width": 1280, "height": 720})",
+      R"({"t": 0.016666666666666666, "do": "pointer_down", "x": 640.5, "y": 359})",
+      R"({"t": 0.1, "do": "pointer_move", "x": 0.1, "y": 3.4e38})",
+      R"({"t": 0.2, "do": "pointer_up", "x": -2, "y": 7})",
+      R"({"t": 0.3, "do": "tap", "x": 1, "y": 2})",
+      R"({"t": 0.4, "do": "tap_object", "path": "Wave1/Sentry"})",
+      R"({"t": 0.5, "do": "drag", "from": {"x": 1, "y": 2}, "to": {"x": 3, "y": 4}, "seconds": 0.25})",
+      R"({"t": 1, "do": "click", "path": "Canvas/A"})",
+      R"({"t": 1, "do": "press", "path": "Canvas/B"})",
+      R"({"t": 1, "do": "release", "path": "Canvas/B"})",
+      R"({"t": 2, "do": "call", "path": "GC", "component": "GameController", "method": "GamePaused"})",
+      R"({"t": 2, "do": "call", "path": "I", "component": "InputController", "method": "M", "arg": 3})",
+      R"({"t": 2, "do": "message", "path": "A", "name": "Damage", "arg": 2.5})",
+      R"({"t": 2, "do": "message", "path": "A", "name": "Damage", "arg": 2.0})",
+      R"({"t": 2, "do": "message", "path": "A", "name": "Say", "arg": "hi \"there\""})",
+      R"({"t": 2, "do": "message", "path": "A", "name": "On", "arg": false})",
+      R"({"t": 2, "do": "message", "path": "A/Head", "name": "Damage", "arg": {"collider": "A/Head"}})",
+      R"({"t": 3, "do": "reachability", "value": "none"})",
+      R"({"t": 3, "do": "reachability", "value": "carrier"})",
+      R"({"t": 3, "do": "reachability", "value": "lan"})",
+      R"({"t": 3, "do": "advance_clock", "seconds": -3600.5})",
+      R"({"t": 3, "do": "time_scale", "value": 0.5})",
+      R"({"t": 4, "do": "key_down", "key": "1"})",
+      R"({"t": 4, "do": "key_up", "key": "T"})",
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    const ScriptStep step = One(line);
+    const std::string written = app::ScriptLine(step);
+    ScriptStep again = One(written);
+    again.line = step.line;
+    EXPECT_EQ(again.t, step.t) << written;
+    EXPECT_EQ(again.action, step.action);
+    EXPECT_EQ(again.path, step.path);
+    EXPECT_EQ(again.component, step.component);
+    EXPECT_EQ(again.name, step.name);
+    EXPECT_EQ(again.arg, step.arg) << written;
+    EXPECT_EQ(again.from, step.from);
+    EXPECT_EQ(again.to, step.to);
+    EXPECT_EQ(again.seconds, step.seconds);
+    EXPECT_EQ(again.value, step.value);
+    EXPECT_EQ(again.reachability, step.reachability);
+    EXPECT_EQ(again.key, step.key);
+    EXPECT_EQ(again.size, step.size);
+  }
 }
 
 TEST(SimScriptTest, MessageArgumentsKeepTheirKind) {
@@ -136,6 +196,11 @@ TEST(SimScriptTest, AFaultNamesFileLineAndWhatIsWrongAndKeepsNoSteps) {
       {R"({"t": 1, "do": "reachability", "value": "wifi"})", "\"value\": expected \"none\", \"carrier\" or \"lan\""},
       {R"({"t": 1, "do": "time_scale", "value": -0.5})", "\"value\": expected a number >= 0"},
       {R"({"t": 1, "do": "advance_clock"})", "missing \"seconds\" for \"advance_clock\""},
+      {R"({"t": 1, "do": "key_down", "key": "F1"})", "\"key\": expected one of 1, 2, 3, Space, T, Escape, got \"F1\""},
+      {R"({"t": 1, "do": "key_up", "key": 1})", "\"key\": expected one of 1, 2, 3, Space, T, Escape, got 1"},
+      {R"({"t": 1, "do": "key_down"})", "missing \"key\" for \"key_down\""},
+      {R"({"t": 1, "do": "screen", "width": 0, "height": 720})", "\"width\": expected a number >= 1, got 0"},
+      {R"({"t": 1, "do": "screen", "width": 1280, "height": 1e9})", "\"height\": expected a number <= 16384"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

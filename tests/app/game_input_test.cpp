@@ -1,0 +1,101 @@
+// The game keys reach the drone level's controls as its buttons do, and the pointer reaches both
+// the input module and the widgets.
+#include "app/game_input.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/input/input.h"
+#include "engine/ui/event_system.h"
+#include "game/core/game_controller.h"
+#include "tests/game/player/drone_rig_fixture.h"
+
+namespace {
+
+using app::GameKey;
+using game::GameController;
+using game::GameStatus;
+using game::Weapons;
+
+class GameInputTest : public testing_support::DroneRigFixture {
+protected:
+  GameInputTest() {
+    world.CreateObject("GameManager").AddComponent<GameController>();
+    GameController::gameStatus(GameStatus::INGAME);
+    Frames(1);
+  }
+
+  void Press(GameKey key) {
+    keys.Key(key, true);
+    keys.Key(key, false);
+  }
+
+  engine::EventSystem events{world};
+  app::GameInput keys{input.Feed(), events};
+};
+
+TEST_F(GameInputTest, NumberKeysPickTheWeaponsInTheSelectorsOrder) {
+  const std::pair<GameKey, Weapons> cases[] = {
+      {GameKey::Weapon3, Weapons::HomingMissile},
+      {GameKey::Weapon1, Weapons::MachineGun},
+      {GameKey::Weapon2, Weapons::OneTapMissile},
+  };
+  for (const auto& [key, weapon] : cases) {
+    SCOPED_TRACE(std::string(app::GameKeyName(key)));
+    Press(key);
+    EXPECT_EQ(weapons->currentWeapon, weapon);
+  }
+}
+
+TEST_F(GameInputTest, SpaceHoldsTheShootButtonDownUntilItIsLetGo) {
+  weapons->changeWeapon(static_cast<int>(Weapons::MachineGun), true);
+  keys.Key(GameKey::Shoot, true);
+  EXPECT_TRUE(gun->canfire);
+  Frames(3);
+  EXPECT_TRUE(gun->canfire);
+  keys.Key(GameKey::Shoot, false);
+  EXPECT_FALSE(gun->canfire);
+}
+
+TEST_F(GameInputTest, TSwitchesTheThermalViewLikeItsButton) {
+  ASSERT_TRUE(controls->isFlirEffect);  // on from the start
+  Press(GameKey::Thermal);
+  EXPECT_FALSE(controls->isFlirEffect);
+  Press(GameKey::Thermal);
+  EXPECT_TRUE(controls->isFlirEffect);
+}
+
+TEST_F(GameInputTest, EscapePausesPlayAndResumesItButLeavesAnEndedLevelAlone) {
+  Press(GameKey::Pause);
+  EXPECT_EQ(GameController::gameStatus(), GameStatus::PAUSED);
+  Press(GameKey::Pause);
+  EXPECT_EQ(GameController::gameStatus(), GameStatus::INGAME);
+  GameController::gameStatus(GameStatus::GAMEWIN);
+  Press(GameKey::Pause);
+  EXPECT_EQ(GameController::gameStatus(), GameStatus::GAMEWIN);
+}
+
+TEST_F(GameInputTest, AControlThatRefusedItselfTakesNoKeys) {
+  weapons->changeWeapon(static_cast<int>(Weapons::MachineGun), true);
+  controls->Refuse("a test");
+  log.Clear();
+  Press(GameKey::Weapon3);
+  EXPECT_EQ(weapons->currentWeapon, Weapons::MachineGun);
+  EXPECT_FALSE(log.Lines().empty()) << "the refused call is reported";
+}
+
+TEST_F(GameInputTest, ThePointerReachesTheInputAndTheScreenSizeBoth) {
+  keys.Screen({1280.0f, 720.0f});
+  EXPECT_EQ(events.ScreenSize(), engine::Vec2(1280.0f, 720.0f));
+  keys.PointerDown({100.0f, 200.0f});
+  Frames(1);
+  EXPECT_TRUE(engine::Input::GetMouseButton(0));
+  EXPECT_EQ(engine::Screen::width(), 1280);
+  keys.PointerMove({110.0f, 200.0f});
+  Frames(1);
+  EXPECT_FLOAT_EQ(engine::Input::GetAxis("Mouse X"), 1.0f);
+  keys.PointerUp({110.0f, 200.0f});
+  Frames(1);
+  EXPECT_FALSE(engine::Input::GetMouseButton(0));
+}
+
+}  // namespace

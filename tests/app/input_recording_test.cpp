@@ -1,0 +1,98 @@
+// A recording passes every input on as it came and writes it as the script that replays it, each
+// step at the game time of the frame it reached.
+#include "app/input_recording.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "engine/core/time.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using app::GameKey;
+using app::ScriptAction;
+
+// Notes what reaches it.
+class NotedInput : public app::ScriptInput {
+public:
+  void PointerDown(engine::Vec2 p) override { Note("down", p); }
+  void PointerMove(engine::Vec2 p) override { Note("move", p); }
+  void PointerUp(engine::Vec2 p) override { Note("up", p); }
+  void Key(GameKey key, bool down) override {
+    notes.push_back(std::string(down ? "key down " : "key up ") + std::string(app::GameKeyName(key)));
+  }
+  void Screen(engine::Vec2 size) override { Note("screen", size); }
+
+  std::vector<std::string> notes;
+
+private:
+  void Note(const char* what, engine::Vec2 p) {
+    notes.push_back(std::string(what) + " " + std::to_string(static_cast<int>(p.x)) + "," +
+                    std::to_string(static_cast<int>(p.y)));
+  }
+};
+
+TEST(InputRecordingTest, WritesEachInputAtItsFramesTimeAndPassesItOn) {
+  engine::TempDir dir;
+  engine::TimeState time;
+  NotedInput game;
+  app::InputRecording recording(game, time);
+  std::string error;
+  ASSERT_TRUE(recording.Open(dir / "rec.jsonl", error)) << error;
+
+  recording.Screen({1280.0f, 720.0f});
+  time.time = 2.0 / 60.0;
+  recording.PointerDown({640.0f, 360.0f});
+  recording.PointerMove({650.0f, 350.0f});
+  time.time = 3.0 / 60.0;
+  recording.PointerUp({650.0f, 350.0f});
+  recording.Key(GameKey::Shoot, true);
+  app::ScriptStep call;
+  call.action = ScriptAction::Call;
+  call.path = "LevelController";
+  call.component = "LevelController";
+  call.name = "SkipCutScene";
+  call.t = 99.0;  // the time it was due: written at the frame it reached
+  recording.WriteStep(call);
+  time.time = 1.0;
+  recording.Key(GameKey::Shoot, false);
+
+  EXPECT_EQ(game.notes, (std::vector<std::string>{"screen 1280,720", "down 640,360", "move 650,350", "up 650,350",
+                                                  "key down Space", "key up Space"}));
+  const app::ScriptParse replay = app::ParseScript(dir / "rec.jsonl");
+  ASSERT_EQ(replay.error, "");
+  ASSERT_EQ(replay.steps.size(), 7u);
+  const std::pair<ScriptAction, double> expected[] = {
+      {ScriptAction::Screen, 0.0},         {ScriptAction::PointerDown, 2.0 / 60}, {ScriptAction::PointerMove, 2.0 / 60},
+      {ScriptAction::PointerUp, 3.0 / 60}, {ScriptAction::KeyDown, 3.0 / 60},     {ScriptAction::Call, 3.0 / 60},
+      {ScriptAction::KeyUp, 1.0},
+  };
+  for (size_t i = 0; i < replay.steps.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(replay.steps[i].action, expected[i].first);
+    EXPECT_EQ(replay.steps[i].t, expected[i].second);  // exactly: the replay applies it in that frame
+  }
+  EXPECT_EQ(replay.steps[0].size, engine::Vec2(1280.0f, 720.0f));
+  EXPECT_EQ(replay.steps[2].to, engine::Vec2(650.0f, 350.0f));
+  EXPECT_EQ(replay.steps[4].key, GameKey::Shoot);
+  EXPECT_EQ(replay.steps[5].name, "SkipCutScene");
+}
+
+TEST(InputRecordingTest, AFileThatCannotBeWrittenIsNamed) {
+  engine::TempDir dir;
+  engine::TimeState time;
+  NotedInput game;
+  app::InputRecording recording(game, time);
+  std::string error;
+  EXPECT_FALSE(recording.Open(dir / "no" / "such" / "rec.jsonl", error));
+  EXPECT_NE(error.find("--record: cannot write"), std::string::npos) << error;
+  recording.Key(GameKey::Pause, true);  // the input still reaches the game
+  EXPECT_EQ(game.notes, (std::vector<std::string>{"key down Escape"}));
+}
+
+}  // namespace
