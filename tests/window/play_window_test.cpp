@@ -1,0 +1,165 @@
+// `kestrel play` in a real window (a private Xvfb under CTest): a scripted session delivered as
+// window events, its screenshots, its recording replayed headless, the size the window keeps,
+// and the one line without a display.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/kestrel_main.h"
+#include "app/window/play_run.h"
+#include "engine/base/log.h"
+#include "tests/support/files.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/source_tree.h"
+#include "tests/support/temp_dir.h"
+#include "tests/window/png_image.h"
+
+namespace {
+
+using testing_support::ScopedEnv;
+using window_test::PngImage;
+using window_test::ReadPng;
+
+// Drone level 0: the intro (from 0.533 s) is skipped at 0.6 s, which spawns the
+// first wave; the player then drags the view, fires the machine gun with Space, pauses and
+// resumes with Escape, switches the thermal view and taps the ground.
+constexpr const char* kSession =
+    R"({"t": 0.6, "do": "call", "path": "LevelController", "component": "LevelController", "method": "SkipCutScene"}
+{"t": 0.65, "do": "key_down", "key": "1"}
+{"t": 0.65, "do": "key_up", "key": "1"}
+{"t": 0.7, "do": "pointer_down", "x": 640, "y": 360}
+{"t": 0.7, "do": "drag", "from": {"x": 640, "y": 360}, "to": {"x": 760, "y": 320}, "seconds": 0.3}
+{"t": 1.0, "do": "pointer_up", "x": 760, "y": 320}
+{"t": 1.0, "do": "key_down", "key": "Space"}
+{"t": 1.1, "do": "message", "path": "Wave1/Sentry/SoldierRifle/Hips/Spine/Chest/Neck/Head", "name": "Damage", "arg": {"collider": "Wave1/Sentry/SoldierRifle/Hips/Spine/Chest/Neck/Head"}}
+{"t": 1.3, "do": "key_up", "key": "Space"}
+{"t": 1.4, "do": "key_down", "key": "Escape"}
+{"t": 1.4, "do": "key_up", "key": "Escape"}
+{"t": 1.6, "do": "key_down", "key": "Escape"}
+{"t": 1.7, "do": "key_down", "key": "T"}
+{"t": 1.8, "do": "tap", "x": 200, "y": 150}
+)";
+
+class PlayWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (getenv("DISPLAY") == nullptr && getenv("WAYLAND_DISPLAY") == nullptr) {
+      GTEST_SKIP() << "no display to open a window on: CTest runs this through scripts/with-display, which starts "
+                      "a private Xvfb where one is installed";
+    }
+  }
+
+  int Kestrel(std::vector<std::string> args) {
+    args.insert(args.begin() + 1, {"--content", (testing_support::SourceTree() / "content").string()});
+    std::vector<const char*> argv{"kestrel"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    out.str("");
+    err.str("");
+    return app::RunKestrel(static_cast<int>(argv.size()), argv.data(), out, err, &app::RunPlay);
+  }
+  std::string At(const char* name) const { return (dir / name).string(); }
+  // The lines of an event log of one type, or of any of the types.
+  std::vector<std::string> Events(const char* file, std::initializer_list<const char*> types) const {
+    std::vector<std::string> lines;
+    std::istringstream in(testing_support::ReadText(dir / file));
+    for (std::string line; std::getline(in, line);) {
+      for (const char* type : types) {
+        if (line.find(std::string("\"type\":\"") + type + "\"") != std::string::npos) lines.push_back(line);
+      }
+    }
+    return lines;
+  }
+
+  engine::LogCapture log{/*silenceStderr=*/true};
+  engine::TempDir dir;
+  std::ostringstream out, err;
+};
+
+TEST_F(PlayWindowTest, AScriptedSessionPlaysThroughWindowEventsAndItsRecordingReplaysHeadless) {
+  testing_support::WriteText(dir / "session.jsonl", kSession);
+  ASSERT_EQ(Kestrel({"play", "--level", "Drone:0", "--seconds", "2", "--data-dir", At("play"), "--script",
+                     At("session.jsonl"), "--record", At("rec.jsonl"), "--events", At("play.jsonl"), "--screenshot-at",
+                     "0.25:" + At("start.png"), "--screenshot-at", "1.9:" + At("later.png")}),
+            0)
+      << err.str();
+
+  // The keys went through the window as key events: Escape paused and resumed the level.
+  EXPECT_EQ(Events("play.jsonl", {"status"}),
+            (std::vector<std::string>{R"({"t":0.017,"type":"status","status":"INGAME"})",
+                                      R"({"t":1.400,"type":"status","status":"PAUSED"})",
+                                      R"({"t":1.600,"type":"status","status":"INGAME"})"}));
+  // The recording holds what the window read: the window's size, then the pointer and the keys
+  // as they came back from the window's events, and the script's call and message.
+  const std::string recorded = testing_support::ReadText(dir / "rec.jsonl");
+  for (const char* line :
+       {R"({"t":0.0,"do":"screen","width":1280.0,"height":720.0})", R"("do":"pointer_down","x":640.0,"y":360.0})",
+        R"("do":"pointer_move","x":760.0,"y":320.0})", R"({"t":1.0,"do":"key_down","key":"Space"})",
+        R"("do":"key_down","key":"Escape"})", R"("do":"key_down","key":"T"})",
+        R"("do":"pointer_up","x":200.0,"y":150.0})", R"("do":"message","path":"Wave1/Sentry/SoldierRifle)"}) {
+    EXPECT_NE(recorded.find(line), std::string::npos) << line << "\nin\n" << recorded;
+  }
+
+  // Played headless, the recording ends the same: the same kill, the same play status.
+  ASSERT_EQ(Kestrel({"sim", "--level", "Drone:0", "--seconds", "2", "--script", At("rec.jsonl"), "--events",
+                     At("replay.jsonl")}),
+            0)
+      << err.str();
+  const std::vector<std::string> kills = Events("play.jsonl", {"kill"});
+  ASSERT_EQ(kills.size(), 1u);
+  EXPECT_EQ(Events("replay.jsonl", {"kill", "status", "wave", "cutscene"}),
+            Events("play.jsonl", {"kill", "status", "wave", "cutscene"}));
+
+  // Each screenshot shows the window at its moment, at the window's size, as the renderer drew it.
+  for (const char* name : {"start.png", "later.png"}) {
+    SCOPED_TRACE(name);
+    const PngImage shot = ReadPng(dir / name);
+    ASSERT_EQ(shot.error, "");
+    EXPECT_EQ(shot.width, 1280);
+    EXPECT_EQ(shot.height, 720);
+    EXPECT_NE(shot.At(640, 360), 0x000000u) << "nothing was drawn";
+  }
+}
+
+TEST_F(PlayWindowTest, TheWindowKeepsItsSizeAndTheRenderScaleForTheNextRun) {
+  testing_support::WriteText(dir / "resize.jsonl", R"({"t": 0.05, "do": "screen", "width": 960, "height": 540})");
+  ASSERT_EQ(Kestrel({"play", "--level", "Drone:0", "--seconds", "0.3", "--data-dir", At("data"), "--script",
+                     At("resize.jsonl"), "--render-scale", "0.5", "--events", At("first.jsonl"), "--screenshot-at",
+                     "0.2:" + At("resized.png")}),
+            0)
+      << err.str();
+  EXPECT_EQ(ReadPng(dir / "resized.png").width, 960);
+  const std::vector<std::string> kept = Events("first.jsonl", {"pref_write"});
+  for (const char* write : {R"("key":"renderScale","value":0.5})", R"("key":"windowWidth","value":960})",
+                            R"("key":"windowHeight","value":540})"}) {
+    EXPECT_NE(testing_support::ReadText(dir / "first.jsonl").find(write), std::string::npos) << write;
+  }
+
+  ASSERT_EQ(Kestrel({"play", "--level", "Drone:0", "--seconds", "0.1", "--data-dir", At("data"), "--screenshot-at",
+                     "0:" + At("next.png")}),
+            0)
+      << err.str();
+  const PngImage next = ReadPng(dir / "next.png");
+  EXPECT_EQ(next.width, 960);
+  EXPECT_EQ(next.height, 540);
+}
+
+TEST(PlayWithoutDisplayTest, SaysSoInOneLineAndExitsOne) {
+  ScopedEnv display("DISPLAY", std::nullopt);
+  ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
+  ScopedEnv driver("SDL_VIDEODRIVER", std::nullopt);
+  engine::TempDir dir;
+  const std::string content = (testing_support::SourceTree() / "content").string();
+  const std::string data = (dir / "data").string();
+  const char* argv[] = {"kestrel", "play", "--content", content.c_str(), "--data-dir", data.c_str()};
+  std::ostringstream out, err;
+  EXPECT_EQ(app::RunKestrel(6, argv, out, err, &app::RunPlay), 1);
+  EXPECT_EQ(err.str(),
+            "kestrel: no display to open the game window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+            "kestrel sim runs the game without one\n");
+  EXPECT_EQ(out.str(), "");
+  EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "nothing is touched before the window";
+}
+
+}  // namespace
