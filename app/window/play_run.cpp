@@ -16,6 +16,7 @@
 #include "app/window/frame_time_overlay.h"
 #include "app/window/game_window.h"
 #include "app/window/png_file.h"
+#include "app/window/window_focus.h"
 #include "app/window/window_input.h"
 #include "app/window/window_script_input.h"
 #include "engine/base/log.h"
@@ -101,7 +102,6 @@ public:
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!quit) {
       Poll();
-      engine::Application::SetPaused(!focused || minimised);
       if (engine::Application::isPaused()) {
         // No game frames while away; the time away is not made up.
         SDL_WaitEventTimeout(nullptr, 100);
@@ -181,12 +181,8 @@ private:
   }
 
   void Window(const SDL_WindowEvent& event) {
+    focus.Handle(event);
     switch (event.event) {
-      case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
-      case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
-      case SDL_WINDOWEVENT_RESTORED:
-      case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; break;
       case SDL_WINDOWEVENT_SIZE_CHANGED: {
         player.Screen(window.DrawableSize());
         if (!window.Fullscreen()) {
@@ -212,8 +208,7 @@ private:
   size_t nextShot = 0;
   bool leaveSplash = false;
   bool quit = false;
-  bool focused = true;
-  bool minimised = false;
+  WindowFocus focus;
   bool showOverlay = false;
 };
 

@@ -1,6 +1,7 @@
 // `kestrel play` in a real window (a private Xvfb under CTest): a scripted session delivered as
 // window events, its screenshots, its recording replayed headless, the size the window keeps,
 // and the one line without a display.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -143,6 +144,29 @@ TEST_F(PlayWindowTest, TheWindowKeepsItsSizeAndTheRenderScaleForTheNextRun) {
   const PngImage next = ReadPng(dir / "next.png");
   EXPECT_EQ(next.width, 960);
   EXPECT_EQ(next.height, 540);
+}
+
+// F3 pressed before the first frame (pushed once SDL is up; the window reads it with its first
+// events) shows the frame times in the bottom-left corner.
+TEST_F(PlayWindowTest, F3ShowsTheFrameTimesInTheCorner) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Event f3{};
+  f3.key.type = SDL_KEYDOWN;
+  f3.key.state = SDL_PRESSED;
+  f3.key.keysym.sym = SDLK_F3;
+  ASSERT_EQ(SDL_PushEvent(&f3), 1) << SDL_GetError();
+  ASSERT_EQ(Kestrel({"play", "--level", "Drone:0", "--seconds", "0.5", "--data-dir", At("data"), "--screenshot-at",
+                     "0.45:" + At("overlay.png")}),
+            0)
+      << err.str();
+  const PngImage overlay = ReadPng(dir / "overlay.png");
+  ASSERT_EQ(overlay.error, "");
+  const int bottom = overlay.height - 1;
+  // The panel: dark, with a bar for each frame drawn so far and the line at 1/60 s, in the corner
+  // only (what lies beyond it is as the renderer drew it, as at the far corner).
+  EXPECT_EQ(overlay.At(350, bottom - 100), 0x0d0d14u) << "the panel";
+  EXPECT_GE(overlay.Colours(8, bottom - 148, 360, 140), 3u);
+  EXPECT_EQ(overlay.At(400, bottom - 10), overlay.At(overlay.width - 1, 0));
 }
 
 TEST(PlayWithoutDisplayTest, SaysSoInOneLineAndExitsOne) {
