@@ -97,9 +97,10 @@ public:
 
   void Run() {
     player.Screen(window.DrawableSize());
-    Uint64 last = SDL_GetPerformanceCounter();
-    Uint64 lastDraw = last;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    // The first frame is owed at once: the window shows the game as soon as it opens.
+    Uint64 last = SDL_GetPerformanceCounter() - static_cast<Uint64>(frequency * kFrameTime);
+    Uint64 lastDraw = last;
     while (!quit) {
       Poll();
       if (engine::Application::isPaused()) {
