@@ -1,5 +1,8 @@
 #include "app/game_input.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/base/log.h"
 #include "engine/core/component_call.h"
 #include "engine/core/game_object.h"
@@ -41,6 +44,22 @@ void GameInput::PointerMove(engine::Vec2 point) {
 void GameInput::PointerUp(engine::Vec2 point) {
   feed.PointerUp(point);
   events.PointerUp(point);
+}
+
+void GameInput::Touch(FingerChange change, int finger, engine::Vec2 point) {
+  std::vector<engine::FingerState>& fingers = feed.State().fingers;
+  auto on = std::find_if(fingers.begin(), fingers.end(), [finger](const auto& f) { return f.fingerId == finger; });
+  switch (change) {
+    case FingerChange::Down:
+      if (on == fingers.end()) fingers.push_back({finger, point, false});
+      break;
+    case FingerChange::Move:
+      if (on != fingers.end()) on->position = point;
+      break;
+    case FingerChange::Up:
+      if (on != fingers.end()) fingers.erase(on);
+      break;
+  }
 }
 
 void GameInput::Screen(engine::Vec2 size) {

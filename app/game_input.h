@@ -1,6 +1,7 @@
 #pragma once
 // The player's input into the game: the pointer goes to the input module's feed (the mouse, and
-// touch 0 on a touch screen) and to the event system (the widgets); the game keys do what the
+// touch 0 on a touch screen) and to the event system (the widgets), other fingers to the feed's
+// touches; the game keys do what the
 // drone level's controls do, through the same methods its buttons call:
 //   1, 2, 3  pick the machine gun, the one-tap missile, the homing missile (AirStrikeGunChangedBtn)
 //   Space    the shoot button held down and let go (OnAirstrikeShootButtonDown / Up)
@@ -24,6 +25,7 @@ public:
   void PointerDown(engine::Vec2 point) override;
   void PointerMove(engine::Vec2 point) override;
   void PointerUp(engine::Vec2 point) override;
+  void Touch(FingerChange change, int finger, engine::Vec2 point) override;
   void Key(GameKey key, bool down) override;
   void Screen(engine::Vec2 size) override;
 

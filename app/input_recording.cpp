@@ -50,6 +50,17 @@ void InputRecording::PointerUp(engine::Vec2 point) {
   next.PointerUp(point);
 }
 
+void InputRecording::Touch(FingerChange change, int finger, engine::Vec2 point) {
+  ScriptStep step;
+  step.action = change == FingerChange::Down   ? ScriptAction::TouchDown
+                : change == FingerChange::Move ? ScriptAction::TouchMove
+                                               : ScriptAction::TouchUp;
+  step.finger = finger;
+  step.to = point;
+  WriteStep(step);
+  next.Touch(change, finger, point);
+}
+
 void InputRecording::Key(GameKey key, bool down) {
   Write(down ? ScriptAction::KeyDown : ScriptAction::KeyUp, {}, key);
   next.Key(key, down);

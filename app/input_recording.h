@@ -27,6 +27,7 @@ public:
   void PointerDown(engine::Vec2 point) override;
   void PointerMove(engine::Vec2 point) override;
   void PointerUp(engine::Vec2 point) override;
+  void Touch(FingerChange change, int finger, engine::Vec2 point) override;
   void Key(GameKey key, bool down) override;
   void Screen(engine::Vec2 size) override;
   // A step that reached the game another way (a script's call or message), at the coming frame.

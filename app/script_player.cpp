@@ -28,6 +28,9 @@ bool GoesThroughInput(ScriptAction action) {
     case ScriptAction::TapObject:
     case ScriptAction::Drag:
     case ScriptAction::DragObject:
+    case ScriptAction::TouchDown:
+    case ScriptAction::TouchMove:
+    case ScriptAction::TouchUp:
     case ScriptAction::KeyDown:
     case ScriptAction::KeyUp:
     case ScriptAction::Screen: return true;
@@ -183,6 +186,9 @@ void ScriptPlayer::Apply(const ScriptStep& step) {
     case ScriptAction::Reachability: platform::Reachability::Set(step.reachability); break;
     case ScriptAction::AdvanceClock: clock.Advance(step.seconds); break;
     case ScriptAction::TimeScale: world.time.timeScale = step.value; break;
+    case ScriptAction::TouchDown: input->Touch(FingerChange::Down, step.finger, step.to); break;
+    case ScriptAction::TouchMove: input->Touch(FingerChange::Move, step.finger, step.to); break;
+    case ScriptAction::TouchUp: input->Touch(FingerChange::Up, step.finger, step.to); break;
     case ScriptAction::KeyDown: input->Key(step.key, true); break;
     case ScriptAction::KeyUp: input->Key(step.key, false); break;
     case ScriptAction::Screen: input->Screen(step.size); break;

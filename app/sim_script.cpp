@@ -1,5 +1,7 @@
 #include "app/sim_script.h"
 
+#include "app/script_input.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -35,7 +37,7 @@ struct ActionSpec {
   std::string_view optional;  // at most one
 };
 
-constexpr std::array<ActionSpec, 18> kActions{{
+constexpr std::array<ActionSpec, 21> kActions{{
     {"click", ScriptAction::Click, {"path"}, {}},
     {"press", ScriptAction::Press, {"path"}, {}},
     {"release", ScriptAction::Release, {"path"}, {}},
@@ -51,6 +53,9 @@ constexpr std::array<ActionSpec, 18> kActions{{
     {"reachability", ScriptAction::Reachability, {"value"}, {}},
     {"advance_clock", ScriptAction::AdvanceClock, {"seconds"}, {}},
     {"time_scale", ScriptAction::TimeScale, {"value"}, {}},
+    {"touch_down", ScriptAction::TouchDown, {"finger", "x", "y"}, {}},
+    {"touch_move", ScriptAction::TouchMove, {"finger", "x", "y"}, {}},
+    {"touch_up", ScriptAction::TouchUp, {"finger", "x", "y"}, {}},
     {"key_down", ScriptAction::KeyDown, {"key"}, {}},
     {"key_up", ScriptAction::KeyUp, {"key"}, {}},
     {"screen", ScriptAction::Screen, {"width", "height"}, {}},
@@ -132,6 +137,14 @@ public:
     } else {
       return Fail(key, "a number, a string, a boolean or {\"collider\": PATH}", v);
     }
+    return true;
+  }
+  bool Finger(std::string_view key, int& out) {
+    const json& v = line.at(key);
+    if (!v.is_number_integer() || v.get<double>() < 1 || v.get<double>() > kMaxFinger) {
+      return Fail(key, "a finger from 1 to " + std::to_string(kMaxFinger) + " (0 is the pointer)", v);
+    }
+    out = v.get<int>();
     return true;
   }
   bool Key(std::string_view key, GameKey& out) {
@@ -223,6 +236,11 @@ std::string ReadStep(const json& object, ScriptStep& step) {
       ok = ok && r.Number("seconds", step.seconds, -kMaxClockJumps, kMaxClockJumps);
       break;
     case ScriptAction::TimeScale: ok = ok && r.Float("value", step.value, 0.0, kMaxTimeScale); break;
+    case ScriptAction::TouchDown:
+    case ScriptAction::TouchMove:
+    case ScriptAction::TouchUp:
+      ok = ok && r.Finger("finger", step.finger) && r.Float("x", step.to.x) && r.Float("y", step.to.y);
+      break;
     case ScriptAction::KeyDown:
     case ScriptAction::KeyUp: ok = ok && r.Key("key", step.key); break;
     case ScriptAction::Screen:
@@ -331,6 +349,13 @@ std::string ScriptLine(const ScriptStep& step) {
       break;
     case ScriptAction::AdvanceClock: line["seconds"] = step.seconds; break;
     case ScriptAction::TimeScale: line["value"] = step.value; break;
+    case ScriptAction::TouchDown:
+    case ScriptAction::TouchMove:
+    case ScriptAction::TouchUp:
+      line["finger"] = step.finger;
+      line["x"] = step.to.x;
+      line["y"] = step.to.y;
+      break;
     case ScriptAction::KeyDown:
     case ScriptAction::KeyUp: line["key"] = GameKeyName(step.key); break;
     case ScriptAction::Screen:

@@ -38,6 +38,9 @@ enum class ScriptAction {
   Reachability,  // the network state becomes `reachability`
   AdvanceClock,  // the wall clock jumps by `seconds`
   TimeScale,     // the game's time scale becomes `value`
+  TouchDown,     // finger `finger` touches the screen at `to`
+  TouchMove,     // moves to `to`
+  TouchUp,       // leaves it at `to`
   KeyDown,       // game key `key` goes down
   KeyUp,         // and up
   Screen,        // the screen (the window) becomes `size` pixels
@@ -69,6 +72,7 @@ struct ScriptStep {
   engine::Vec2 to{0.0f};         // screen point [px] (pointer actions, drags)
   double seconds = 0.0;          // drag length (game time) or clock jump (wall clock) [s]
   float value = 1.0f;            // time scale
+  int finger = 1;                // touch_down, touch_move, touch_up
   GameKey key = GameKey::Shoot;  // key_down, key_up
   engine::Vec2 size{0.0f};       // screen width and height [px] (screen)
   platform::NetworkReachability reachability = platform::NetworkReachability::ReachableViaLocalAreaNetwork;

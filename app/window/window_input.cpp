@@ -6,6 +6,7 @@
 #include <glm/vector_relational.hpp>
 
 #include "app/window/window_keys.h"
+#include "app/window/window_script_input.h"
 #include "game/player/airs_strike_weapons_controller.h"
 #include "game/player/weapons.h"
 
@@ -49,6 +50,9 @@ WindowCommand WindowInput::Handle(const SDL_Event& event) {
       }
       break;
     }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: Finger(event.tfinger); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (event.key.repeat != 0) break;
@@ -93,6 +97,35 @@ void WindowInput::FlushMotion() {
   if (!motion) return;
   player.PointerMove(*motion);
   motion.reset();
+}
+
+void WindowInput::Finger(const SDL_TouchFingerEvent& event) {
+  const FingerChange change = event.type == SDL_FINGERDOWN     ? FingerChange::Down
+                              : event.type == SDL_FINGERMOTION ? FingerChange::Move
+                                                               : FingerChange::Up;
+  const glm::vec2 at = window.ToScreen(glm::vec2(event.x, event.y) * glm::vec2(window.Size()));
+  if (event.touchId == kScriptTouchId) {
+    if (event.fingerId >= 1 && event.fingerId <= kMaxFinger) player.Touch(change, static_cast<int>(event.fingerId), at);
+    return;
+  }
+  // The first finger down is the pointer, through the mouse events SDL makes of it.
+  if (change == FingerChange::Down && !pointerFinger) {
+    pointerFinger = event.fingerId;
+    return;
+  }
+  if (pointerFinger == event.fingerId) {
+    if (change == FingerChange::Up) pointerFinger.reset();
+    return;
+  }
+  auto slot = std::find(fingers.begin(), fingers.end(), std::optional<SDL_FingerID>(event.fingerId));
+  if (change == FingerChange::Down && slot == fingers.end()) {
+    slot = std::find(fingers.begin(), fingers.end(), std::nullopt);
+    if (slot == fingers.end()) return;  // more fingers than the game counts
+    *slot = event.fingerId;
+  }
+  if (slot == fingers.end()) return;
+  player.Touch(change, static_cast<int>(slot - fingers.begin()) + 1, at);
+  if (change == FingerChange::Up) slot->reset();
 }
 
 void WindowInput::Trigger(bool pulled) {

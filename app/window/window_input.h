@@ -4,6 +4,7 @@
 //  - the left mouse button and the mouse's motion are the pointer (touch 0; SDL makes a touch
 //    screen's first finger into the same mouse events); motion is passed on once per frame, where
 //    the input module reads it, at its last position;
+//  - a touch screen's other fingers are touches 1 to kMaxFinger (a script's keep their numbers);
 //  - the game keys (window_keys.h);
 //  - a game controller where SDL finds one: the left stick drags the view (a pointer held down
 //    from the screen's centre, moving with the stick), the right trigger shoots while pulled, the
@@ -11,6 +12,7 @@
 // F11 (fullscreen) and F3 (the frame-time overlay) belong to the window and come back as commands.
 #include <SDL.h>
 
+#include <array>
 #include <optional>
 
 #include "app/script_input.h"
@@ -34,6 +36,7 @@ public:
 
 private:
   void FlushMotion();
+  void Finger(const SDL_TouchFingerEvent& event);
   void Button(SDL_GameControllerButton button);
   void Trigger(bool pulled);
   void DragWithStick();
@@ -42,6 +45,8 @@ private:
   ScriptInput& player;
   std::optional<glm::vec2> motion;  // the pointer's position not yet passed on [screen px]
   bool mouseHeld = false;
+  std::optional<SDL_FingerID> pointerFinger;                    // the finger SDL makes the mouse
+  std::array<std::optional<SDL_FingerID>, kMaxFinger> fingers;  // the device's finger of touch i + 1
   SDL_GameController* controller = nullptr;
   glm::vec2 stick{0.0f};                  // the left stick, -1 .. 1 each way, y up
   std::optional<glm::vec2> stickPointer;  // where the stick's drag holds the pointer

@@ -38,6 +38,22 @@ void WindowScriptInput::PointerMove(engine::Vec2 point) {
   SDL_PushEvent(&event);
 }
 
+void WindowScriptInput::Touch(FingerChange change, int finger, engine::Vec2 point) {
+  const glm::vec2 at = window.ToWindow(point) / glm::vec2(window.Size());
+  SDL_Event event{};
+  event.tfinger.type = change == FingerChange::Down   ? SDL_FINGERDOWN
+                       : change == FingerChange::Move ? SDL_FINGERMOTION
+                                                      : SDL_FINGERUP;
+  event.tfinger.timestamp = SDL_GetTicks();
+  event.tfinger.touchId = kScriptTouchId;
+  event.tfinger.fingerId = finger;
+  event.tfinger.x = at.x;
+  event.tfinger.y = at.y;
+  event.tfinger.pressure = change == FingerChange::Up ? 0.0f : 1.0f;
+  event.tfinger.windowID = window.Id();
+  SDL_PushEvent(&event);
+}
+
 void WindowScriptInput::Key(GameKey key, bool down) {
   SDL_Event event{};
   event.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;

@@ -83,6 +83,24 @@ TEST_F(GameInputTest, AControlThatRefusedItselfTakesNoKeys) {
   EXPECT_FALSE(log.Lines().empty()) << "the refused call is reported";
 }
 
+TEST_F(GameInputTest, FingersBesideThePointerAreTouchesThatBeginMoveAndEnd) {
+  keys.Touch(app::FingerChange::Down, 2, {50.0f, 60.0f});
+  keys.Touch(app::FingerChange::Down, 2, {55.0f, 60.0f});  // a second down of a finger on the screen is none
+  Frames(1);
+  ASSERT_EQ(engine::Input::touchCount(), 1);
+  EXPECT_EQ(engine::Input::GetTouch(0).fingerId, 2);
+  EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Began);
+  keys.Touch(app::FingerChange::Move, 2, {70.0f, 60.0f});
+  Frames(1);
+  EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Moved);
+  EXPECT_EQ(engine::Input::GetTouch(0).deltaPosition, engine::Vec2(20.0f, 0.0f));
+  keys.Touch(app::FingerChange::Up, 2, {70.0f, 60.0f});
+  Frames(1);
+  EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Ended);
+  Frames(1);
+  EXPECT_EQ(engine::Input::touchCount(), 0);
+}
+
 TEST_F(GameInputTest, ThePointerReachesTheInputAndTheScreenSizeBoth) {
   keys.Screen({1280.0f, 720.0f});
   EXPECT_EQ(events.ScreenSize(), engine::Vec2(1280.0f, 720.0f));

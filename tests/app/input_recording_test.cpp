@@ -23,6 +23,13 @@ public:
   void PointerDown(engine::Vec2 p) override { Note("down", p); }
   void PointerMove(engine::Vec2 p) override { Note("move", p); }
   void PointerUp(engine::Vec2 p) override { Note("up", p); }
+  void Touch(app::FingerChange change, int finger, engine::Vec2 p) override {
+    Note(change == app::FingerChange::Down   ? "finger down"
+         : change == app::FingerChange::Move ? "finger move"
+                                             : "finger up",
+         p);
+    notes.back() += " #" + std::to_string(finger);
+  }
   void Key(GameKey key, bool down) override {
     notes.push_back(std::string(down ? "key down " : "key up ") + std::string(app::GameKeyName(key)));
   }
@@ -52,6 +59,7 @@ TEST(InputRecordingTest, WritesEachInputAtItsFramesTimeAndPassesItOn) {
   time.time = 3.0 / 60.0;
   recording.PointerUp({650.0f, 350.0f});
   recording.Key(GameKey::Shoot, true);
+  recording.Touch(app::FingerChange::Down, 2, {10.0f, 20.0f});
   app::ScriptStep call;
   call.action = ScriptAction::Call;
   call.path = "LevelController";
@@ -63,14 +71,15 @@ TEST(InputRecordingTest, WritesEachInputAtItsFramesTimeAndPassesItOn) {
   recording.Key(GameKey::Shoot, false);
 
   EXPECT_EQ(game.notes, (std::vector<std::string>{"screen 1280,720", "down 640,360", "move 650,350", "up 650,350",
-                                                  "key down Space", "key up Space"}));
+                                                  "key down Space", "finger down 10,20 #2", "key up Space"}));
   const app::ScriptParse replay = app::ParseScript(dir / "rec.jsonl");
   ASSERT_EQ(replay.error, "");
-  ASSERT_EQ(replay.steps.size(), 7u);
+  ASSERT_EQ(replay.steps.size(), 8u);
   const std::pair<ScriptAction, double> expected[] = {
-      {ScriptAction::Screen, 0.0},         {ScriptAction::PointerDown, 2.0 / 60}, {ScriptAction::PointerMove, 2.0 / 60},
-      {ScriptAction::PointerUp, 3.0 / 60}, {ScriptAction::KeyDown, 3.0 / 60},     {ScriptAction::Call, 3.0 / 60},
-      {ScriptAction::KeyUp, 1.0},
+      {ScriptAction::Screen, 0.0},           {ScriptAction::PointerDown, 2.0 / 60},
+      {ScriptAction::PointerMove, 2.0 / 60}, {ScriptAction::PointerUp, 3.0 / 60},
+      {ScriptAction::KeyDown, 3.0 / 60},     {ScriptAction::TouchDown, 3.0 / 60},
+      {ScriptAction::Call, 3.0 / 60},        {ScriptAction::KeyUp, 1.0},
   };
   for (size_t i = 0; i < replay.steps.size(); ++i) {
     SCOPED_TRACE(i);
@@ -80,7 +89,9 @@ TEST(InputRecordingTest, WritesEachInputAtItsFramesTimeAndPassesItOn) {
   EXPECT_EQ(replay.steps[0].size, engine::Vec2(1280.0f, 720.0f));
   EXPECT_EQ(replay.steps[2].to, engine::Vec2(650.0f, 350.0f));
   EXPECT_EQ(replay.steps[4].key, GameKey::Shoot);
-  EXPECT_EQ(replay.steps[5].name, "SkipCutScene");
+  EXPECT_EQ(replay.steps[5].finger, 2);
+  EXPECT_EQ(replay.steps[5].to, engine::Vec2(10.0f, 20.0f));
+  EXPECT_EQ(replay.steps[6].name, "SkipCutScene");
 }
 
 TEST(InputRecordingTest, AFileThatCannotBeWrittenIsNamed) {

@@ -73,6 +73,10 @@ TEST(SimScriptTest, ReadsEachAction) {
   ScriptStep screen = One(R"({"t": 0, "do": "screen", "width": 1280, "height": 720})");
   EXPECT_EQ(screen.action, ScriptAction::Screen);
   EXPECT_EQ(screen.size, engine::Vec2(1280.0f, 720.0f));
+  ScriptStep touch = One(R"({"t": 1, "do": "touch_move", "finger": 2, "x": 3, "y": 4})");
+  EXPECT_EQ(touch.action, ScriptAction::TouchMove);
+  EXPECT_EQ(touch.finger, 2);
+  EXPECT_EQ(touch.to, engine::Vec2(3.0f, 4.0f));
 }
 
 // What a recorded session writes reads back to the same steps, times to the last bit.
@@ -101,6 +105,9 @@ TEST(SimScriptTest, EveryActionWrittenAsALineReadsBackTheSame) {
       R"({"t": 3, "do": "advance_clock", "seconds": -3600.5})",
       R"({"t": 3, "do": "time_scale", "value": 0.5})",
       R"({"t": 4, "do": "key_down", "key": "1"})",
+      R"({"t": 4, "do": "touch_down", "finger": 1, "x": 5, "y": 6})",
+      R"({"t": 4, "do": "touch_move", "finger": 9, "x": 5.5, "y": 6})",
+      R"({"t": 4, "do": "touch_up", "finger": 3, "x": 0, "y": 0})",
       R"({"t": 4, "do": "key_up", "key": "T"})",
   };
   for (const std::string& line : lines) {
@@ -121,6 +128,7 @@ TEST(SimScriptTest, EveryActionWrittenAsALineReadsBackTheSame) {
     EXPECT_EQ(again.value, step.value);
     EXPECT_EQ(again.reachability, step.reachability);
     EXPECT_EQ(again.key, step.key);
+    EXPECT_EQ(again.finger, step.finger);
     EXPECT_EQ(again.size, step.size);
   }
 }
@@ -199,6 +207,11 @@ TEST(SimScriptTest, AFaultNamesFileLineAndWhatIsWrongAndKeepsNoSteps) {
       {R"({"t": 1, "do": "key_down", "key": "F1"})", "\"key\": expected one of 1, 2, 3, Space, T, Escape, got \"F1\""},
       {R"({"t": 1, "do": "key_up", "key": 1})", "\"key\": expected one of 1, 2, 3, Space, T, Escape, got 1"},
       {R"({"t": 1, "do": "key_down"})", "missing \"key\" for \"key_down\""},
+      {R"({"t": 1, "do": "touch_down", "finger": 0, "x": 1, "y": 1})",
+       "\"finger\": expected a finger from 1 to 9 (0 is the pointer), got 0"},
+      {R"({"t": 1, "do": "touch_move", "finger": 1.5, "x": 1, "y": 1})", "\"finger\": expected a finger from 1 to 9"},
+      {R"({"t": 1, "do": "touch_up", "finger": 10, "x": 1, "y": 1})", "\"finger\": expected a finger from 1 to 9"},
+      {R"({"t": 1, "do": "touch_up", "finger": 1, "x": 1})", "missing \"y\" for \"touch_up\""},
       {R"({"t": 1, "do": "screen", "width": 0, "height": 720})", "\"width\": expected a number >= 1, got 0"},
       {R"({"t": 1, "do": "screen", "width": 1280, "height": 1e9})", "\"height\": expected a number <= 16384"},
   };

@@ -25,7 +25,7 @@ using window_test::ReadPng;
 
 // Drone level 0: the intro (from 0.533 s) is skipped at 0.6 s, which spawns the
 // first wave; the player then drags the view, fires the machine gun with Space, pauses and
-// resumes with Escape, switches the thermal view and taps the ground.
+// resumes with Escape, switches the thermal view, taps the ground and slides a second finger.
 constexpr const char* kSession =
     R"({"t": 0.6, "do": "call", "path": "LevelController", "component": "LevelController", "method": "SkipCutScene"}
 {"t": 0.65, "do": "key_down", "key": "1"}
@@ -41,6 +41,9 @@ constexpr const char* kSession =
 {"t": 1.6, "do": "key_down", "key": "Escape"}
 {"t": 1.7, "do": "key_down", "key": "T"}
 {"t": 1.8, "do": "tap", "x": 200, "y": 150}
+{"t": 1.8, "do": "touch_down", "finger": 2, "x": 900, "y": 500}
+{"t": 1.85, "do": "touch_move", "finger": 2, "x": 950, "y": 500}
+{"t": 1.9, "do": "touch_up", "finger": 2, "x": 950, "y": 500}
 )";
 
 class PlayWindowTest : public ::testing::Test {
@@ -98,7 +101,8 @@ TEST_F(PlayWindowTest, AScriptedSessionPlaysThroughWindowEventsAndItsRecordingRe
        {R"({"t":0.0,"do":"screen","width":1280.0,"height":720.0})", R"("do":"pointer_down","x":640.0,"y":360.0})",
         R"("do":"pointer_move","x":760.0,"y":320.0})", R"({"t":1.0,"do":"key_down","key":"Space"})",
         R"("do":"key_down","key":"Escape"})", R"("do":"key_down","key":"T"})",
-        R"("do":"pointer_up","x":200.0,"y":150.0})", R"("do":"message","path":"Wave1/Sentry/SoldierRifle)"}) {
+        R"("do":"pointer_up","x":200.0,"y":150.0})", R"("do":"message","path":"Wave1/Sentry/SoldierRifle)",
+        R"("do":"touch_move","finger":2,"x":950.0,"y":500.0})"}) {
     EXPECT_NE(recorded.find(line), std::string::npos) << line << "\nin\n" << recorded;
   }
 
