@@ -173,6 +173,27 @@ TEST_F(PlayWindowTest, F3ShowsTheFrameTimesInTheCorner) {
   EXPECT_EQ(overlay.At(400, bottom - 10), overlay.At(overlay.width - 1, 0));
 }
 
+// F11 makes the window fill the screen (Xvfb's 1920 x 1080 under CTest); the size kept for the
+// next run stays the windowed one.
+TEST_F(PlayWindowTest, F11FillsTheScreenAndKeepsTheWindowedSize) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_DisplayMode screen;
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &screen), 0) << SDL_GetError();
+  SDL_Event f11{};
+  f11.key.type = SDL_KEYDOWN;
+  f11.key.state = SDL_PRESSED;
+  f11.key.keysym.sym = SDLK_F11;
+  ASSERT_EQ(SDL_PushEvent(&f11), 1) << SDL_GetError();
+  ASSERT_EQ(Kestrel({"play", "--level", "Drone:0", "--seconds", "0.3", "--data-dir", At("data"), "--events",
+                     At("events.jsonl"), "--screenshot-at", "0.25:" + At("full.png")}),
+            0)
+      << err.str();
+  const PngImage full = ReadPng(dir / "full.png");
+  EXPECT_EQ(full.width, screen.w);
+  EXPECT_EQ(full.height, screen.h);
+  EXPECT_EQ(testing_support::ReadText(dir / "events.jsonl").find("windowWidth"), std::string::npos);
+}
+
 TEST(PlayWithoutDisplayTest, SaysSoInOneLineAndExitsOne) {
   ScopedEnv display("DISPLAY", std::nullopt);
   ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
