@@ -63,6 +63,16 @@ protected:
     err.str("");
     return app::RunKestrel(static_cast<int>(argv.size()), argv.data(), out, err, &app::RunPlay);
   }
+  // Starts SDL and queues a key press that the play's window reads with its first events (the
+  // play quits SDL at its end).
+  static bool PushKeyBeforeThePlay(SDL_Keycode key) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    SDL_Event press{};
+    press.key.type = SDL_KEYDOWN;
+    press.key.state = SDL_PRESSED;
+    press.key.keysym.sym = key;
+    return SDL_PushEvent(&press) == 1;
+  }
   std::string At(const char* name) const { return (dir / name).string(); }
   // The lines of an event log of one type, or of any of the types.
   std::vector<std::string> Events(const char* file, std::initializer_list<const char*> types) const {
@@ -150,15 +160,9 @@ TEST_F(PlayWindowTest, TheWindowKeepsItsSizeAndTheRenderScaleForTheNextRun) {
   EXPECT_EQ(next.height, 540);
 }
 
-// F3 pressed before the first frame (pushed once SDL is up; the window reads it with its first
-// events) shows the frame times in the bottom-left corner.
+// F3 pressed before the first frame shows the frame times in the bottom-left corner.
 TEST_F(PlayWindowTest, F3ShowsTheFrameTimesInTheCorner) {
-  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  SDL_Event f3{};
-  f3.key.type = SDL_KEYDOWN;
-  f3.key.state = SDL_PRESSED;
-  f3.key.keysym.sym = SDLK_F3;
-  ASSERT_EQ(SDL_PushEvent(&f3), 1) << SDL_GetError();
+  ASSERT_TRUE(PushKeyBeforeThePlay(SDLK_F3));
   ASSERT_EQ(Kestrel({"play", "--level", "Drone:0", "--seconds", "0.5", "--data-dir", At("data"), "--screenshot-at",
                      "0.45:" + At("overlay.png")}),
             0)
@@ -176,14 +180,9 @@ TEST_F(PlayWindowTest, F3ShowsTheFrameTimesInTheCorner) {
 // F11 makes the window fill the screen (Xvfb's 1920 x 1080 under CTest); the size kept for the
 // next run stays the windowed one.
 TEST_F(PlayWindowTest, F11FillsTheScreenAndKeepsTheWindowedSize) {
-  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  ASSERT_TRUE(PushKeyBeforeThePlay(SDLK_F11));
   SDL_DisplayMode screen;
   ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &screen), 0) << SDL_GetError();
-  SDL_Event f11{};
-  f11.key.type = SDL_KEYDOWN;
-  f11.key.state = SDL_PRESSED;
-  f11.key.keysym.sym = SDLK_F11;
-  ASSERT_EQ(SDL_PushEvent(&f11), 1) << SDL_GetError();
   ASSERT_EQ(Kestrel({"play", "--level", "Drone:0", "--seconds", "0.3", "--data-dir", At("data"), "--events",
                      At("events.jsonl"), "--screenshot-at", "0.25:" + At("full.png")}),
             0)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/window/window_script_input.h"
+#include "tests/app/noted_input.h"
 
 namespace {
 
@@ -16,29 +17,7 @@ using app::FingerChange;
 using app::GameKey;
 using app::WindowCommand;
 
-// Notes what reaches it.
-class NotedInput : public app::ScriptInput {
-public:
-  void PointerDown(engine::Vec2 p) override { Note("down", p); }
-  void PointerMove(engine::Vec2 p) override { Note("move", p); }
-  void PointerUp(engine::Vec2 p) override { Note("up", p); }
-  void Touch(FingerChange change, int finger, engine::Vec2 p) override {
-    Note(change == FingerChange::Down ? "finger down" : change == FingerChange::Move ? "finger move" : "finger up", p);
-    notes.back() += " #" + std::to_string(finger);
-  }
-  void Key(GameKey key, bool down) override {
-    notes.push_back(std::string(down ? "key down " : "key up ") + std::string(app::GameKeyName(key)));
-  }
-  void Screen(engine::Vec2 size) override { Note("screen", size); }
-
-  std::vector<std::string> notes;
-
-private:
-  void Note(const char* what, engine::Vec2 p) {
-    notes.push_back(std::string(what) + " " + std::to_string(static_cast<int>(p.x)) + "," +
-                    std::to_string(static_cast<int>(p.y)));
-  }
-};
+using app_test::NotedInput;
 
 class WindowInputTest : public ::testing::Test {
 protected:
