@@ -225,7 +225,10 @@ std::string NoDisplay() {
   const std::string driver = SDL_GetCurrentVideoDriver();
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
-    return "neither DISPLAY nor WAYLAND_DISPLAY names one";
+    const char* x11 = SDL_getenv("DISPLAY");
+    return x11 != nullptr
+               ? std::string("no X server answers at DISPLAY=") + x11
+               : std::string("no Wayland compositor answers at WAYLAND_DISPLAY=") + SDL_getenv("WAYLAND_DISPLAY");
   }
   return {};
 }

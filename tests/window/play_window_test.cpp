@@ -172,7 +172,7 @@ TEST_F(PlayWindowTest, F3ShowsTheFrameTimesInTheCorner) {
   const int bottom = overlay.height - 1;
   // The panel: dark, with a bar for each frame drawn so far and the line at 1/60 s, in the corner
   // only (what lies beyond it is as the renderer drew it, as at the far corner).
-  EXPECT_EQ(overlay.At(350, bottom - 100), 0x0d0d14u) << "the panel";
+  EXPECT_EQ(overlay.At(8 + 114 * 3 + 2, bottom - 100), 0x0d0d14u) << "the panel, between two bars";
   EXPECT_GE(overlay.Colours(8, bottom - 148, 360, 140), 3u);
   EXPECT_EQ(overlay.At(400, bottom - 10), overlay.At(overlay.width - 1, 0));
 }
