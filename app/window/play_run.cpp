@@ -104,7 +104,10 @@ public:
     while (!quit) {
       Poll();
       if (engine::Application::isPaused()) {
-        // No game frames while away; the time away is not made up.
+        // No game frames while away; the time away is not made up. A window shown again before
+        // it has focus shows the game as it stopped.
+        if (exposed) Draw();
+        exposed = false;
         SDL_WaitEventTimeout(nullptr, 100);
         pacer.Reset();
         last = SDL_GetPerformanceCounter();
@@ -184,6 +187,7 @@ private:
   void Window(const SDL_WindowEvent& event) {
     focus.Handle(event);
     switch (event.event) {
+      case SDL_WINDOWEVENT_EXPOSED: exposed = true; break;
       case SDL_WINDOWEVENT_SIZE_CHANGED: {
         player.Screen(window.DrawableSize());
         if (!window.Fullscreen()) {
@@ -209,6 +213,7 @@ private:
   size_t nextShot = 0;
   bool leaveSplash = false;
   bool quit = false;
+  bool exposed = false;  // the window needs drawing again
   WindowFocus focus;
   bool showOverlay = false;
 };
