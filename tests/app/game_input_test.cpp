@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/input/input.h"
 #include "engine/ui/event_system.h"
 #include "game/core/game_controller.h"
@@ -22,6 +24,24 @@ protected:
     world.CreateObject("GameManager").AddComponent<GameController>();
     GameController::gameStatus(GameStatus::INGAME);
     Frames(1);
+  }
+
+  // A listener as the drone kit binds its buttons: an InputController method, maybe with a number.
+  engine::UiListener Calls(const char* method, std::optional<int> weapon = std::nullopt) {
+    engine::UiListener listener;
+    listener.target = &controls->gameObject();
+    listener.component = "InputController";
+    listener.method = method;
+    if (weapon) {
+      listener.argument = engine::ListenerArgument::Int;
+      listener.intArgument = *weapon;
+    }
+    return listener;
+  }
+  engine::Button& WeaponButton(Weapons weapon) {
+    auto& button = world.CreateObject("WeaponButton").AddComponent<engine::Button>();
+    button.onClick.push_back(Calls("AirStrikeGunChangedBtn", static_cast<int>(weapon)));
+    return button;
   }
 
   void Press(GameKey key) {
@@ -72,6 +92,34 @@ TEST_F(GameInputTest, EscapePausesPlayAndResumesItButLeavesAnEndedLevelAlone) {
   GameController::gameStatus(GameStatus::GAMEWIN);
   Press(GameKey::Pause);
   EXPECT_EQ(GameController::gameStatus(), GameStatus::GAMEWIN);
+}
+
+TEST_F(GameInputTest, NumberKeysClickTheLevelsWeaponButtonsUnlessTheyAreNotInteractable) {
+  weapons->changeWeapon(static_cast<int>(Weapons::MachineGun), true);
+  engine::Button& homing = WeaponButton(Weapons::HomingMissile);
+  engine::Button& oneTap = WeaponButton(Weapons::OneTapMissile);
+  oneTap.interactable = false;
+  Press(GameKey::Weapon3);
+  EXPECT_EQ(weapons->currentWeapon, Weapons::HomingMissile);
+  EXPECT_EQ(events.selected(), &homing) << "clicked as a tap clicks it";
+  Press(GameKey::Weapon2);  // its button ignores it, as it ignores a tap
+  EXPECT_EQ(weapons->currentWeapon, Weapons::HomingMissile);
+}
+
+TEST_F(GameInputTest, SpaceHoldsTheShootButtonWhileThePointerPressesAndReleasesElsewhere) {
+  weapons->changeWeapon(static_cast<int>(Weapons::MachineGun), true);
+  shootButton->onPointerDown.push_back(Calls("OnAirstrikeShootButtonDown"));
+  shootButton->onPointerUp.push_back(Calls("OnAirstrikeShootButtonUp"));
+  keys.Key(GameKey::Shoot, true);
+  EXPECT_TRUE(gun->canfire);
+  keys.PointerDown({10.0f, 10.0f});  // a drag of the view while Space is held
+  keys.PointerUp({30.0f, 10.0f});
+  EXPECT_TRUE(gun->canfire);
+  keys.Key(GameKey::Shoot, false);
+  EXPECT_FALSE(gun->canfire);
+  shootButton->interactable = false;
+  keys.Key(GameKey::Shoot, true);  // ignored, as under a finger
+  EXPECT_FALSE(gun->canfire);
 }
 
 TEST_F(GameInputTest, AControlThatRefusedItselfTakesNoKeys) {

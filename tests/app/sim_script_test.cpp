@@ -89,6 +89,7 @@ TEST(SimScriptTest, EveryActionWrittenAsALineReadsBackTheSame) {
       R"({"t": 0.3, "do": "tap", "x": 1, "y": 2})",
       R"({"t": 0.4, "do": "tap_object", "path": "Wave1/Sentry"})",
       R"({"t": 0.5, "do": "drag", "from": {"x": 1, "y": 2}, "to": {"x": 3, "y": 4}, "seconds": 0.25})",
+      R"({"t": 0.5, "do": "drag_object", "path": "Wave1/Gate", "to": {"x": 960, "y": 540}, "seconds": 4})",
       R"({"t": 1, "do": "click", "path": "Canvas/A"})",
       R"({"t": 1, "do": "press", "path": "Canvas/B"})",
       R"({"t": 1, "do": "release", "path": "Canvas/B"})",
