@@ -125,6 +125,8 @@ TEST_F(PlayWindowTest, AScriptedSessionPlaysThroughWindowEventsAndItsRecordingRe
   ASSERT_EQ(kills.size(), 1u);
   EXPECT_EQ(Events("replay.jsonl", {"kill", "status", "wave", "cutscene"}),
             Events("play.jsonl", {"kill", "status", "wave", "cutscene"}));
+  // Event for event, in fact: the soldiers' states, the preference writes, the log lines.
+  EXPECT_EQ(testing_support::ReadText(dir / "replay.jsonl"), testing_support::ReadText(dir / "play.jsonl"));
 
   // Each screenshot shows the window at its moment, at the window's size, as the renderer drew it.
   for (const char* name : {"start.png", "later.png"}) {
