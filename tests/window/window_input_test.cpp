@@ -13,10 +13,7 @@
 
 namespace {
 
-using app::FingerChange;
-using app::GameKey;
 using app::WindowCommand;
-
 using app_test::NotedInput;
 
 class WindowInputTest : public ::testing::Test {
