@@ -72,6 +72,13 @@ protected:
     input->Handle(e);
   }
 
+  // Hands the window input every event in SDL's queue.
+  void HandleQueued() {
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) input->Handle(e);
+  }
+
   NotedInput noted;
   std::unique_ptr<app::GameWindow> window;
   std::unique_ptr<app::WindowInput> input;
@@ -145,6 +152,28 @@ TEST_F(WindowInputTest, AControllerDragsWithItsStickShootsWithItsTriggerAndPause
   input->BeforeFrame();
   // Held down at the centre, the pointer drags the world left, so the view moves right.
   EXPECT_EQ(noted.notes, (std::vector<std::string>{"down 640,360", "move 629,360", "move 618,360", "up 618,360"}));
+}
+
+// A controller SDL finds (here a virtual one) is opened when it is added, and its own events arrive.
+TEST_F(WindowInputTest, AControllerSdlFindsIsOpenedAndPlays) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  SDL_VirtualJoystickDesc pad{};
+  pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  pad.naxes = SDL_CONTROLLER_AXIS_MAX;
+  pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  pad.name = "virtual pad";
+  const int index = SDL_JoystickAttachVirtualEx(&pad);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  HandleQueued();  // the controller is added
+  SDL_Joystick* joystick = SDL_JoystickOpen(index);
+  ASSERT_NE(joystick, nullptr) << SDL_GetError();
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  HandleQueued();
+  EXPECT_EQ(noted.notes, (std::vector<std::string>{"key down Space", "key down Escape", "key up Escape"}));
+  SDL_JoystickClose(joystick);
+  SDL_JoystickDetachVirtual(index);
 }
 
 }  // namespace
