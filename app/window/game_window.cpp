@@ -2,8 +2,6 @@
 
 #include <epoxy/gl.h>
 
-#include <cstring>
-
 namespace app {
 
 std::unique_ptr<GameWindow> GameWindow::Open(glm::ivec2 size, std::string& error) {
@@ -55,16 +53,9 @@ void GameWindow::ToggleFullscreen() {
 
 std::vector<std::uint8_t> GameWindow::ReadPixels() const {
   const glm::ivec2 size = DrawableSize();
-  const size_t row = static_cast<size_t>(size.x) * 3;
-  std::vector<std::uint8_t> bottomUp(row * static_cast<size_t>(size.y));
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-  std::vector<std::uint8_t> topDown(bottomUp.size());
-  for (int y = 0; y < size.y; ++y) {
-    std::memcpy(topDown.data() + row * static_cast<size_t>(y),
-                bottomUp.data() + row * static_cast<size_t>(size.y - 1 - y), row);
-  }
-  return topDown;
+  std::vector<std::uint8_t> rgba(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  return rgba;
 }
 
 glm::vec2 GameWindow::ToScreen(glm::vec2 windowPoint) const {

@@ -29,7 +29,8 @@ public:
   // Asks for a size in points; the window reports the size it got through its events.
   void Resize(glm::ivec2 size) { SDL_SetWindowSize(window, size.x, size.y); }
   void Swap() { SDL_GL_SwapWindow(window); }
-  // The drawable's pixels as RGB, the top row first (read before the swap).
+  // The drawable's pixels as RGBA, the bottom row first as OpenGL gives them (read before the
+  // swap).
   std::vector<std::uint8_t> ReadPixels() const;
 
   // A window point (origin top left) as a screen point of the game (pixels, origin bottom left),

@@ -11,11 +11,11 @@
 #include "app/game_input.h"
 #include "app/input_recording.h"
 #include "app/render/gl_renderer.h"
+#include "app/render/png_file.h"
 #include "app/script_player.h"
 #include "app/window/frame_pacer.h"
 #include "app/window/frame_time_overlay.h"
 #include "app/window/game_window.h"
-#include "app/window/png_file.h"
 #include "app/window/window_focus.h"
 #include "app/window/window_input.h"
 #include "app/window/window_script_input.h"
@@ -73,10 +73,8 @@ void LeaveSplash(engine::World& world) {
 }
 
 void WriteScreenshot(const GameWindow& window, const ScreenshotRequest& shot) {
-  const glm::ivec2 size = window.DrawableSize();
-  if (std::string fault = WritePng(shot.file, size.x, size.y, window.ReadPixels()); !fault.empty()) {
-    engine::Log::Error("--screenshot-at: " + fault);
-  }
+  const engine::Status saved = render::SavePng(shot.file.string(), window.ReadPixels(), window.DrawableSize());
+  if (!saved.Ok()) engine::Log::Error("--screenshot-at: " + saved.detail);
 }
 
 class PlayLoop {

@@ -128,15 +128,25 @@ TEST_F(PlayWindowTest, AScriptedSessionPlaysThroughWindowEventsAndItsRecordingRe
   // Event for event, in fact: the soldiers' states, the preference writes, the log lines.
   EXPECT_EQ(testing_support::ReadText(dir / "replay.jsonl"), testing_support::ReadText(dir / "play.jsonl"));
 
-  // Each screenshot shows the window at its moment, at the window's size, as the renderer drew it.
-  for (const char* name : {"start.png", "later.png"}) {
-    SCOPED_TRACE(name);
-    const PngImage shot = ReadPng(dir / name);
-    ASSERT_EQ(shot.error, "");
-    EXPECT_EQ(shot.width, 1280);
-    EXPECT_EQ(shot.height, 720);
-    EXPECT_NE(shot.At(640, 360), 0x000000u) << "nothing was drawn";
-  }
+  // Each screenshot shows the window at its moment, at the window's size, as the renderer drew it:
+  // at the start the level's fade covers it.
+  const PngImage start = ReadPng(dir / "start.png");
+  ASSERT_EQ(start.error, "");
+  EXPECT_EQ(start.width, 1280);
+  EXPECT_EQ(start.height, 720);
+  EXPECT_EQ(start.Colours(0, 0, 1280, 720), 1u) << "the fade";
+  const PngImage later = ReadPng(dir / "later.png");
+  ASSERT_EQ(later.error, "");
+  EXPECT_GE(later.Colours(0, 0, 1280, 720), 16u) << "the display, not a blank";
+  // The crosshair stands out from the ground beside it.
+  EXPECT_GE(later.Colours(540, 300, 200, 120), 3u) << "the crosshair";
+  EXPECT_NE(later.Region(540, 300, 200, 120), later.Region(200, 300, 200, 120));
+  // Key 1 clicked the machine gun's button, whose marker shows the active colour; the one-tap
+  // missile's (the weapon at the start) and the homing missile's show the inactive one. The
+  // markers sit where the drone kit lays them out at 1280 x 720.
+  const std::uint32_t gun = later.At(809, 500), oneTap = later.At(809, 580), homing = later.At(809, 658);
+  EXPECT_NE(gun, oneTap);
+  EXPECT_EQ(oneTap, homing);
 }
 
 TEST_F(PlayWindowTest, TheWindowKeepsItsSizeAndTheRenderScaleForTheNextRun) {

@@ -1,5 +1,5 @@
 #pragma once
-// Reads back the PNG files the window writes (8-bit RGB, filter type 0 on every row), for tests.
+// Reads back the screenshots the window writes, as 8-bit RGB, for tests.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -15,6 +15,8 @@ struct PngImage {
 
   // The colour at (x, y) from the top left as 0xRRGGBB.
   std::uint32_t At(int x, int y) const;
+  // The pixels of the rectangle from (x, y), `w` by `h`, row by row.
+  std::vector<std::uint32_t> Region(int x, int y, int w, int h) const;
   // The number of distinct colours in the rectangle from (x, y), `w` by `h` pixels.
   size_t Colours(int x, int y, int w, int h) const;
 };
