@@ -73,7 +73,7 @@ void LeaveSplash(engine::World& world) {
 }
 
 void WriteScreenshot(const GameWindow& window, const ScreenshotRequest& shot) {
-  const engine::Status saved = render::SavePng(shot.file.string(), window.ReadPixels(), window.DrawableSize());
+  const engine::Status saved = render::WritePng(shot.file, window.DrawableSize(), window.ReadPixels());
   if (!saved.Ok()) engine::Log::Error("--screenshot-at: " + saved.detail);
 }
 

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +46,18 @@ constexpr const char* kSession =
 {"t": 1.85, "do": "touch_move", "finger": 2, "x": 950, "y": 500}
 {"t": 1.9, "do": "touch_up", "finger": 2, "x": 950, "y": 500}
 )";
+
+// How much redder than blue a colour is (orange is warm, grey is not).
+int Warmth(std::uint32_t rgb) { return static_cast<int>(rgb >> 16 & 0xff) - static_cast<int>(rgb & 0xff); }
+
+// The mean of green less red over a rectangle: a green field is well above 0, a grey one at 0.
+double GreenOverRed(const PngImage& image, int x, int y, int w, int h) {
+  double sum = 0.0;
+  for (std::uint32_t rgb : image.Region(x, y, w, h)) {
+    sum += static_cast<int>(rgb >> 8 & 0xff) - static_cast<int>(rgb >> 16 & 0xff);
+  }
+  return sum / (w * h);
+}
 
 class PlayWindowTest : public ::testing::Test {
 protected:
@@ -95,7 +108,8 @@ TEST_F(PlayWindowTest, AScriptedSessionPlaysThroughWindowEventsAndItsRecordingRe
   testing_support::WriteText(dir / "session.jsonl", kSession);
   ASSERT_EQ(Kestrel({"play", "--level", "Drone:0", "--seconds", "2", "--data-dir", At("play"), "--script",
                      At("session.jsonl"), "--record", At("rec.jsonl"), "--events", At("play.jsonl"), "--screenshot-at",
-                     "0.25:" + At("start.png"), "--screenshot-at", "1.9:" + At("later.png")}),
+                     "0.25:" + At("start.png"), "--screenshot-at", "1.65:" + At("thermal.png"), "--screenshot-at",
+                     "1.9:" + At("later.png")}),
             0)
       << err.str();
 
@@ -141,12 +155,18 @@ TEST_F(PlayWindowTest, AScriptedSessionPlaysThroughWindowEventsAndItsRecordingRe
   // The crosshair stands out from the ground beside it.
   EXPECT_GE(later.Colours(540, 300, 200, 120), 3u) << "the crosshair";
   EXPECT_NE(later.Region(540, 300, 200, 120), later.Region(200, 300, 200, 120));
-  // Key 1 clicked the machine gun's button, whose marker shows the active colour; the one-tap
-  // missile's (the weapon at the start) and the homing missile's show the inactive one. The
-  // markers sit where the drone kit lays them out at 1280 x 720.
-  const std::uint32_t gun = later.At(809, 500), oneTap = later.At(809, 580), homing = later.At(809, 658);
-  EXPECT_NE(gun, oneTap);
-  EXPECT_EQ(oneTap, homing);
+  // Key 1 clicked the machine gun's button, whose marker shows the active colour (orange); the
+  // one-tap missile's (the weapon at the start) and the homing missile's show the inactive grey.
+  // The markers sit where the drone kit lays them out at 1280 x 720.
+  EXPECT_GT(Warmth(later.At(809, 500)), 60) << "the machine gun's marker";
+  EXPECT_LT(std::abs(Warmth(later.At(809, 580))), 30) << "the one-tap missile's marker";
+  EXPECT_LT(std::abs(Warmth(later.At(809, 658))), 30) << "the homing missile's marker";
+  // The thermal view, on from the start until T at 1.7 s, shows the ground in grey; without it the
+  // ground has its colours (a green field left of the road).
+  const PngImage thermal = ReadPng(dir / "thermal.png");
+  ASSERT_EQ(thermal.error, "");
+  EXPECT_LT(GreenOverRed(thermal, 50, 150, 400, 400), 2.0);
+  EXPECT_GT(GreenOverRed(later, 50, 150, 400, 400), 5.0);
 }
 
 TEST_F(PlayWindowTest, TheWindowKeepsItsSizeAndTheRenderScaleForTheNextRun) {
