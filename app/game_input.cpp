@@ -124,6 +124,7 @@ void GameInput::Touch(FingerChange change, int finger, engine::Vec2 point) {
 }
 
 void GameInput::Screen(engine::Vec2 size) {
+  screenSize = size;
   feed.SetScreenSize(size);
   events.SetScreenSize(size);
 }

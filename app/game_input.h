@@ -34,6 +34,7 @@ public:
   void Touch(FingerChange change, int finger, engine::Vec2 point) override;
   void Key(GameKey key, bool down) override;
   void Screen(engine::Vec2 size) override;
+  engine::Vec2 ScreenSize() const { return screenSize; }
 
 private:
   void SelectWeapon(game::Weapons weapon);
@@ -42,6 +43,7 @@ private:
 
   engine::InputFeed& feed;
   engine::EventSystem& events;
+  engine::Vec2 screenSize{0.0f};          // [px], as last set
   engine::Ref<engine::Button> shootHeld;  // the shoot button Space holds down
   bool shootHeldByCall = false;           // Space holds the shot without a button
 };

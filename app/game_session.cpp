@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/analytics_file.h"
+#include "app/autoplayer.h"
 #include "app/event_log.h"
 #include "app/event_recorder.h"
 #include "app/game_input.h"
@@ -241,7 +242,14 @@ bool GameSession::Over() {
   return false;
 }
 
-void GameSession::ApplyScript() { script_->BeginFrame(); }
+void GameSession::ApplyScript() {
+  script_->BeginFrame();
+  // The autoplayer plays on the screen the first frame has (the window's, once it is open).
+  if (options.autoplay && autoplayer == nullptr) {
+    autoplayer = std::make_unique<Autoplayer>(options.seed, *world_, *script_, input_->ScreenSize());
+  }
+  if (autoplayer != nullptr) autoplayer->BeginFrame();
+}
 
 void GameSession::Step() {
   clock->Advance(kFrameTime);

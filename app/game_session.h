@@ -34,6 +34,7 @@ class Tweener;
 namespace app {
 
 class AnalyticsFile;
+class Autoplayer;
 class EventLog;
 class EventRecorder;
 class GameInput;
@@ -70,8 +71,9 @@ public:
   // Whether the run is over: its game time is reached (writing the dumps due first), the real-time
   // cap passed, a scene failed to load or the preference writes gave up.
   bool Over();
-  // One frame: the script steps due, then the clock, the world and the event log. The window
-  // calls the halves itself, reading the window events a script step made in between.
+  // One frame: the script steps due and the autoplayer's moves (with --autoplay), then the clock,
+  // the world and the event log. The window calls the halves itself, reading the window events
+  // those steps made in between.
   void Frame() {
     ApplyScript();
     Step();
@@ -130,6 +132,7 @@ private:
   std::unique_ptr<engine::EventSystem> events;
   std::unique_ptr<GameInput> input_;
   std::unique_ptr<ScriptPlayer> script_;
+  std::unique_ptr<Autoplayer> autoplayer;  // with --autoplay
 };
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/autoplayer.h"
+#include "app/game_input.h"
 #include "app/screen_view.h"
 #include "app/script_player.h"
 #include "bench/support/drone_level.h"
@@ -81,7 +82,8 @@ private:
   engine::World& world = drone.world;
   engine::ManualWallClock clock{engine::WallClock::TimePoint{}};  // what scripts would move
   engine::EventSystem events{world};
-  app::ScriptPlayer script{{}, world, clock, drone.input.Feed(), events};
+  app::GameInput gameInput{drone.input.Feed(), events};
+  app::ScriptPlayer script{{}, world, clock, gameInput, events};
   app::Autoplayer player{kSeed, world, script, kScreen};
   app::ScreenWatch watch;
   engine::SubscriptionId won, lost, killed;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_input.h"
 #include "app/script_player.h"
 #include "engine/core/method_table.h"
 #include "engine/input/input.h"
@@ -128,7 +129,8 @@ protected:
   HudProbe* probe = nullptr;
   engine::InputSystem input{world};
   engine::EventSystem events{world};
-  app::ScriptPlayer script{{}, world, wallClock, input.Feed(), events};
+  app::GameInput gameInput{input.Feed(), events};
+  app::ScriptPlayer script{{}, world, wallClock, gameInput, events};
   std::unique_ptr<app::Autoplayer> autoplayer;
 };
 

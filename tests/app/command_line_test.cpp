@@ -62,8 +62,8 @@ TEST(CommandLineTest, PlayTakesAutoplay) {
   Parsed p = Parse({"play", "--autoplay"});
   ASSERT_TRUE(p.result.commandLine) << p.err;
   EXPECT_EQ(p.result.commandLine->command, Command::Play);
-  EXPECT_TRUE(p.result.commandLine->sim.autoplay);
-  EXPECT_FALSE(Parse({"play"}).result.commandLine->sim.autoplay);
+  EXPECT_TRUE(p.result.commandLine->play.run.autoplay);
+  EXPECT_FALSE(Parse({"play"}).result.commandLine->play.run.autoplay);
 }
 
 TEST(CommandLineTest, PlayTakesTheRunOptionsAndTheWindowsOwn) {
