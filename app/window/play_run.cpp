@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/audio/audio_backend.h"
 #include "app/game_input.h"
 #include "app/input_recording.h"
 #include "app/render/gl_renderer.h"
@@ -47,12 +48,12 @@ struct SdlSession {
 
 glm::ivec2 StoredSize(const engine::PreferenceStore& store) {
   const glm::ivec2 size{store.GetInt(kWidthKey, kDefaultSize.x), store.GetInt(kHeightKey, kDefaultSize.y)};
-  const bool sound = size.x >= kSmallestSize.x && size.y >= kSmallestSize.y && size.x <= 16384 && size.y <= 16384;
-  if (!sound && (store.HasKey(kWidthKey) || store.HasKey(kHeightKey))) {
+  const bool fits = size.x >= kSmallestSize.x && size.y >= kSmallestSize.y && size.x <= 16384 && size.y <= 16384;
+  if (!fits && (store.HasKey(kWidthKey) || store.HasKey(kHeightKey))) {
     engine::Log::Warning("window: the stored size " + std::to_string(size.x) + " x " + std::to_string(size.y) +
                          " is out of range; opening at 1280 x 720");
   }
-  return sound ? size : kDefaultSize;
+  return fits ? size : kDefaultSize;
 }
 
 // The --render-scale given (kept for later runs), else the kept one, else 1.
@@ -80,10 +81,11 @@ void WriteScreenshot(const GameWindow& window, const ScreenshotRequest& shot) {
 class PlayLoop {
 public:
   PlayLoop(const PlayOptions& options, GameSession& game, GameWindow& gameWindow, render::GlRenderer& gl,
-           ScriptInput& playerInput)
+           audio::AudioBackend& audio, ScriptInput& playerInput)
       : session(game),
         window(gameWindow),
         renderer(gl),
+        sound(audio),
         player(playerInput),
         input(gameWindow, playerInput),
         scriptEvents(gameWindow),
@@ -161,8 +163,7 @@ private:
     while (nextShot < shots.size() && engine::IsDueAt(session.world().time.time, shots[nextShot].time)) {
       WriteScreenshot(window, shots[nextShot++]);
     }
-    // Sound: the audio backend (app/audio) is opened beside the renderer and updated here, once
-    // per drawn frame, from the world's audio sources.
+    sound.Update(session.world());
     window.Swap();
   }
 
@@ -202,6 +203,7 @@ private:
   GameSession& session;
   GameWindow& window;
   render::GlRenderer& renderer;
+  audio::AudioBackend& sound;  // once per drawn frame, after the picture
   ScriptInput& player;
   WindowInput input;
   WindowScriptInput scriptEvents;
@@ -278,7 +280,10 @@ int RunPlay(const PlayOptions& options, const RunEnvironment& environment, std::
     player = &*recording;
     session->script().SetDirectStepObserver([&recording](const ScriptStep& step) { recording->WriteStep(step); });
   }
-  PlayLoop(options, *session, *window, **renderer.value, *player).Run();
+  // The sound of the audio sources; without an audio device it stays silent and says so once.
+  audio::AudioBackend sound;
+  sound.Open();
+  PlayLoop(options, *session, *window, **renderer.value, sound, *player).Run();
   engine::Application::SetPaused(false);
   return session->Finish(out, err);
 }

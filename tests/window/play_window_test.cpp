@@ -87,11 +87,12 @@ protected:
     return SDL_PushEvent(&press) == 1;
   }
   std::string At(const char* name) const { return (dir / name).string(); }
-  // The lines of an event log of one type, or of any of the types.
-  std::vector<std::string> Events(const char* file, std::initializer_list<const char*> types) const {
+  // The lines of an event log of any of the types; of every type without any.
+  std::vector<std::string> Events(const char* file, std::initializer_list<const char*> types = {}) const {
     std::vector<std::string> lines;
     std::istringstream in(testing_support::ReadText(dir / file));
     for (std::string line; std::getline(in, line);) {
+      if (types.size() == 0) lines.push_back(line);
       for (const char* type : types) {
         if (line.find(std::string("\"type\":\"") + type + "\"") != std::string::npos) lines.push_back(line);
       }
@@ -139,8 +140,11 @@ TEST_F(PlayWindowTest, AScriptedSessionPlaysThroughWindowEventsAndItsRecordingRe
   ASSERT_EQ(kills.size(), 1u);
   EXPECT_EQ(Events("replay.jsonl", {"kill", "status", "wave", "cutscene"}),
             Events("play.jsonl", {"kill", "status", "wave", "cutscene"}));
-  // Event for event, in fact: the soldiers' states, the preference writes, the log lines.
-  EXPECT_EQ(testing_support::ReadText(dir / "replay.jsonl"), testing_support::ReadText(dir / "play.jsonl"));
+  // Event for event, in fact: the soldiers' states, the preference writes, the log lines (but the
+  // window's own word on its sound).
+  std::vector<std::string> played = Events("play.jsonl");
+  std::erase_if(played, [](const std::string& line) { return line.find(R"("text":"audio: )") != std::string::npos; });
+  EXPECT_EQ(Events("replay.jsonl"), played);
 
   // Each screenshot shows the window at its moment, at the window's size, as the renderer drew it:
   // at the start the level's fade covers it.
