@@ -13,6 +13,13 @@
 namespace game {
 
 class EnemyAI;
+class Enemies;
+
+// Where a wave record's unit comes from: the manager's template field and its name.
+struct UnitTemplate {
+  const engine::Ref<engine::GameObject>* field = nullptr;  // nullptr: the record names no kind of unit
+  const char* name = "";
+};
 
 // The heads-up marker of the drone levels' soldiers.
 struct IndicatorType {
@@ -30,6 +37,11 @@ public:
   void Awake() override { _instance.Claim(this); }
 
   void VisitFields(engine::FieldVisitor& v) override;
+
+  // The template a record's soldierType (and, for soldiers, EnemySoldierType) chooses.
+  UnitTemplate TemplateFor(const Enemies& record) const;
+  // Whether copies of `source` are units: soldier-type (EnemyAI) or vehicles (NavMeshVehicleMovement).
+  static bool IsUnit(const engine::GameObject& source);
 
   // Templates.
   engine::Ref<engine::GameObject> soldierEnemy;

@@ -221,38 +221,14 @@ engine::GameObject* LevelController::TemplateFor(const Enemies& record, int chun
                        " is not created");
     return nullptr;
   }
-  const engine::Ref<engine::GameObject>* source = nullptr;
-  const char* field = "";
-  switch (record.soldierType) {
-    case EnemyType::Soldier:
-      if (record.EnemySoldierType == EnemySoldierType::Soldier) {
-        source = &manager->soldierEnemy;
-        field = "soldierEnemy";
-      } else if (record.EnemySoldierType == EnemySoldierType::RpgSoldier) {
-        source = &manager->soldierRpg;
-        field = "soldierRpg";
-      }
-      break;
-    case EnemyType::Truck:
-      source = &manager->truckEnemy;
-      field = "truckEnemy";
-      break;
-    case EnemyType::Tank:
-      source = &manager->tankEnemy;
-      field = "tankEnemy";
-      break;
-    case EnemyType::SUV:
-      source = &manager->suvEnemy;
-      field = "suvEnemy";
-      break;
-  }
-  if (source == nullptr) return nullptr;
-  if (!*source) {
-    engine::Log::Error("LevelController: EnemyManager has no " + std::string(field) + " template; " +
+  const UnitTemplate unit = manager->TemplateFor(record);
+  if (unit.field == nullptr) return nullptr;
+  if (!*unit.field) {
+    engine::Log::Error("LevelController: EnemyManager has no " + std::string(unit.name) + " template; " +
                        Where(chunk, index) + " is not created");
     return nullptr;
   }
-  return source->Get();
+  return unit.field->Get();
 }
 
 void LevelController::EnemySpawn() {
@@ -299,8 +275,8 @@ void LevelController::EnemySpawn() {
 bool LevelController::CreateUnit(const engine::GameObject& source, engine::Transform& place, Enemies& record,
                                  const EnemyInfo& info) {
   // A truck record may name a soldier-type unit or a vehicle: the template says which.
+  if (!EnemyManager::IsUnit(source)) return false;
   const bool soldier = source.GetComponent<EnemyAI>() != nullptr;
-  if (!soldier && source.GetComponent<NavMeshVehicleMovement>() == nullptr) return false;
   engine::GameObject& unit = gameObject().world().Instantiate(source, place.Position(), place.Rotation(), &place);
   engine::GameObject* wayPoints = info.wayPoints.Get();
   if (soldier) {

@@ -47,7 +47,9 @@ void LevelManager::Start() {
                        ", not a control-type scene; no scene is added");
     return;
   }
-  gameObject().world().LoadScene(static_cast<int>(level->levelScene), engine::LoadSceneMode::Additive);
+  engine::World& world = gameObject().world();
+  world.LoadScene(static_cast<int>(level->levelScene), engine::LoadSceneMode::Additive);
+  if (!level->layoutScene.empty()) world.LoadScene(level->layoutScene, engine::LoadSceneMode::Additive);
 }
 
 const Levels* LevelManager::FindLevel(int mode, int level) const {

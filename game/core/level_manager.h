@@ -1,6 +1,6 @@
 #pragma once
-// The gameplay scene's level table: adds the level's control-type scene when the scene starts
-// and places the level's enemies and friendlies on request.
+// The gameplay scene's level table: adds the level's control-type scene and its layout scene when
+// the scene starts and places the level's enemies and friendlies on request.
 #include <vector>
 
 #include "engine/core/component.h"

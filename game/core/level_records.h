@@ -1,6 +1,7 @@
 #pragma once
 // The scene table of the gameplay scene: per mode and level, the control-type scene to add, the
-// player's start and the enemies and friendlies to place. Owned by LevelManager.
+// scene of the level's own ground and waves, the player's start and the enemies and friendlies to
+// place. Owned by LevelManager.
 #include <string>
 #include <vector>
 
@@ -11,7 +12,10 @@
 namespace game {
 
 struct Levels {
-  Scenes levelScene = Scenes::Splash;              // the control-type scene added for this level
+  Scenes levelScene = Scenes::Splash;  // the control-type scene added for this level
+  // The scene of this level's own ground, buildings, waves and look, added after levelScene, so
+  // levels of one control type differ; empty: the control-type scene is the whole level.
+  std::string layoutScene;
   engine::Ref<engine::GameObject> playerPosition;  // scene object: the player's start pose
   bool enemiesInLevel = false;
   // Templates; the count is also the number of kills that wins the level.
@@ -23,6 +27,7 @@ struct Levels {
 
   void VisitFields(engine::FieldVisitor& v) {
     engine::Visit(v, "levelScene", levelScene);
+    engine::Visit(v, "layoutScene", layoutScene);
     engine::Visit(v, "playerPosition", playerPosition);
     engine::Visit(v, "enemiesInLevel", enemiesInLevel);
     engine::Visit(v, "enemiesPrefabs", enemiesPrefabs);
