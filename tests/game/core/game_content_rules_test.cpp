@@ -88,16 +88,19 @@ TEST_F(GameContentRulesTest, LevelEntriesNameAControlTypeSceneAndLeavingItOutIsW
 
 // The waves of DroneController create three counted units: two of the first chunk's three records
 // count, and the second chunk places one of its two. The tank scene has no waves, so its entry is
-// not checked.
-TEST_F(GameContentRulesTest, AWaveLevelsKillTargetDiffersFromItsCountedUnitsIsWarned) {
+// not checked. A kill target that differs is an error either way: the level is won before its waves
+// are cleared, or never.
+TEST_F(GameContentRulesTest, AWaveLevelsKillTargetDiffersFromItsCountedUnitsIsAnError) {
   Write("build.json", R"({"scenes": ["Gameplay", "DroneController", "TankController"]})");
-  Write("templates/Unit.json", R"({"name": "Unit"})");
+  Write("templates/Unit.json", R"({"name": "Unit", "components": [{"type": "NavMeshAgent"}, {"type": "Animator"},
+      {"type": "EnemyAI"}]})");
   Write("assets/Counted.json", R"({"type": "Enemies", "fields": {"Countable": true}})");
   Write("assets/Free.json", R"({"type": "Enemies", "fields": {"Countable": false}})");
   Write("assets/Waves.json", R"({"type": "LevelData", "fields": {"chunk": [
       {"enemies": [{"asset": "Counted"}, {"asset": "Free"}, {"asset": "Counted"}]},
       {"enemies": [{"asset": "Counted"}, {"asset": "Counted"}]}]}})");
   Write("scenes/DroneController.json", R"({"objects": [{"name": "P0"}, {"name": "P1"}, {"name": "P2"},
+      {"name": "Units", "components": [{"type": "EnemyManager", "fields": {"soldierEnemy": {"template": "Unit"}}}]},
       {"name": "Level", "components": [{"type": "LevelController", "fields": {"_LevelData": {"asset": "Waves"},
         "ChunkEnemyPositions": [
           {"EnemyInfos": [{"enemyPosition": "P0"}, {"enemyPosition": "P1"}, {"enemyPosition": "P2"}]},
@@ -117,11 +120,61 @@ TEST_F(GameContentRulesTest, AWaveLevelsKillTargetDiffersFromItsCountedUnitsIsWa
   const std::string at = "scenes/Gameplay.json: /objects/0/components/0/fields/modesLevels/0/levels/";
   const std::string waves = " enemiesPrefabs, but the waves of DroneController ('Level') hold 3 counted units; ";
   const std::string never = "the kills never reach the target, so the level cannot be won";
+  const std::vector<engine::ContentError> faults = engine::ValidateContent(dir.Path(), game::GameContentRules());
   EXPECT_EQ(Validate(), (std::vector<std::string>{
-                            at + "1/enemiesPrefabs: warning: lists 2" + waves +
+                            at + "1/enemiesPrefabs: lists 2" + waves +
                                 "the level is won at kill 2, before its waves are cleared",
-                            at + "2/enemiesPrefabs: warning: lists 4" + waves + never,
-                            at + "3/enemiesPrefabs: warning: lists 0" + waves + never,
+                            at + "2/enemiesPrefabs: lists 4" + waves + never,
+                            at + "3/enemiesPrefabs: lists 0" + waves + never,
+                        }));
+  for (const engine::ContentError& fault : faults) EXPECT_FALSE(fault.warning) << fault.ToString();
+}
+
+// Vehicles count as soldiers do, but only a record whose template the level's EnemyManager holds
+// creates a unit, and only a vehicle with a damage receiver can be destroyed. The waves may sit in
+// the level's layout scene beside the control-type scene.
+TEST_F(GameContentRulesTest, CountedRecordsMustMakeUnitsThatCanDie) {
+  Write("build.json", R"({"scenes": ["Gameplay", "DroneController"]})");
+  Write("templates/Rifle.json", R"({"name": "Rifle", "components": [{"type": "NavMeshAgent"}, {"type": "Animator"},
+      {"type": "EnemyAI"}]})");
+  Write("templates/Tank.json", R"({"name": "Tank", "components": [{"type": "NavMeshVehicleMovement"},
+      {"type": "DroneEnemyDamage", "fields": {"navMeshVehicleMovement": "Tank"}}]})");
+  Write("templates/Armour.json", R"({"name": "Armour", "components": [{"type": "NavMeshVehicleMovement"}]})");
+  Write("templates/Crate.json", R"({"name": "Crate"})");
+  Write("assets/Rifle.json", R"({"type": "Enemies", "fields": {"Countable": true}})");
+  Write("assets/Friend.json", R"({"type": "Enemies", "fields": {"Countable": true, "isFriendlyAI": true}})");
+  Write("assets/Tank.json", R"({"type": "Enemies", "fields": {"soldierType": "Tank", "Countable": true}})");
+  Write("assets/Truck.json", R"({"type": "Enemies", "fields": {"soldierType": "Truck", "Countable": true}})");
+  Write("assets/Suv.json", R"({"type": "Enemies", "fields": {"soldierType": "SUV", "Countable": true}})");
+  Write("assets/Rocket.json",
+        R"({"type": "Enemies", "fields": {"EnemySoldierType": "RpgSoldier", "Countable": true}})");
+  Write("assets/Waves.json", R"({"type": "LevelData", "fields": {"chunk": [{"enemies": [{"asset": "Rifle"},
+      {"asset": "Tank"}, {"asset": "Truck"}, {"asset": "Suv"}, {"asset": "Rocket"}, {"asset": "Friend"}]}]}})");
+  Write("scenes/DroneController.json", R"({"objects": []})");
+  Write("scenes/Valley.json", R"({"objects": [{"name": "P"},
+      {"name": "Units", "components": [{"type": "EnemyManager", "fields": {"soldierEnemy": {"template": "Rifle"},
+        "tankEnemy": {"template": "Tank"}, "truckEnemy": {"template": "Armour"}, "suvEnemy": {"template": "Crate"}}}]},
+      {"name": "Level", "components": [{"type": "LevelController", "fields": {"_LevelData": {"asset": "Waves"},
+        "ChunkEnemyPositions": [{"EnemyInfos": [{"enemyPosition": "P"}, {"enemyPosition": "P"}, {"enemyPosition": "P"},
+          {"enemyPosition": "P"}, {"enemyPosition": "P"}, {"enemyPosition": "P"}]}]}}]}]})");
+  // Rifle, tank, the undestroyable truck and the friend are units: four.
+  Write("scenes/Gameplay.json", R"({"objects": [{"name": "LevelManager", "components": [{"type": "LevelManager",
+      "fields": {"modesLevels": [{"levels": [
+        {"levelScene": "DroneController", "layoutScene": "Valley", "enemiesPrefabs": [
+          {"template": "Rifle"}, {"template": "Tank"}, {"template": "Rifle"}, {"template": "Rifle"}]},
+        {"levelScene": "DroneController", "layoutScene": "Nowhere"}]}]}}]}]})");
+  const std::string at = "scenes/Gameplay.json: /objects/0/components/0/fields/modesLevels/0/levels/";
+  const std::string level = "'Level' chunk 0, enemy ";
+  EXPECT_EQ(Validate(), (std::vector<std::string>{
+                            at + "0: " + level + "2 (Truck) is a counted vehicle, but 'Armour' has no " +
+                                "DroneEnemyDamage: nothing can destroy it, so its wave would never be cleared",
+                            at + "0: " + level + "3 (Suv) is counted but creates no unit ('Crate' is no soldier " +
+                                "or vehicle); its wave would never be cleared",
+                            at + "0: " + level + "4 (Rocket) is counted but creates no unit (EnemyManager has no " +
+                                "soldierRpg template); its wave would never be cleared",
+                            at + "0: " + level + "5 (Friend) is a counted friendly: its wave would wait for the " +
+                                "player's own side to die",
+                            at + "1/layoutScene: layoutScene 'Nowhere' is no scene that loads",
                         }));
 }
 
