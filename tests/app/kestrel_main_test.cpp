@@ -144,7 +144,8 @@ TEST_F(KestrelMainTest, ASceneThatCannotBeLoadedStopsTheRunWithItsFaults) {
     EXPECT_EQ(events.find(R"("type":"scene_loaded","name":"DroneController")"), std::string::npos) << events;
     if (c.summary != nullptr) {
       EXPECT_NE(out.str().find(c.summary), std::string::npos) << out.str();
-      EXPECT_NE(out.str().find("scenes loaded: Gameplay\n"), std::string::npos) << out.str();
+      // The level's layout scene was the next request of that frame; the control-type scene never loads.
+      EXPECT_NE(out.str().find("scenes loaded: Gameplay, DroneLevel1\n"), std::string::npos) << out.str();
     }
   }
 }

@@ -121,12 +121,12 @@ TEST_F(GameContentRulesTest, AWaveLevelsKillTargetDiffersFromItsCountedUnitsIsAn
   const std::string waves = " enemiesPrefabs, but the waves of DroneController ('Level') hold 3 counted units; ";
   const std::string never = "the kills never reach the target, so the level cannot be won";
   const std::vector<engine::ContentError> faults = engine::ValidateContent(dir.Path(), game::GameContentRules());
-  EXPECT_EQ(Validate(), (std::vector<std::string>{
-                            at + "1/enemiesPrefabs: lists 2" + waves +
-                                "the level is won at kill 2, before its waves are cleared",
-                            at + "2/enemiesPrefabs: lists 4" + waves + never,
-                            at + "3/enemiesPrefabs: lists 0" + waves + never,
-                        }));
+  EXPECT_EQ(Validate(),
+            (std::vector<std::string>{
+                at + "1/enemiesPrefabs: lists 2" + waves + "the level is won at kill 2, before its waves are cleared",
+                at + "2/enemiesPrefabs: lists 4" + waves + never,
+                at + "3/enemiesPrefabs: lists 0" + waves + never,
+            }));
   for (const engine::ContentError& fault : faults) EXPECT_FALSE(fault.warning) << fault.ToString();
 }
 

@@ -2,7 +2,10 @@
 // drone and tank levels.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/content/content_library.h"
@@ -13,6 +16,7 @@
 #include "engine/physics/physics_system.h"
 #include "game/core/application_controller.h"
 #include "game/core/data_controller.h"
+#include "game/core/enemy_manager.h"
 #include "game/core/level_controller.h"
 #include "game/core/level_data.h"
 #include "game/core/level_manager.h"
@@ -95,6 +99,88 @@ TEST_F(LevelContentTest, DroneLevelZeroFlysTheSceneDroneOverTwoWavesOfFiveSoldie
   EXPECT_EQ(level->enemiesPrefabs.size(), counted);
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
+
+// Each drone level: its layout scene comes with the drone's, its first wave spawns, its kill target is the
+// number of counted units its waves create, its buildings and cover are walls in the soldiers' mesh, and
+// every unit starts and walks where its mesh reaches.
+class DroneLevelTest : public LevelContentTest, public testing::WithParamInterface<int> {
+protected:
+  // Whether the mesh of `agentType` reaches within `reach` of `point` on the ground.
+  bool OnMesh(engine::Vec3 point, float reach, std::string_view agentType) {
+    const std::optional<engine::Vec3> near = navigation.SamplePosition(point, reach, agentType);
+    return near.has_value() && std::abs(near->y - point.y) < 0.5f;
+  }
+};
+
+TEST_P(DroneLevelTest, SetsUpItsLayoutWavesTargetAndObstacles) {
+  const int n = GetParam();
+  Play(game::Modes::Drone, n);
+  ASSERT_NE(world.GetSceneByName("DroneController"), nullptr);
+  ASSERT_NE(world.GetSceneByName("DroneLevel" + std::to_string(n + 1)), nullptr);
+  if (n == 0) {
+    SkipIntro();
+  } else {
+    StepSeconds(0.6);
+  }
+  EXPECT_FALSE(Tagged("Enemy").empty());
+
+  const game::LevelController* controller = game::LevelController::Instance();
+  const game::EnemyManager* manager = game::EnemyManager::instance();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_NE(manager, nullptr);
+  const game::LevelData* data = controller->_LevelData.Get();
+  ASSERT_NE(data, nullptr);
+  ASSERT_EQ(data->chunk.size(), controller->ChunkEnemyPositions.size());
+  size_t counted = 0;
+  for (size_t c = 0; c < data->chunk.size(); ++c) {
+    const auto& records = data->chunk[c].enemies;
+    const auto& placements = controller->ChunkEnemyPositions[c].EnemyInfos;
+    ASSERT_EQ(records.size(), placements.size()) << "chunk " << c;
+    for (size_t i = 0; i < records.size(); ++i) {
+      const game::Enemies& record = *records[i];
+      const engine::GameObject* unit = manager->TemplateFor(record).field->Get();
+      ASSERT_NE(unit, nullptr) << record.id;
+      ASSERT_TRUE(game::EnemyManager::IsUnit(*unit)) << record.id;
+      counted += record.Countable ? 1 : 0;
+      EXPECT_FALSE(record.Countable && record.isFriendlyAI) << record.id;
+      const bool vehicle = unit->GetComponent<game::EnemyAI>() == nullptr;
+      const std::string_view agentType = vehicle ? "Vehicle" : "";
+      const float reach = vehicle ? 1.5f : 0.5f;
+      std::vector<const engine::GameObject*> points{placements[i].enemyPosition.Get()};
+      if (const engine::GameObject* route = placements[i].wayPoints.Get()) {
+        for (const engine::Transform* p : route->transform().Children()) points.push_back(&p->Owner());
+      }
+      for (const engine::GameObject* p : points) {
+        EXPECT_TRUE(OnMesh(p->transform().Position(), reach, agentType))
+            << p->name << " of chunk " << c << ", unit " << i;
+      }
+    }
+  }
+  const game::Levels* level = game::LevelManager::instance()->FindLevel(3, n);
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->enemiesPrefabs.size(), counted);
+
+  const engine::GameObject* geometry = world.Find("Geometry");
+  ASSERT_NE(geometry, nullptr);
+  std::vector<engine::BoxCollider*> boxes;
+  geometry->GetComponentsInChildren(boxes);
+  int obstacles = 0;
+  for (const engine::BoxCollider* box : boxes) {
+    if (box->gameObject().name == "Ground") continue;
+    // The middle of each side, on the ground: walls keep agents half a metre off on both sides.
+    const engine::Transform& t = box->transform();
+    for (const engine::Vec3 side : {engine::kRight, -engine::kRight, engine::kForward, -engine::kForward}) {
+      engine::Vec3 foot = t.TransformPoint(side * 0.5f);
+      foot.y = 0.0f;
+      EXPECT_FALSE(OnMesh(foot, 0.4f, "")) << box->gameObject().name << " leaves no gap in the mesh";
+    }
+    ++obstacles;
+  }
+  EXPECT_GE(obstacles, 10);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DroneLevelTest, testing::Range(0, 5));
 
 struct ControlTypeCase {
   const char* name;

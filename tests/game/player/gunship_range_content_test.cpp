@@ -2,6 +2,8 @@
 // orbit is switched on, circles the point under the crosshair.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/content/content_library.h"
 #include "engine/content/content_scene_source.h"
 #include "engine/input/input_feed.h"
@@ -57,16 +59,23 @@ TEST_F(GunshipRangeTest, TheRigCirclesThePointUnderTheCrosshairOnceIn360Seconds)
   EXPECT_NEAR(across(now), across(start), 0.1f);
 }
 
-// The drone level's rig is the same kit with the orbit left off.
-TEST_F(GunshipRangeTest, TheDroneLevelsRigDoesNotCircle) {
-  ASSERT_TRUE(world.LoadSceneNow("DroneController"));
+// The drone levels fly the same kit: the town (Drone:4, layout DroneLevel5) with the orbit on, the
+// others with it off.
+class DroneLevelRigTest : public GunshipRangeTest, public testing::WithParamInterface<int> {};
+
+TEST_P(DroneLevelRigTest, OnlyTheTownsRigCircles) {
+  const int layout = GetParam();
+  const bool circles = layout == 5;
+  ASSERT_TRUE(world.LoadSceneNow("DroneLevel" + std::to_string(layout)));
   StepSeconds(1.0);
   GameObject* rig = world.FindWithTag("Root");
   ASSERT_NE(rig, nullptr);
   const Vec3 start = rig->transform().Position();
   StepSeconds(5.0);
-  EXPECT_FALSE(rig->GetComponent<game::Ac130Rotator>()->enabled());
-  EXPECT_TRUE(Near(rig->transform().Position(), start, 1e-4f));
+  EXPECT_EQ(rig->GetComponent<game::Ac130Rotator>()->enabled(), circles);
+  EXPECT_EQ(Near(rig->transform().Position(), start, 1e-4f), !circles);
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DroneLevelRigTest, testing::Range(1, 6));
 
 }  // namespace
