@@ -37,7 +37,7 @@ void ReportAllocations(benchmark::State& state, const bench_support::AllocationC
       benchmark::Counter(static_cast<double>(counter.Count()), benchmark::Counter::kAvgIterations);
 }
 
-void BM_LoadGameplayAndDroneController(benchmark::State& state) {
+void BM_LoadGameplayAndDroneLevel0(benchmark::State& state) {
   RegisterTypes();
   engine::MemoryPreferenceStore prefs;
   engine::PreferenceStore::SetCurrent(&prefs);
@@ -50,6 +50,7 @@ void BM_LoadGameplayAndDroneController(benchmark::State& state) {
     source.Install(world);
     world.LoadSceneNow("Gameplay");
     world.LoadSceneNow("DroneController", engine::LoadSceneMode::Additive);
+    world.LoadSceneNow("DroneLevel1", engine::LoadSceneMode::Additive);  // Drone:0's layout
     objects = 0;
     for (engine::Scene* scene : world.LoadedScenes()) objects += scene->RootObjects().size();
     benchmark::DoNotOptimize(objects);
@@ -58,7 +59,7 @@ void BM_LoadGameplayAndDroneController(benchmark::State& state) {
   if (log.Count(engine::LogLevel::Error) > 0) state.SkipWithError(log.Lines().front().text.c_str());
   state.counters["roots"] = static_cast<double>(objects);
 }
-BENCHMARK(BM_LoadGameplayAndDroneController)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGameplayAndDroneLevel0)->Unit(benchmark::kMillisecond);
 
 void BM_CopySoldierTemplate(benchmark::State& state) {
   RegisterTypes();
