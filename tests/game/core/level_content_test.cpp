@@ -21,6 +21,7 @@
 #include "game/core/level_data.h"
 #include "game/core/level_manager.h"
 #include "game/core/scene_references.h"
+#include "game/enemies/drone_enemy_ai.h"
 #include "game/enemies/enemy_ai.h"
 #include "game/game_content_rules.h"
 #include "tests/game/core/game_content.h"
@@ -155,6 +156,12 @@ TEST_P(DroneLevelTest, SetsUpItsLayoutWavesTargetAndObstacles) {
             << p->name << " of chunk " << c << ", unit " << i;
       }
     }
+  }
+  // The drone-level soldiers placed in the scene walk the same mesh.
+  std::vector<game::DroneEnemyAI*> placed;
+  world.FindObjectsOfType(placed);
+  for (const game::DroneEnemyAI* soldier : placed) {
+    EXPECT_TRUE(OnMesh(soldier->transform().Position(), 0.5f, "")) << soldier->gameObject().name;
   }
   const game::Levels* level = game::LevelManager::instance()->FindLevel(3, n);
   ASSERT_NE(level, nullptr);
