@@ -116,4 +116,32 @@ TEST_F(LevelPictureTest, TheDroneLevelShowsABattlefieldAndItsThermalView) {
   EXPECT_GT(Colours(close), 20u);
 }
 
+// The five drone levels in daylight view: each its own ground, sky, sun and time of day, so their
+// pictures' average colours lie apart, and the night camp is the darkest of them.
+TEST_F(LevelPictureTest, EachDroneLevelHasItsOwnLook) {
+  std::vector<glm::vec3> means;
+  for (int n = 0; n < 5; ++n) {
+    testing_support::LevelRun level(game::Modes::Drone, n);
+    level.Run(3.0);  // past the opening fade from black
+    engine::GameObject* thermal = ThermalVolume(level.world());
+    ASSERT_NE(thermal, nullptr);
+    if (thermal->activeInHierarchy()) game::InputController::instance()->FlirEffectClicked();
+    const auto pixels = Draw(level.world(), "drone" + std::to_string(n) + "_look");
+    glm::dvec3 sum{0.0};
+    size_t count = 0;
+    for (size_t k = 0; k + 3 < pixels.size(); k += 4, ++count) {
+      sum += glm::dvec3(pixels[k], pixels[k + 1], pixels[k + 2]);
+    }
+    means.emplace_back(sum / static_cast<double>(count));
+  }
+  for (size_t a = 0; a < means.size(); ++a) {
+    for (size_t b = a + 1; b < means.size(); ++b) {
+      EXPECT_GT(glm::length(means[a] - means[b]), 6.0f) << "Drone:" << a << " and Drone:" << b << " look alike";
+    }
+    if (a != 3) {
+      EXPECT_LT(glm::length(means[3]), glm::length(means[a])) << "the night is not darker than Drone:" << a;
+    }
+  }
+}
+
 }  // namespace
