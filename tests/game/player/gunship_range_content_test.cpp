@@ -59,13 +59,13 @@ TEST_F(GunshipRangeTest, TheRigCirclesThePointUnderTheCrosshairOnceIn360Seconds)
   EXPECT_NEAR(across(now), across(start), 0.1f);
 }
 
-// The drone levels fly the same kit: the town (Drone:4, layout DroneLevel5) with the orbit on, the
-// others with it off.
+// The drone levels fly the same kit: the convoy (Drone:1, layout DroneLevel2) with the orbit on,
+// the others with it off.
 class DroneLevelRigTest : public GunshipRangeTest, public testing::WithParamInterface<int> {};
 
-TEST_P(DroneLevelRigTest, OnlyTheTownsRigCircles) {
+TEST_P(DroneLevelRigTest, OnlyTheConvoysRigCircles) {
   const int layout = GetParam();
-  const bool circles = layout == 5;
+  const bool circles = layout == 2;
   ASSERT_TRUE(world.LoadSceneNow("DroneLevel" + std::to_string(layout)));
   StepSeconds(1.0);
   GameObject* rig = world.FindWithTag("Root");
