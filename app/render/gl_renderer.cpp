@@ -48,8 +48,8 @@ engine::Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const RenderOptio
   auto thermal = ThermalPass::Create();
   if (!thermal.Ok()) return {thermal.status, {}};
   renderer->thermalPass = std::move(*thermal.value);
-  for (std::string_view name :
-       {kLitShader, kUnlitShader, kDecalShader, kThermalShader, kAdditiveParticleShader, kAlphaParticleShader}) {
+  for (std::string_view name : {kLitShader, kUnlitShader, kDecalShader, kThermalShader, kAdditiveParticleShader,
+                                kAlphaParticleShader, kSpriteFillShader}) {
     engine::Shader::Register(name);
   }
   auto ui = UiPass::Create();

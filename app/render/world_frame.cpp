@@ -51,6 +51,7 @@ struct Look {
   Vec4 color{1.0f};
   float heat = kAmbientHeat;
   float tiling = 1.0f;
+  float fill = 1.0f;  // the share of the mesh's width drawn, from its left
 };
 
 Look LookOf(const engine::Material* material) {
@@ -63,11 +64,17 @@ Look LookOf(const engine::Material* material) {
     look.surface = Surface::Decal;
   } else if (shader == kThermalShader) {
     look.heat = 1.0f;
+  } else if (shader == kSpriteFillShader) {
+    look.surface = Surface::Unlit;
+    if (material->HasProperty("_FillAmount")) look.fill = engine::Clamp01(material->GetFloat("_FillAmount"));
   } else if (!shader.empty() && shader != kLitShader && shader != kAdditiveParticleShader &&
              shader != kAlphaParticleShader) {
     WarnUnknownShader(shader);
   }
   look.color = material->HasProperty("_BaseColor") ? material->GetColor("_BaseColor") : material->GetColor("_Color");
+  if (shader == kSpriteFillShader && !material->HasProperty("_BaseColor") && !material->HasProperty("_Color")) {
+    look.color = glm::mix(Vec4(0.9f, 0.15f, 0.1f, 1.0f), Vec4(0.2f, 0.85f, 0.3f, 1.0f), look.fill);
+  }
   look.texture = material->GetTexture("_BaseMap");
   if (look.texture.empty()) look.texture = material->GetTexture("_MainTex");
   if (material->HasProperty("_Heat")) look.heat = material->GetFloat("_Heat");
@@ -174,7 +181,11 @@ private:
   }
 
   // Only what the camera may see is drawn: the cost follows what is on screen, not the map.
-  void AddMesh(engine::PrimitiveMesh mesh, const Look& look, const Mat4& matrix, Vec4 tint) {
+  void AddMesh(engine::PrimitiveMesh mesh, const Look& look, const Mat4& whole, Vec4 tint) {
+    if (look.fill <= 0.0f) return;
+    const Mat4 matrix = look.fill < 1.0f ? whole * glm::translate(Mat4(1.0f), Vec3(-0.5f * (1.0f - look.fill), 0, 0)) *
+                                               glm::scale(Mat4(1.0f), Vec3(look.fill, 1, 1))
+                                         : whole;
     const float scale =
         std::max({glm::length(Vec3(matrix[0])), glm::length(Vec3(matrix[1])), glm::length(Vec3(matrix[2]))});
     if (!frustum.Sees(Vec3(matrix[3]), BoundingRadius(mesh) * scale)) return;

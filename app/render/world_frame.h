@@ -25,6 +25,9 @@ inline constexpr std::string_view kDecalShader = "Decal";
 inline constexpr std::string_view kThermalShader = "Thermal/Hot";  // the enemies' thermal look
 inline constexpr std::string_view kAdditiveParticleShader = "Particles/Additive";
 inline constexpr std::string_view kAlphaParticleShader = "Particles/Alpha";
+// A world-space bar (health bars over destructibles): unlit, cut from the left to its
+// "_FillAmount" of the mesh's width, green when full and red when nearly empty unless it has a colour.
+inline constexpr std::string_view kSpriteFillShader = "Sprites/EnemyUI";
 // The profile of a post-processing volume that turns the thermal view on.
 inline constexpr std::string_view kThermalProfile = "thermal";
 

@@ -10,6 +10,8 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/model.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -76,6 +78,32 @@ TEST_F(WorldFrameTest, AnInactiveObjectOrDisabledRendererDrawsNothingAndSameMesh
   a.SetActive(false);
   b.GetComponent<engine::MeshRenderer>()->enabled(false);
   EXPECT_EQ(Gather().InstanceCount(), 1u);
+}
+
+TEST_F(WorldFrameTest, AFillBarIsCutFromTheLeftToItsFillAmountAndTurnsRedAsItEmpties) {
+  engine::Material bar;
+  bar.shader = std::string(render::kSpriteFillShader);
+  engine::GameObject& object = world.CreateObject("HealthBar");
+  object.transform().SetLocalScale(Vec3(2, 1, 1));
+  object.AddComponent<engine::MeshRenderer>().material = &bar;
+
+  bar.SetFloat("_FillAmount", 1.0f);
+  ASSERT_EQ(Gather().InstanceCount(), 1u);
+  const render::Batch& full = frame.batches.front();
+  EXPECT_EQ(full.surface, render::Surface::Unlit);
+  EXPECT_TRUE(Near(Vec3(full.instances.front().model[0]), Vec3(2, 0, 0)));
+  EXPECT_GT(full.instances.front().color.y, full.instances.front().color.x);
+
+  // A quarter left: the left quarter of the 2 m bar, so 0.5 m wide about x = -0.75, and red.
+  bar.SetFloat("_FillAmount", 0.25f);
+  Gather();
+  const render::InstanceData& quarter = frame.batches.front().instances.front();
+  EXPECT_TRUE(Near(Vec3(quarter.model[0]), Vec3(0.5f, 0, 0)));
+  EXPECT_TRUE(Near(Vec3(quarter.model[3]), Vec3(-0.75f, 0, 0)));
+  EXPECT_GT(quarter.color.x, quarter.color.y);
+
+  bar.SetFloat("_FillAmount", 0.0f);
+  EXPECT_EQ(Gather().InstanceCount(), 0u);
 }
 
 class ModelTest : public WorldFrameTest {
