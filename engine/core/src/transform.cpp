@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform_watcher.h"
+#include "engine/core/world.h"
 
 namespace engine {
 namespace {
@@ -63,16 +66,64 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   Vec3 worldPos = Position();
   Quat worldRot = Rotation();
   Vec3 worldScale = LossyScale();
+  // The watches with parents at and below it now hang below the new parents.
+  const int carried = static_cast<int>(watchedBelow) + (watchWithParents ? 1 : 0);
+  CountAbove(-carried);
   if (parent != nullptr) std::erase(parent->children, this);
   parent = newParent;
   if (parent != nullptr) parent->children.push_back(this);
+  CountAbove(carried);
   if (keepWorld) {
     SetPositionAndRotation(worldPos, worldRot);
     Vec3 parentScale = parent != nullptr ? parent->LossyScale() : Vec3(1.0f);
     localScale = worldScale / Divisible(parentScale);
   }
-  ++poseVersion;
+  TellWatcher();
   gameObject->OnParentChanged();
+}
+
+void Transform::Watch(uint32_t key, bool withParents) {
+  const int before = watchWithParents ? 1 : 0;
+  watchKey = key;
+  watchWithParents = key != 0 && withParents;
+  CountAbove((watchWithParents ? 1 : 0) - before);
+}
+
+void Transform::CountAbove(int delta) const {
+  if (delta == 0) return;
+  for (Transform* p = parent; p != nullptr; p = p->parent) {
+    p->watchedBelow = static_cast<uint32_t>(static_cast<int>(p->watchedBelow) + delta);
+  }
+}
+
+void Transform::TellWatcher() {
+  const TransformWatcher& watcher = gameObject->world().transformWatcher();
+  if (watcher.moved == nullptr) return;
+  if (watchKey != 0) watcher.moved(watcher.self, watchKey);
+  if (watchedBelow == 0) return;
+  for (const Transform* child : children) child->TellBelow(watcher);
+}
+
+void Transform::TellBelow(const TransformWatcher& watcher) const {
+  if (watchWithParents) watcher.moved(watcher.self, watchKey);
+  if (watchedBelow == 0) return;
+  for (const Transform* child : children) child->TellBelow(watcher);
+}
+
+void Transform::Detach() {
+  if (watchKey != 0) {
+    const TransformWatcher& watcher = gameObject->world().transformWatcher();
+    const uint32_t key = watchKey;
+    Watch(0, false);
+    if (watcher.gone != nullptr) watcher.gone(watcher.self, key);
+  }
+  if (parent == nullptr) return;
+  // Children go from the back, so the search from the back stops at once.
+  auto& siblings = parent->children;
+  if (auto it = std::find(siblings.rbegin(), siblings.rend(), this); it != siblings.rend()) {
+    siblings.erase(std::next(it).base());
+  }
+  parent = nullptr;
 }
 
 Vec3 Transform::Position() const { return parent == nullptr ? localPosition : parent->TransformPoint(localPosition); }

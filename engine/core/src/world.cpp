@@ -457,6 +457,7 @@ void World::MarkDestroying(GameObject& object) {
 void World::MarkDestroying(Component& component) {
   if (component.destroying) return;
   component.destroying = true;
+  component.OnDestroyRequested();
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
     if (b->enableCalled) Unregister(*b);
     routines_.StopAll(b);
@@ -509,16 +510,8 @@ void World::DestroyNow(GameObject& object) {
   for (const auto& c : object.components) {
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) TearDown(*b);
   }
-  if (Transform* parent = object.transform_.parent) {
-    // Children go from the back (above), so the search from the back stops at once.
-    auto& siblings = parent->children;
-    if (auto it = std::find(siblings.rbegin(), siblings.rend(), &object.transform_); it != siblings.rend()) {
-      siblings.erase(std::next(it).base());
-    }
-    object.transform_.parent = nullptr;
-  } else {
-    RemoveFromScene(object);
-  }
+  if (object.transform_.parent == nullptr) RemoveFromScene(object);
+  object.transform_.Detach();
   size_t index = object.storageIndex;
   if (index != objects.size() - 1) {
     std::swap(objects[index], objects.back());

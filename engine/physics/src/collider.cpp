@@ -92,6 +92,14 @@ void Collider::OnDisable() {
   if (system != nullptr) system->Unregister(*this);
 }
 
+void Collider::OnDestroyRequested() {
+  if (system != nullptr) system->DestroyRequested(*this);
+}
+
+void Collider::Changed() {
+  if (system != nullptr) system->ShapeChanged(*this);
+}
+
 void Collider::VisitFields(FieldVisitor& v) {
   Behaviour::VisitFields(v);
   // A visit may write any field.

@@ -35,14 +35,6 @@ uint64_t Pack(ObjectId id) { return (static_cast<uint64_t>(id.slot) << 32) | id.
 // never pair with its own parts.
 uint64_t TreeOf(Transform& t) { return Pack(t.Root().Owner().Id()); }
 
-// The sum of the pose versions from `t` up to its root: it changes whenever one of them is
-// written, so while it stays the same, so does t's world pose (re-parenting aside).
-uint64_t ChainVersion(const Transform& t) {
-  uint64_t sum = 0;
-  for (const Transform* p = &t; p != nullptr; p = p->Parent()) sum += p->PoseVersion();
-  return sum;
-}
-
 bool SamePose(Vec3 a, Quat qa, Vec3 b, Quat qb) {
   constexpr float kDistance = 1e-5f;  // [m]
   return glm::dot(a - b, a - b) <= kDistance * kDistance && std::abs(glm::dot(qa, qb)) >= 1.0f - 1e-7f;
@@ -71,13 +63,23 @@ PhysicsSystem::PhysicsSystem(World& world) : world_(&world), impl(std::make_uniq
   impl->riding.reserve(256);
   impl->rigids.reserve(64);
   impl->owners.reserve(256);
+  impl->watched.reserve(256);
+  impl->dirtyRigids.reserve(64);
+  impl->dirtyColliders.reserve(64);
   impl->movedShapes.reserve(16);
   world.AddHook(LoopPhase::Physics, this,
                 [](void* self, World& w) { static_cast<PhysicsSystem*>(self)->Step(w.time.fixedDeltaTime); });
+  world.SetTransformWatcher({.self = impl.get(),
+                             .moved = [](void* self, uint32_t key) { static_cast<Impl*>(self)->Moved(key); },
+                             .gone = [](void* self, uint32_t key) { static_cast<Impl*>(self)->Gone(key); }});
 }
 
 PhysicsSystem::~PhysicsSystem() {
   world_->RemoveHooks(this);
+  world_->SetTransformWatcher({});
+  for (Impl::WatchEntry& w : impl->watched) {
+    if (w.transform != nullptr) w.transform->Watch(0, false);
+  }
   for (auto& entry : impl->colliders) {
     if (entry.collider != nullptr) {
       entry.collider->system = nullptr;
@@ -109,11 +111,13 @@ void PhysicsSystem::Register(Collider& collider) {
   if (collider.system == this) return;
   if (collider.system != nullptr) collider.system->Unregister(collider);
   const int slot = TakeSlot(impl->colliders, impl->freeColliders);
-  impl->colliders[slot] = Impl::ColliderEntry{.collider = &collider};
+  impl->colliders[slot] = Impl::ColliderEntry{.collider = &collider, .object = &collider.gameObject()};
   impl->riding.resize(impl->colliders.size());
   impl->riding[slot] = 0;
   collider.system = this;
   collider.slot = slot;
+  impl->newColliders.push_back(slot);
+  if (collider.openFields) impl->openColliders.push_back(slot);
   impl->structureChanged = true;
 }
 
@@ -129,6 +133,7 @@ void PhysicsSystem::Register(Rigidbody& body) {
   Impl::RigidEntry& entry = impl->rigids[slot];
   entry = Impl::RigidEntry{};
   entry.rigidbody = &body;
+  entry.object = &body.gameObject();
   entry.members.reserve(8);
   entry.parts.reserve(8);
   entry.links.reserve(16);
@@ -143,6 +148,26 @@ void PhysicsSystem::Register(Rigidbody& body) {
 void PhysicsSystem::Unregister(Rigidbody& body) {
   if (body.system != this) return;
   impl->DropRigid(body.slot);
+}
+
+void PhysicsSystem::ShapeChanged(const Collider& collider) {
+  if (collider.system != this) return;
+  Impl::ColliderEntry& entry = impl->colliders[collider.slot];
+  entry.reshaped = true;
+  if (entry.rigid >= 0) {
+    impl->rigids[entry.rigid].reshaped = true;
+    impl->QueueRigid(entry.rigid);
+  } else {
+    impl->QueueCollider(collider.slot);
+  }
+}
+
+void PhysicsSystem::DestroyRequested(const Collider& collider) {
+  if (collider.system == this) impl->doomedColliders.push_back({collider.slot, collider.Id()});
+}
+
+void PhysicsSystem::DestroyRequested(const Rigidbody& body) {
+  if (body.system == this) impl->doomedRigids.push_back({body.slot, body.Id()});
 }
 
 BodyId PhysicsSystem::BodyOf(const Rigidbody& body) {
@@ -192,31 +217,213 @@ Rigidbody* PhysicsSystem::Impl::RigidOf(const ColliderEntry& entry) const {
   return entry.rigid >= 0 ? rigids[entry.rigid].rigidbody : nullptr;
 }
 
+// ---------------------------------------------------------------- watches and marks
+
+// A transform is watched with its parents unless only links depend on it: their poses are
+// relative to their rigid body, so only their own writes move them.
+bool PhysicsSystem::Impl::WithParents(const WatchEntry& w) {
+  return std::any_of(w.dependents.begin(), w.dependents.end(),
+                     [](const Dependent& d) { return d.kind != Dependent::Kind::Link; });
+}
+
+uint32_t PhysicsSystem::Impl::Watch(Transform& t, Dependent dependent) {
+  uint32_t key = t.WatchKey();
+  if (key == 0) {
+    if (freeWatches.empty()) {
+      watched.emplace_back();
+      key = static_cast<uint32_t>(watched.size());
+    } else {
+      key = freeWatches.back();
+      freeWatches.pop_back();
+    }
+    watched[key - 1].transform = &t;
+  }
+  WatchEntry& w = watched[key - 1];
+  w.dependents.push_back(dependent);
+  t.Watch(key, WithParents(w));
+  return key;
+}
+
+void PhysicsSystem::Impl::Unwatch(uint32_t& key, Dependent dependent) {
+  if (key == 0) return;
+  WatchEntry& w = watched[key - 1];
+  if (auto it = std::find(w.dependents.begin(), w.dependents.end(), dependent); it != w.dependents.end()) {
+    w.dependents.erase(it);
+  }
+  if (w.transform != nullptr) w.transform->Watch(w.dependents.empty() ? 0 : key, WithParents(w));
+  if (w.dependents.empty()) {
+    w.transform = nullptr;
+    freeWatches.push_back(key);
+  }
+  key = 0;
+}
+
+void PhysicsSystem::Impl::Moved(uint32_t key) {
+  for (const Dependent& d : watched[key - 1].dependents) {
+    switch (d.kind) {
+      case Dependent::Kind::Rigid:
+        rigids[d.slot].moved = true;
+        QueueRigid(d.slot);
+        break;
+      case Dependent::Kind::Collider:
+        colliders[d.slot].moved = true;
+        QueueCollider(d.slot);
+        break;
+      case Dependent::Kind::Link:
+        rigids[d.slot].links[static_cast<size_t>(d.link)].dirty = true;
+        rigids[d.slot].linksMoved = true;
+        QueueRigid(d.slot);
+        break;
+    }
+  }
+}
+
+void PhysicsSystem::Impl::Gone(uint32_t key) {
+  // What depended on it is dropped or rebuilt before it is read again; the key stays taken
+  // until the last dependent lets go.
+  WatchEntry& w = watched[key - 1];
+  w.transform = nullptr;
+  for (const Dependent& d : w.dependents) {
+    if (d.kind == Dependent::Kind::Link) rigids[d.slot].linksStale = true;
+  }
+}
+
+void PhysicsSystem::Impl::RefreshRigidWatch(int slot) {
+  RigidEntry& r = rigids[slot];
+  const bool wanted = !r.members.empty() || owner.physics.IsValid(r.body);
+  if (wanted && r.watch == 0) {
+    r.watch = Watch(r.rigidbody->transform(), {Dependent::Kind::Rigid, slot});
+    r.moved = true;
+    QueueRigid(slot);
+  } else if (!wanted && r.watch != 0) {
+    Unwatch(r.watch, {Dependent::Kind::Rigid, slot});
+  }
+}
+
+void PhysicsSystem::Impl::QueueRigid(int slot) {
+  RigidEntry& r = rigids[slot];
+  if (r.queued) return;
+  r.queued = true;
+  dirtyRigids.push_back(slot);
+}
+
+void PhysicsSystem::Impl::QueueCollider(int slot) {
+  ColliderEntry& e = colliders[slot];
+  if (e.queued) return;
+  e.queued = true;
+  dirtyColliders.push_back(slot);
+}
+
+void PhysicsSystem::Impl::QueueAll() {
+  for (size_t i = 0; i < rigids.size(); ++i) {
+    RigidEntry& r = rigids[i];
+    if (r.rigidbody == nullptr) continue;
+    r.moved = true;
+    r.linksStale = true;
+    QueueRigid(static_cast<int>(i));
+  }
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    if (colliders[i].collider == nullptr) continue;
+    colliders[i].moved = true;
+    QueueCollider(static_cast<int>(i));
+  }
+}
+
+// ---------------------------------------------------------------- the sync
+
 void PhysicsSystem::Impl::Sync() {
   syncing = true;
   structureChanged = false;
   const uint64_t reparents = owner.world().ReparentCount();
   const bool reparented = reparents != seenReparents;
   if (reparented) {
+    // A new parent may carry colliders onto another rigid body; links hang differently.
     seenReparents = reparents;
     attachmentsDirty = true;
-    // A new chain of parents may sum to the old one's versions.
-    for (ColliderEntry& e : colliders) e.chain = kUnseen;
-    for (RigidEntry& r : rigids) r.chain = kUnseen;
+    QueueAll();
   }
+  // What Destroy marked since the last sync goes now (its slot may have been freed, and taken
+  // again, by an OnDisable in between).
+  for (const Doomed& d : doomedRigids) {
+    if (Rigidbody* rb = rigids[d.slot].rigidbody; rb != nullptr && rb->Id() == d.id) DropRigid(d.slot);
+  }
+  doomedRigids.clear();
+  for (const Doomed& d : doomedColliders) {
+    if (Collider* c = colliders[d.slot].collider; c != nullptr && c->Id() == d.id) DropCollider(d.slot);
+  }
+  doomedColliders.clear();
+  if (attachmentsDirty) {
+    for (size_t i = 0; i < colliders.size(); ++i) {
+      if (colliders[i].collider != nullptr) Attach(static_cast<int>(i));
+    }
+    for (size_t i = 0; i < rigids.size(); ++i) {
+      if (rigids[i].rigidbody != nullptr) RefreshRigidWatch(static_cast<int>(i));
+    }
+  } else {
+    for (int slot : newColliders) {
+      if (colliders[slot].collider != nullptr && !colliders[slot].attached) Attach(slot);
+    }
+  }
+  newColliders.clear();
+  attachmentsDirty = false;
+  // Plain fields, compared at every step: a rigid body's settings and the layers of bodies.
+  PhysicsWorld& world = owner.physics;
   for (size_t i = 0; i < rigids.size(); ++i) {
-    Rigidbody* rb = rigids[i].rigidbody;
-    if (rb != nullptr && !StillEnabled(*rb)) DropRigid(static_cast<int>(i));
+    RigidEntry& r = rigids[i];
+    if (r.rigidbody == nullptr || !world.IsValid(r.body)) continue;
+    const Rigidbody& rb = *r.rigidbody;
+    if (r.mass != rb.mass || r.drag != rb.drag || r.angularDrag != rb.angularDrag || r.useGravity != rb.useGravity ||
+        r.isKinematic != rb.isKinematic || r.layer != r.object->layer) {
+      QueueRigid(static_cast<int>(i));
+    }
   }
   for (size_t i = 0; i < colliders.size(); ++i) {
-    if ((attachmentsDirty || riding[i] == 0) && colliders[i].collider != nullptr) SyncCollider(static_cast<int>(i));
+    if (riding[i] != 0) continue;
+    ColliderEntry& e = colliders[i];
+    if (e.collider != nullptr && e.built && e.layer != e.object->layer) QueueCollider(static_cast<int>(i));
   }
-  attachmentsDirty = false;
-  for (size_t i = 0; i < rigids.size(); ++i) {
+  for (size_t i = 0; i < openColliders.size();) {
+    const int slot = openColliders[i];
+    ColliderEntry& e = colliders[slot];
+    if (e.collider == nullptr || !e.collider->openFields) {
+      openColliders[i] = openColliders.back();
+      openColliders.pop_back();
+      continue;
+    }
+    e.reshaped = true;
+    if (e.rigid >= 0) {
+      rigids[e.rigid].reshaped = true;
+      QueueRigid(e.rigid);
+    } else {
+      QueueCollider(slot);
+    }
+    ++i;
+  }
+  // Marked entries; a sync may mark more (a collider dropped from a rigid entry marks it).
+  for (size_t i = 0; i < dirtyColliders.size(); ++i) {
+    const int slot = dirtyColliders[i];
+    colliders[slot].queued = false;
+    if (colliders[slot].collider != nullptr) SyncCollider(slot);
+  }
+  dirtyColliders.clear();
+  for (size_t i = 0; i < dirtyRigids.size(); ++i) {
+    const int slot = dirtyRigids[i];
+    RigidEntry& r = rigids[slot];
+    r.queued = false;
     // A rigid body without colliders (a soldier's near-miss body while its sphere is off) has
     // nothing to send until one joins it, which marks it for the next sync.
-    const RigidEntry& r = rigids[i];
-    if (r.rigidbody != nullptr && (!r.members.empty() || owner.physics.IsValid(r.body))) SyncRigid(static_cast<int>(i));
+    if (r.rigidbody == nullptr) continue;
+    if (!r.members.empty() || world.IsValid(r.body)) {
+      SyncRigid(slot);
+    } else {
+      RefreshRigidWatch(slot);
+    }
+  }
+  dirtyRigids.clear();
+  // The velocities collisions report are those from before the step.
+  for (RigidEntry& r : rigids) {
+    if (r.rigidbody == nullptr || !world.IsValid(r.body)) continue;
+    r.velocity = world.GetKind(r.body) == BodyKind::Dynamic ? world.GetLinearVelocity(r.body) : Vec3(0.0f);
   }
   if (reparented) RetagTrees();
   syncing = false;
@@ -243,42 +450,39 @@ void PhysicsSystem::Impl::Record(ColliderEntry& entry, const Collider& collider,
   entry.center = collider.center();
   entry.scale = scale;
   entry.trigger = collider.isTrigger();
-  entry.shapeVersion = collider.shapeVersion;
+  entry.reshaped = false;
   entry.built = true;
 }
 
 bool PhysicsSystem::Impl::ShapeChanged(const ColliderEntry& entry, const Collider& collider, Vec3 scale) const {
   if (entry.scale != scale) return true;
-  if (entry.shapeVersion == collider.shapeVersion && !collider.openFields) return false;
+  if (!entry.reshaped) return false;
   return !(entry.inputs == collider.Inputs()) || entry.center != collider.center() ||
          entry.trigger != collider.isTrigger();
 }
 
 void PhysicsSystem::Impl::SyncCollider(int slot) {
   ColliderEntry& entry = colliders[slot];
-  // Colliders riding on a rigid entry come here only to find it again (Sync skips them
-  // otherwise): the rigid entry syncs its members, in one look at each collider.
-  const bool attach = attachmentsDirty || !entry.attached;
   Collider& c = *entry.collider;
   if (!StillEnabled(c)) {
     DropCollider(slot);
     return;
   }
-  if (attach) Attach(slot);
   if (entry.rigid >= 0) return;
   const Transform& t = c.transform();
-  const uint64_t chain = ChainVersion(t);
   // Nothing above it moved since the last sync: its pose and scale are as sent then.
-  if (entry.built && chain == entry.chain && !ShapeChanged(entry, c, entry.scale)) {
+  if (entry.built && !entry.moved && !ShapeChanged(entry, c, entry.scale)) {
+    entry.reshaped = false;
     FollowOwn(entry, entry.position, entry.rotation);
     return;
   }
-  entry.chain = chain;
+  entry.moved = false;
   const Vec3 scale = t.LossyScale();
   if (entry.built && ShapeChanged(entry, c, scale)) {
     ReleaseOwnBody(entry);
     entry.built = false;
   }
+  entry.reshaped = false;
   if (!entry.built) {
     BuildOwn(slot, t.Position(), t.Rotation(), scale);
     return;
@@ -292,6 +496,14 @@ void PhysicsSystem::Impl::Attach(int slot) {
   const int rigid = rb != nullptr && rb->system == &owner ? rb->slot : -1;
   entry.attached = true;
   riding[slot] = rigid >= 0 ? 1 : 0;
+  if (rigid < 0 && entry.watch == 0) {
+    // Standing alone, it follows its own transform.
+    entry.watch = Watch(entry.collider->transform(), {Dependent::Kind::Collider, slot});
+    entry.moved = true;
+    QueueCollider(slot);
+  } else if (rigid >= 0 && entry.watch != 0) {
+    Unwatch(entry.watch, {Dependent::Kind::Collider, slot});
+  }
   if (rigid == entry.rigid) return;
   if (entry.rigid >= 0) {
     RigidEntry& from = rigids[entry.rigid];
@@ -301,6 +513,7 @@ void PhysicsSystem::Impl::Attach(int slot) {
       from.dirty = true;
     }
     from.linksStale = true;
+    QueueRigid(entry.rigid);
   }
   ReleaseOwnBody(entry);
   entry.part = false;
@@ -311,41 +524,53 @@ void PhysicsSystem::Impl::Attach(int slot) {
     rigids[rigid].members.push_back(slot);
     rigids[rigid].linksStale = true;
     rigids[rigid].dirty = true;
+    RefreshRigidWatch(rigid);
+    QueueRigid(rigid);
+  } else {
+    QueueCollider(slot);
   }
 }
 
-int PhysicsSystem::Impl::LinkOf(RigidEntry& r, const Transform& t) {
+int PhysicsSystem::Impl::LinkOf(int slot, const Transform& t) {
   const Transform* parent = t.Parent();
   // A member hangs below its rigid body's object; the null check only guards the walk.
-  if (&t == &r.rigidbody->transform() || parent == nullptr) return -1;
-  const int above = LinkOf(r, *parent);
+  if (&t == &rigids[slot].rigidbody->transform() || parent == nullptr) return -1;
+  const int above = LinkOf(slot, *parent);
+  RigidEntry& r = rigids[slot];
   for (size_t i = 0; i < r.links.size(); ++i) {
-    if (r.links[i].transform == &t) return static_cast<int>(i);
+    if (WatchedTransform(r.links[i].watch) == &t) return static_cast<int>(i);
   }
-  r.links.push_back({.transform = &t, .parent = above});
+  const int link = static_cast<int>(r.links.size());
+  // The links' poses are relative to the rigid body: only their own writes move them.
+  const uint32_t watch = Watch(const_cast<Transform&>(t), {Dependent::Kind::Link, slot, link});
+  r.links.push_back({.watch = watch, .parent = above});
   r.poses.emplace_back();
-  return static_cast<int>(r.links.size()) - 1;
+  return link;
 }
 
-void PhysicsSystem::Impl::BuildLinks(RigidEntry& r) {
+void PhysicsSystem::Impl::BuildLinks(int slot) {
+  RigidEntry& r = rigids[slot];
+  for (size_t i = 0; i < r.links.size(); ++i)
+    Unwatch(r.links[i].watch, {Dependent::Kind::Link, slot, static_cast<int>(i)});
   r.links.clear();
   r.poses.clear();
-  for (int member : r.members) colliders[member].link = LinkOf(r, colliders[member].collider->transform());
+  for (int member : r.members) colliders[member].link = LinkOf(slot, colliders[member].collider->transform());
   r.linksStale = false;
+  r.linksMoved = true;
   r.linksReparents = owner.world().ReparentCount();
 }
 
-bool PhysicsSystem::Impl::PlaceLinks(RigidEntry& r) const {
+bool PhysicsSystem::Impl::PlaceLinks(RigidEntry& r) {
   bool any = false;
   for (size_t i = 0; i < r.links.size(); ++i) {
     Link& link = r.links[i];
-    const Transform& t = *link.transform;
     const bool parentMoved = link.parent >= 0 && r.links[static_cast<size_t>(link.parent)].moved;
-    link.moved = !link.placed || parentMoved || t.PoseVersion() != link.version;
+    link.moved = !link.placed || parentMoved || link.dirty;
     if (!link.moved) continue;
+    const Transform& t = *WatchedTransform(link.watch);
     any = true;
     link.placed = true;
-    link.version = t.PoseVersion();
+    link.dirty = false;
     LinkPose& pose = r.poses[i];
     if (link.parent < 0) {
       pose = {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
@@ -382,7 +607,7 @@ void PhysicsSystem::Impl::BuildOwn(int slot, Vec3 position, Quat rotation, Vec3 
   if (entry.rigid >= 0) entry.kinematic = true;
   entry.position = position;
   entry.rotation = rotation;
-  entry.layer = c.gameObject().layer;
+  entry.layer = entry.object->layer;
   entry.tree = TreeOf(c.transform());
   Record(entry, c, scale);
   entry.body = owner.physics.CreateBody({.shape = c.LocalShape(scale),
@@ -399,7 +624,7 @@ void PhysicsSystem::Impl::BuildOwn(int slot, Vec3 position, Quat rotation, Vec3 
 void PhysicsSystem::Impl::FollowOwn(ColliderEntry& entry, Vec3 position, Quat rotation) {
   PhysicsWorld& world = owner.physics;
   if (!world.IsValid(entry.body)) return;
-  const int layer = entry.collider->gameObject().layer;
+  const int layer = entry.object->layer;
   if (layer != entry.layer) {
     world.SetLayer(entry.body, layer);
     entry.layer = layer;
@@ -464,7 +689,7 @@ void PhysicsSystem::Impl::RebuildRigid(int slot, Vec3 basePosition, Quat baseRot
   r.angularDrag = rb.angularDrag;
   r.useGravity = rb.useGravity;
   r.isKinematic = rb.isKinematic;
-  r.layer = rb.gameObject().layer;
+  r.layer = r.object->layer;
   r.tree = TreeOf(rb.transform());
   r.position = basePosition;
   r.rotation = baseRotation;
@@ -525,10 +750,10 @@ void PhysicsSystem::Impl::SyncRigid(int slot) {
     const int member = r.members[i];
     if (!StillEnabled(*colliders[static_cast<size_t>(member)].collider)) DropCollider(member);
   }
-  const Transform& t = rb.transform();
   bool rescaled = false;
-  if (const uint64_t chain = ChainVersion(t); chain != r.chain) {
-    r.chain = chain;
+  if (r.moved) {
+    r.moved = false;
+    const Transform& t = rb.transform();
     r.worldPosition = t.Position();
     r.worldRotation = t.Rotation();
     const Vec3 scale = t.LossyScale();
@@ -537,27 +762,33 @@ void PhysicsSystem::Impl::SyncRigid(int slot) {
   }
   const Vec3 position = r.worldPosition;
   const Quat rotation = r.worldRotation;
-  if (r.linksStale || r.linksReparents != owner.world().ReparentCount()) BuildLinks(r);
+  if (r.linksStale || r.linksReparents != owner.world().ReparentCount()) BuildLinks(slot);
   // Parts move within the body only when a link or the body's scale did.
-  const bool partsMoved = PlaceLinks(r) || rescaled;
+  const bool partsMoved = (r.linksMoved && PlaceLinks(r)) || rescaled;
+  r.linksMoved = false;
   // Only what a body is made of makes it again: members, shapes, mass and damping (fixed when
   // a body is made). Poses, its own and its parts', move it.
   if (r.mass != rb.mass || r.drag != rb.drag || r.angularDrag != rb.angularDrag) r.dirty = true;
-  for (int member : r.members) {
-    ColliderEntry& e = colliders[member];
-    if (!e.built) {
-      r.dirty = true;
-    } else if (ShapeChanged(e, *e.collider, MemberScale(r, e))) {
-      r.dirty = true;
-      if (!e.part) {
-        ReleaseOwnBody(e);
-        e.built = false;
+  if (r.dirty || r.reshaped || partsMoved) {
+    for (int member : r.members) {
+      ColliderEntry& e = colliders[member];
+      if (!e.built) {
+        r.dirty = true;
+      } else if (ShapeChanged(e, *e.collider, MemberScale(r, e))) {
+        r.dirty = true;
+        if (!e.part) {
+          ReleaseOwnBody(e);
+          e.built = false;
+        }
       }
+      e.reshaped = false;
     }
   }
+  r.reshaped = false;
   if (!r.dirty && partsMoved && world.IsValid(r.body)) r.dirty = !MoveParts(r);
   if (r.dirty) RebuildRigid(slot, position, rotation);
   MoveOwnMembers(r, position, rotation);
+  RefreshRigidWatch(slot);
   if (!world.IsValid(r.body)) return;
   if (r.isKinematic != rb.isKinematic) {
     // A refusal (mesh shapes cannot be dynamic) is logged once, not at every step.
@@ -568,7 +799,7 @@ void PhysicsSystem::Impl::SyncRigid(int slot) {
     world.SetUseGravity(r.body, rb.useGravity);
     r.useGravity = rb.useGravity;
   }
-  const int layer = rb.gameObject().layer;
+  const int layer = r.object->layer;
   if (layer != r.layer) {
     world.SetLayer(r.body, layer);
     r.layer = layer;
@@ -578,7 +809,6 @@ void PhysicsSystem::Impl::SyncRigid(int slot) {
     r.position = position;
     r.rotation = rotation;
   }
-  r.velocity = world.GetKind(r.body) == BodyKind::Dynamic ? world.GetLinearVelocity(r.body) : Vec3(0.0f);
 }
 
 void PhysicsSystem::Impl::ReleaseOwnBody(ColliderEntry& entry) {
@@ -589,11 +819,13 @@ void PhysicsSystem::Impl::ReleaseOwnBody(ColliderEntry& entry) {
 void PhysicsSystem::Impl::DropCollider(int slot) {
   ColliderEntry& entry = colliders[slot];
   ReleaseOwnBody(entry);
+  Unwatch(entry.watch, {Dependent::Kind::Collider, slot});
   int shaped = -1;
   if (entry.rigid >= 0) {
     RigidEntry& r = rigids[entry.rigid];
     std::erase(r.members, slot);
     r.linksStale = true;
+    QueueRigid(entry.rigid);
     if (entry.part) {
       std::erase(r.parts, slot);
       shaped = entry.rigid;
@@ -628,6 +860,9 @@ void PhysicsSystem::Impl::DropRigid(int slot) {
     e.built = false;
     e.kinematic = true;
   }
+  Unwatch(r.watch, {Dependent::Kind::Rigid, slot});
+  for (size_t i = 0; i < r.links.size(); ++i)
+    Unwatch(r.links[i].watch, {Dependent::Kind::Link, slot, static_cast<int>(i)});
   r.rigidbody->system = nullptr;
   r.rigidbody->slot = -1;
   r.rigidbody = nullptr;

@@ -109,6 +109,10 @@ void Rigidbody::OnDisable() {
   if (system != nullptr) system->Unregister(*this);
 }
 
+void Rigidbody::OnDestroyRequested() {
+  if (system != nullptr) system->DestroyRequested(*this);
+}
+
 void Rigidbody::VisitFields(FieldVisitor& v) {
   Behaviour::VisitFields(v);
   Visit(v, "mass", mass);

@@ -36,6 +36,9 @@ public:
   virtual void VisitFields(FieldVisitor&) {}
   // Methods callable by name (messages, delayed calls, animation events); none by default.
   virtual const MethodTable* GetMethods() const { return nullptr; }
+  // Called once when Destroy marks it (or its object), before its OnDisable at the end of the
+  // frame: engine components let their systems drop them from the next step on.
+  virtual void OnDestroyRequested() {}
 
   // Destroy was called on it or its object; it gets no more callbacks.
   bool IsDestroying() const { return destroying; }

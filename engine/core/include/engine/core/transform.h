@@ -9,6 +9,7 @@
 namespace engine {
 
 class GameObject;
+struct TransformWatcher;
 
 class Transform {
 public:
@@ -28,25 +29,30 @@ public:
   int SiblingIndex() const;
   Transform& Root();
 
-  // The pose within the parent, written only through these setters: each write (and each new
-  // parent) changes PoseVersion(), so a system keeping a copy of the pose (the physics) reads it
-  // again only when it changed.
+  // The pose within the parent, written only through these setters, so that the watcher of a
+  // watched transform (below) hears of every change.
   Vec3 LocalPosition() const { return localPosition; }
   Quat LocalRotation() const { return localRotation; }
   Vec3 LocalScale() const { return localScale; }
   void SetLocalPosition(Vec3 position) {
     localPosition = position;
-    ++poseVersion;
+    Moved();
   }
   void SetLocalRotation(Quat rotation) {
     localRotation = rotation;
-    ++poseVersion;
+    Moved();
   }
   void SetLocalScale(Vec3 scale) {
     localScale = scale;
-    ++poseVersion;
+    Moved();
   }
-  uint32_t PoseVersion() const { return poseVersion; }
+
+  // For the system that keeps copies of poses (World::SetTransformWatcher): a transform watched
+  // under `key` tells the watcher when its pose is written or it is re-parented, and when it is
+  // destroyed; watched `withParents`, also when a transform above it is written or re-parented.
+  // Key 0 ends the watch. Transforms nobody watches, with none watched below, pay one test.
+  void Watch(uint32_t key, bool withParents);
+  uint32_t WatchKey() const { return watchKey; }
 
   Vec3 Position() const;
   void SetPosition(Vec3 world);
@@ -77,9 +83,23 @@ public:
 private:
   friend class GameObject;
   friend class World;
+  void Moved() {
+    if (watchKey != 0 || watchedBelow != 0) TellWatcher();
+  }
+  // Tells the watcher of this transform's watch and of the watches with parents below it.
+  void TellWatcher();
+  void TellBelow(const TransformWatcher& watcher) const;
+  // Adds `delta` to the count of watches with parents below each transform above this one.
+  void CountAbove(int delta) const;
+  // Leaves its parent and its watcher for good, its children already gone: the object is being
+  // destroyed.
+  void Detach();
+
   GameObject* gameObject;
   Transform* parent = nullptr;
-  uint32_t poseVersion = 0;  // next to the parent: the physics reads both at every step
+  uint32_t watchKey = 0;  // 0: not watched
+  bool watchWithParents = false;
+  uint32_t watchedBelow = 0;  // watches with parents in the transforms below this one
   Vec3 localPosition{0.0f};
   Quat localRotation = kIdentity;
   Vec3 localScale{1.0f};

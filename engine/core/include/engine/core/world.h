@@ -24,6 +24,7 @@
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/core/transform_watcher.h"
 
 namespace engine {
 
@@ -86,6 +87,9 @@ public:
   void DontDestroyOnLoad(GameObject& object);
   // Counts the SetParent calls that moved an object, for systems that cache what hangs below what.
   uint64_t ReparentCount() const { return reparentCount; }
+  // The system told of changes to the transforms it watches (Transform::Watch); one per world.
+  void SetTransformWatcher(const TransformWatcher& watcher) { transformWatcher_ = watcher; }
+  const TransformWatcher& transformWatcher() const { return transformWatcher_; }
 
   // While a build is open, new components are not created (Awake) or enabled; EndBuild does
   // that for every object made since, in order. Scene sources and template copies use this.
@@ -236,6 +240,7 @@ private:
   int buildDepth = 0;
   Ticks fixedAccumulator = 0;  // game time owed to fixed steps
   uint64_t reparentCount = 0;
+  TransformWatcher transformWatcher_;
   std::vector<Hook> hooks;
 
   RoutineScheduler routines_;

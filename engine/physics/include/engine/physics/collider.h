@@ -22,8 +22,8 @@ public:
   Collider(const Collider& other);
   ~Collider() override;
 
-  // The shape's fields are written through setters, each of which changes ShapeVersion(): the
-  // physics compares a shape with the one it built only after that.
+  // The shape's fields are written through setters, each of which tells the physics, which
+  // compares a shape with the one it built only after that.
   // Reports OnTriggerEnter/Exit and neither pushes nor is pushed.
   bool isTrigger() const { return isTrigger_; }
   void isTrigger(bool trigger) {
@@ -36,7 +36,6 @@ public:
     center_ = offset;
     Changed();
   }
-  uint32_t ShapeVersion() const { return shapeVersion; }
 
   // The enabled rigid body on this object or the nearest parent that has one, or nullptr.
   Rigidbody* attachedRigidbody() const;
@@ -47,6 +46,7 @@ public:
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroyRequested() override;
   void VisitFields(FieldVisitor& v) override;
 
   // The shape in the object's frame for a lossy scale of `scale`, offset by `center`; the
@@ -66,15 +66,14 @@ public:
   virtual ShapeInputs Inputs() const = 0;
 
 protected:
-  void Changed() { ++shapeVersion; }
+  void Changed();
   void FieldsOpen() { openFields = true; }
 
 private:
   friend class PhysicsSystem;
   PhysicsSystem* system = nullptr;  // the system it is registered with while enabled
   int slot = -1;                    // its entry in that system
-  uint32_t shapeVersion = 0;
-  bool openFields = false;  // fields written without the setters: compared at every step
+  bool openFields = false;          // fields written without the setters: compared at every step
   bool isTrigger_ = false;
   Vec3 center_{0.0f};
 };

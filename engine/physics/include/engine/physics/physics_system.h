@@ -2,9 +2,12 @@
 // The scene side of physics: one per world. Owns the PhysicsWorld, makes and keeps a body for
 // every enabled collider (or rigid body), and in each fixed step (LoopPhase::Physics hook):
 //  1. runs the pre-step hooks (navigation agents move their transforms here);
-//  2. syncs transforms to bodies (only those whose pose, shape, layer or settings changed): a
-//     body is made again only when what it is made of changes (its colliders, their shapes, its
-//     mass or damping); colliders moving on a rigid body's children move their shapes within it;
+//  2. syncs transforms to bodies, looking only at what changed: transforms it reads are watched
+//     (Transform::Watch) and collider shape setters tell it, so only the entries marked since
+//     the last step are read again, beside a per-step comparison of the plain fields (a rigid
+//     body's settings, the layers of bodies) and of mesh colliders' open arrays. A body is made
+//     again only when what it is made of changes (its colliders, their shapes, its mass or
+//     damping); colliders moving on a rigid body's children move their shapes within it;
 //  3. steps the world and copies moved dynamic bodies back to their transforms;
 //  4. delivers OnTriggerEnter / OnTriggerExit / OnCollisionEnter to the behaviours of both
 //     objects (and of the rigid body's object when a collider sits on a child of it) that
@@ -71,6 +74,11 @@ public:
   void Unregister(Collider& collider);
   void Register(Rigidbody& body);
   void Unregister(Rigidbody& body);
+  // A shape field of the collider was written: its body is made again at the next step.
+  void ShapeChanged(const Collider& collider);
+  // Destroy marked it: it is dropped at the next step (queries skip it until then).
+  void DestroyRequested(const Collider& collider);
+  void DestroyRequested(const Rigidbody& body);
   // The body of a rigid body (made now if pending), or an invalid id.
   BodyId BodyOf(const Rigidbody& body);
   // Records a pose written through MovePosition/MoveRotation so the next sync leaves it be.

@@ -58,6 +58,7 @@ public:
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroyRequested() override;
   void VisitFields(FieldVisitor& v) override;
 
 private:
