@@ -249,16 +249,20 @@ void NavigationSystem::Step(float dt) {
   for (NavMeshAgent* agent : registered) {
     const NavAgents* agents = agent->placedIn;
     if (agents == nullptr || !agents->IsValid(agent->agent)) continue;
-    const NavAgentState state = agents->State(agent->agent);
     Transform& t = agent->transform();
-    if (!state.isOnNavMesh) {
+    if (!agents->IsOnNavMesh(agent->agent)) {
       agent->writtenPosition = t.Position();
       continue;
     }
-    t.SetPosition(state.position);
+    const Vec3 position = agents->Position(agent->agent);
+    // An agent at rest leaves its transform unwritten, so what watches it is not told.
+    if (position != t.Position()) t.SetPosition(position);
     // The agent turns its object only as it walks (it turns only while moving); a stopped one
     // leaves the facing to the game, which may be aiming.
-    if (agent->updateRotation && !agent->stopped && state.rotation != t.Rotation()) t.SetRotation(state.rotation);
+    if (agent->updateRotation && !agent->stopped) {
+      const Quat rotation = agents->Rotation(agent->agent);
+      if (rotation != t.Rotation()) t.SetRotation(rotation);
+    }
     agent->writtenPosition = t.Position();
   }
 }
