@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/math_checks.h"
 #include "tests/support/world_fixture.h"
@@ -169,6 +172,64 @@ TEST_F(TransformTest, TranslateAndRotateWorkInLocalOrWorldSpace) {
   t.SetLocalRotation(Euler({0.0f, 90.0f, 0.0f}));
   t.Rotate({90.0f, 0.0f, 0.0f}, true);  // about the world x axis: forward +x stays
   EXPECT_TRUE(Near(t.Forward(), {1.0f, 0.0f, 0.0f}));
+}
+
+// A watcher that writes down the keys it is told, in order.
+class TransformWatchTest : public TransformTest {
+protected:
+  TransformWatchTest() {
+    world.SetTransformWatcher({.self = this,
+                               .moved = [](void* self, uint32_t key) { Told(self, "moved", key); },
+                               .gone = [](void* self, uint32_t key) { Told(self, "gone", key); }});
+  }
+  ~TransformWatchTest() override { world.SetTransformWatcher({}); }
+  static void Told(void* self, const char* what, uint32_t key) {
+    static_cast<TransformWatchTest*>(self)->told.push_back(std::string(what) + " " + std::to_string(key));
+  }
+  std::vector<std::string> Take() { return std::exchange(told, {}); }
+  std::vector<std::string> told;
+};
+
+TEST_F(TransformWatchTest, OwnWritesAlwaysTellAndWritesAboveOnlyWithParents) {
+  hand.Watch(1, true);
+  arm.Watch(2, false);
+  base.SetLocalPosition({1, 2, 3});
+  EXPECT_EQ(Take(), (std::vector<std::string>{"moved 1"}));
+  arm.SetLocalRotation(engine::kIdentity);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"moved 2", "moved 1"}));
+  hand.SetLocalScale(Vec3(3.0f));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"moved 1"}));
+  hand.Watch(0, false);
+  base.SetPosition({0, 0, 0});
+  hand.SetPosition({0, 0, 0});
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(TransformWatchTest, AReparentedWatchHearsItsNewParentsAndNotItsOldOnes) {
+  Transform& other = world.CreateObject("other").transform();
+  hand.Watch(7, true);
+  hand.SetParent(&other);
+  EXPECT_FALSE(Take().empty());  // the re-parent itself is told
+  base.SetLocalPosition({5, 0, 0});
+  arm.SetLocalPosition({0, 5, 0});
+  EXPECT_TRUE(Take().empty());
+  other.SetLocalPosition({0, 0, 5});
+  EXPECT_EQ(Take(), (std::vector<std::string>{"moved 7"}));
+  // Re-parenting what is above it carries the watch along too.
+  other.SetParent(&arm);
+  Take();
+  arm.SetLocalPosition({0, 6, 0});
+  EXPECT_EQ(Take(), (std::vector<std::string>{"moved 7"}));
+}
+
+TEST_F(TransformWatchTest, ADestroyedWatchIsToldGoneAndLeavesNoCountAbove) {
+  arm.Watch(3, true);
+  hand.Watch(4, true);
+  world.Destroy(arm.Owner());
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"gone 4", "gone 3"}));
+  base.SetLocalPosition({1, 1, 1});
+  EXPECT_TRUE(Take().empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_system.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigidbody.h"
 #include "tests/support/scene_fixture.h"
@@ -371,6 +372,83 @@ TEST_F(PhysicsComponentsTest, AColliderRidesOnTheRigidBodyItHangsBelowNow) {
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, engine::kForward, hit));
   EXPECT_EQ(hit.rigidbody, &truckBody);
   EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
+}
+
+TEST_F(PhysicsComponentsTest, AColliderUnderAReparentedObjectFollowsItsNewParent) {
+  // Standing alone: a crate below a holder moved from a stand onto a carrier.
+  GameObject& stand = world.CreateObject("Stand");
+  GameObject& carrier = world.CreateObject("Carrier");
+  carrier.transform().SetPosition({10, 0, 0});
+  GameObject& holder = stand.CreateChild("Holder");
+  GameObject& crate = holder.CreateChild("Crate");
+  crate.transform().SetLocalPosition({0, 0, 5});
+  crate.AddComponent<BoxCollider>();
+  // On a rigid body: the head moved from the chest to the hips.
+  const Soldier soldier = MakeSoldier();
+  Step();
+  EXPECT_EQ(Struck({0, 0, 0}), "Crate");
+
+  holder.transform().SetParent(&carrier.transform(), false);
+  soldier.head.transform().SetParent(&soldier.hips.transform());
+  Step();
+  EXPECT_EQ(Struck({10, 0, 0}), "Crate");
+  EXPECT_EQ(Struck({0, 1.75f, 0}), "Head");
+
+  // The old parents move nothing any more; the new ones carry them.
+  stand.transform().SetPosition({-10, 0, 0});
+  soldier.chest.transform().SetLocalPosition({0, 3.0f, 0});
+  Step();
+  EXPECT_EQ(Struck({10, 0, 0}), "Crate");
+  EXPECT_EQ(Struck({0, 1.75f, 0}), "Head");
+  EXPECT_EQ(Struck({0, 4.0f, 0}), "Chest");
+  carrier.transform().SetPosition({20, 0, 0});
+  soldier.hips.transform().SetLocalPosition({0, 2.0f, 0});
+  Step();
+  EXPECT_EQ(Struck({10, 0, 0}), "nothing");
+  EXPECT_EQ(Struck({20, 0, 0}), "Crate");
+  EXPECT_EQ(Struck({0, 1.75f, 0}), "nothing");
+  EXPECT_EQ(Struck({0, 2.75f, 0}), "Head");
+}
+
+// Destroys its targets in its first FixedUpdate and counts the physics world's bodies in each.
+class Destroyer : public engine::Behaviour {
+public:
+  std::vector<GameObject*> targets;
+  std::vector<int> bodies;
+
+  void FixedUpdate() override {
+    bodies.push_back(engine::PhysicsSystem::Current()->physicsWorld().BodyCount());
+    for (GameObject* target : targets) gameObject().world().Destroy(*target);
+    targets.clear();
+  }
+};
+
+TEST_F(PhysicsComponentsTest, ObjectsDestroyedInTheMiddleOfAFrameLeaveNoStaleEntries) {
+  const Soldier soldier = MakeSoldier();
+  GameObject& crate = Box("Crate", {3, 0, 5}, {1, 1, 1});
+  auto& destroyer = world.CreateObject("Destroyer").AddComponent<Destroyer>();
+  Step(2);
+
+  // Two fixed steps in one frame: the first step after the Destroy drops the crate's body and
+  // the head's part, long before the objects go at the end of the frame.
+  destroyer.bodies.clear();
+  destroyer.targets = {&crate, &soldier.head.gameObject()};
+  Step(1, 2 * kFrameTime);
+  EXPECT_EQ(destroyer.bodies, (std::vector<int>{2, 1}));
+  EXPECT_EQ(Struck({0, 1.75f, 0}), "nothing");
+  EXPECT_EQ(Struck({3, 0, 0}), "nothing");
+
+  // What is left moves as before, and new colliders take the freed places.
+  GameObject& late = Box("Late", {-3, 0, 5}, {1, 1, 1});
+  soldier.hips.transform().SetLocalPosition({0, 2.0f, 0});
+  Step();
+  EXPECT_EQ(Struck({-3, 0, 0}), "Late");
+  EXPECT_EQ(Struck({0, 2.3f, 0}), "Chest");
+  EXPECT_EQ(Struck({0, 1.3f, 0}), "nothing");
+  late.transform().SetPosition({-6, 0, 5});
+  Step();
+  EXPECT_EQ(Struck({-6, 0, 0}), "Late");
+  EXPECT_EQ(physics.physicsWorld().BodyCount(), 2);
 }
 
 TEST_F(PhysicsComponentsTest, QueriesTakeOnlyTheLayersOfTheirMask) {
