@@ -239,6 +239,7 @@ void NavigationSystem::Step(float dt) {
     agents->SetParams(agent->agent, agent->Params());
     const Transform& t = agent->transform();
     const Vec3 position = t.Position();
+    agent->stepStart = position;
     if (glm::length(position - agent->writtenPosition) > kMovedByCode) agents->Warp(agent->agent, position);
     // It turns on from wherever its object faces now, whoever turned it there.
     if (agent->updateRotation) agents->SetRotation(agent->agent, t.Rotation());
@@ -251,19 +252,22 @@ void NavigationSystem::Step(float dt) {
     if (agents == nullptr || !agents->IsValid(agent->agent)) continue;
     Transform& t = agent->transform();
     if (!agents->IsOnNavMesh(agent->agent)) {
-      agent->writtenPosition = t.Position();
+      agent->writtenPosition = agent->stepStart;
       continue;
     }
     const Vec3 position = agents->Position(agent->agent);
     // An agent at rest leaves its transform unwritten, so what watches it is not told.
-    if (position != t.Position()) t.SetPosition(position);
+    agent->writtenPosition = agent->stepStart;
+    if (position != agent->stepStart) {
+      t.SetPosition(position);
+      agent->writtenPosition = t.Position();
+    }
     // The agent turns its object only as it walks (it turns only while moving); a stopped one
     // leaves the facing to the game, which may be aiming.
     if (agent->updateRotation && !agent->stopped) {
       const Quat rotation = agents->Rotation(agent->agent);
       if (rotation != t.Rotation()) t.SetRotation(rotation);
     }
-    agent->writtenPosition = t.Position();
   }
 }
 

@@ -368,13 +368,13 @@ void PhysicsSystem::Impl::Sync() {
   attachmentsDirty = false;
   // Plain fields, compared at every step: a rigid body's settings and the layers of bodies.
   PhysicsWorld& world = owner.physics;
-  for (size_t i = 0; i < rigids.size(); ++i) {
-    RigidEntry& r = rigids[i];
-    if (r.rigidbody == nullptr || !world.IsValid(r.body)) continue;
+  ListBodied();
+  for (int slot : bodied) {
+    RigidEntry& r = rigids[slot];
     const Rigidbody& rb = *r.rigidbody;
     if (r.mass != rb.mass || r.drag != rb.drag || r.angularDrag != rb.angularDrag || r.useGravity != rb.useGravity ||
         r.isKinematic != rb.isKinematic || r.layer != r.object->layer) {
-      QueueRigid(static_cast<int>(i));
+      QueueRigid(slot);
     }
   }
   for (size_t i = 0; i < colliders.size(); ++i) {
@@ -421,12 +421,22 @@ void PhysicsSystem::Impl::Sync() {
   }
   dirtyRigids.clear();
   // The velocities collisions report are those from before the step.
-  for (RigidEntry& r : rigids) {
-    if (r.rigidbody == nullptr || !world.IsValid(r.body)) continue;
-    r.velocity = world.GetKind(r.body) == BodyKind::Dynamic ? world.GetLinearVelocity(r.body) : Vec3(0.0f);
+  ListBodied();
+  for (int slot : bodied) {
+    RigidEntry& r = rigids[slot];
+    r.velocity = r.dynamic ? world.GetLinearVelocity(r.body) : Vec3(0.0f);
   }
   if (reparented) RetagTrees();
   syncing = false;
+}
+
+void PhysicsSystem::Impl::ListBodied() {
+  if (!bodiedStale) return;
+  bodied.clear();
+  for (size_t i = 0; i < rigids.size(); ++i) {
+    if (rigids[i].rigidbody != nullptr && owner.physics.IsValid(rigids[i].body)) bodied.push_back(static_cast<int>(i));
+  }
+  bodiedStale = false;
 }
 
 void PhysicsSystem::Impl::RetagTrees() {
@@ -645,6 +655,9 @@ void PhysicsSystem::Impl::RebuildRigid(int slot, Vec3 basePosition, Quat baseRot
   Rigidbody& rb = *r.rigidbody;
   PhysicsWorld& world = owner.physics;
   r.dirty = false;
+  r.ownBodies = 0;
+  r.dynamic = false;
+  bodiedStale = true;
   Vec3 velocity(0.0f), spin(0.0f);
   if (world.IsValid(r.body)) {
     velocity = world.GetLinearVelocity(r.body);
@@ -669,6 +682,7 @@ void PhysicsSystem::Impl::RebuildRigid(int slot, Vec3 basePosition, Quat baseRot
       if (e.part) e.built = false;
       e.part = false;
       if (!e.built) BuildOwn(member, basePosition + baseRotation * position, baseRotation * rotation, scale);
+      ++r.ownBodies;
       continue;
     }
     ReleaseOwnBody(e);
@@ -708,6 +722,7 @@ void PhysicsSystem::Impl::RebuildRigid(int slot, Vec3 basePosition, Quat baseRot
                              .userData = Pack(colliders[r.parts.front()].collider->Id()),
                              .tree = r.tree});
   SetOwner(r.body, -1, slot);
+  r.dynamic = world.IsValid(r.body) && world.GetKind(r.body) == BodyKind::Dynamic;
   if (world.IsValid(r.body) && !rb.isKinematic) {
     world.SetLinearVelocity(r.body, velocity);
     world.SetAngularVelocity(r.body, spin);
@@ -746,10 +761,6 @@ void PhysicsSystem::Impl::SyncRigid(int slot) {
   RigidEntry& r = rigids[slot];
   Rigidbody& rb = *r.rigidbody;
   PhysicsWorld& world = owner.physics;
-  for (size_t i = r.members.size(); i-- > 0;) {
-    const int member = r.members[i];
-    if (!StillEnabled(*colliders[static_cast<size_t>(member)].collider)) DropCollider(member);
-  }
   bool rescaled = false;
   if (r.moved) {
     r.moved = false;
@@ -787,13 +798,14 @@ void PhysicsSystem::Impl::SyncRigid(int slot) {
   r.reshaped = false;
   if (!r.dirty && partsMoved && world.IsValid(r.body)) r.dirty = !MoveParts(r);
   if (r.dirty) RebuildRigid(slot, position, rotation);
-  MoveOwnMembers(r, position, rotation);
+  if (r.ownBodies > 0) MoveOwnMembers(r, position, rotation);
   RefreshRigidWatch(slot);
   if (!world.IsValid(r.body)) return;
   if (r.isKinematic != rb.isKinematic) {
     // A refusal (mesh shapes cannot be dynamic) is logged once, not at every step.
     world.SetKinematic(r.body, rb.isKinematic);
     r.isKinematic = rb.isKinematic;
+    r.dynamic = world.GetKind(r.body) == BodyKind::Dynamic;
   }
   if (r.useGravity != rb.useGravity) {
     world.SetUseGravity(r.body, rb.useGravity);
@@ -860,6 +872,7 @@ void PhysicsSystem::Impl::DropRigid(int slot) {
     e.built = false;
     e.kinematic = true;
   }
+  bodiedStale = true;
   Unwatch(r.watch, {Dependent::Kind::Rigid, slot});
   for (size_t i = 0; i < r.links.size(); ++i)
     Unwatch(r.links[i].watch, {Dependent::Kind::Link, slot, static_cast<int>(i)});

@@ -73,8 +73,10 @@ struct PhysicsSystem::Impl {
     bool dirty = true;        // parts must be chosen and the body made again
     bool linksStale = true;   // members changed since the links were made
     int layer = 0;
-    uint32_t watch = 0;   // the watch on its transform while it has members or a body; 0: none
-    Vec3 velocity{0.0f};  // before the current step [m/s]
+    uint32_t watch = 0;    // the watch on its transform while it has members or a body; 0: none
+    Vec3 velocity{0.0f};   // before the current step [m/s]
+    bool dynamic = false;  // its body is dynamic (a mesh body stays kinematic whatever is asked)
+    int ownBodies = 0;     // members beside its parts with bodies of their own
     // Read when it moves or is made again.
     std::vector<int> members;     // collider entries attached to it
     std::vector<int> parts;       // collider entries shaping the body, in the body's shape order
@@ -145,6 +147,8 @@ struct PhysicsSystem::Impl {
   // the links were last placed.
   void RebuildRigid(int slot, Vec3 position, Quat rotation);
   void ReleaseOwnBody(ColliderEntry& entry);
+  // Lists the rigid entries with bodies again if one was made or dropped.
+  void ListBodied();
   // Gives bodies whose objects moved to another object tree their new tree.
   void RetagTrees();
   void DropCollider(int slot);
@@ -195,6 +199,8 @@ struct PhysicsSystem::Impl {
   std::vector<Owner> owners;
   std::vector<WatchEntry> watched;  // by key - 1
   std::vector<uint32_t> freeWatches;
+  std::vector<int> bodied;          // rigid entries with a body, compared at every step
+  bool bodiedStale = true;          // a rigid entry's body was made or dropped since `bodied` was listed
   std::vector<int> dirtyRigids;     // rigid entries marked since the last sync
   std::vector<int> dirtyColliders;  // colliders standing alone marked since the last sync
   std::vector<int> newColliders;    // registered since the last sync: they look for their rigid body

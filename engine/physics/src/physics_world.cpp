@@ -450,7 +450,9 @@ void PhysicsWorld::Step(float dt) {
   }
   // One leaf re-placed per tree and step keeps the trees balanced as bodies move, as Bullet
   // does for its own broadphase.
-  for (btDbvt& tree : impl->layerTrees) tree.optimizeIncremental(1);
+  for (btDbvt& tree : impl->layerTrees) {
+    if (tree.m_root != nullptr) tree.optimizeIncremental(1);
+  }
   impl->pairs.Update(impl->dispatcher, impl->bodies);
 }
 
