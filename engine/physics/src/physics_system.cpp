@@ -114,6 +114,8 @@ void PhysicsSystem::Register(Collider& collider) {
   impl->colliders[slot] = Impl::ColliderEntry{.collider = &collider, .object = &collider.gameObject()};
   impl->riding.resize(impl->colliders.size());
   impl->riding[slot] = 0;
+  // Room for every entry to be marked in one step, made now rather than in a step.
+  impl->dirtyColliders.reserve(impl->colliders.size());
   collider.system = this;
   collider.slot = slot;
   impl->newColliders.push_back(slot);
@@ -138,6 +140,8 @@ void PhysicsSystem::Register(Rigidbody& body) {
   entry.parts.reserve(8);
   entry.links.reserve(16);
   entry.poses.reserve(16);
+  impl->dirtyRigids.reserve(impl->rigids.size());
+  impl->bodied.reserve(impl->rigids.size());
   body.system = this;
   body.slot = slot;
   // Colliders below it now ride on it.
