@@ -83,10 +83,10 @@ private:
   NavAgents* placedIn = nullptr;       // the agents of its type's mesh while placed among them
   AgentId agent{};                     // valid in placedIn
   Vec3 writtenPosition{0.0f};          // transform position the agent wrote last [m]
-  Vec3 stepStart{0.0f};                // transform position when the current step began [m]
   Vec3 requested{0.0f};                // the last destination accepted, sent again after a rebuild
   bool hasRequest = false;
   bool stopped = false;
+  Vec3 stepStart{0.0f};  // transform position when the current step began [m]
 };
 
 }  // namespace engine
