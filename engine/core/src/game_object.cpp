@@ -134,9 +134,9 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, const TypeIn
   Component& c = *component;
   c.owner = this;
   c.typeInfo = &type;
-  c.methods = c.GetMethods();
   if (auto* b = dynamic_cast<Behaviour*>(&c)) b->callbacks = type.callbacks;
   components.push_back(std::move(component));
+  methodTables.push_back(c.GetMethods());
   world_->OnComponentAttached(c);
   return c;
 }
@@ -152,16 +152,17 @@ bool GameObject::DeliverMessage(std::string_view messageName, uint32_t nameHash,
   // Index walk: a receiver may add components to this object.
   size_t count = components.size();
   for (size_t i = 0; i < count; ++i) {
+    // The tables sit apart from the components, so only a receiver's component is read.
+    const MethodTable* table = methodTables[i];
+    const auto* method = table != nullptr ? table->Find(messageName, nameHash) : nullptr;
+    if (method == nullptr) continue;
     Component& c = *components[i];
     if (c.IsDestroying() || c.IsRefused()) continue;
-    if (c.methods == nullptr) continue;
-    if (const auto* method = c.methods->Find(messageName, nameHash)) {
-      try {
-        delivered |= MethodTable::Call(*method, c, arg);
-      } catch (...) {
-        delivered = true;
-        LogCallbackFailure(c, "Message");
-      }
+    try {
+      delivered |= MethodTable::Call(*method, c, arg);
+    } catch (...) {
+      delivered = true;
+      LogCallbackFailure(c, "Message");
     }
   }
   return delivered;

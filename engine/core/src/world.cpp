@@ -499,9 +499,12 @@ void World::TearDown(Behaviour& b) {
 
 void World::DestroyComponentNow(Component& component) {
   if (auto* b = dynamic_cast<Behaviour*>(&component)) TearDown(*b);
-  auto& list = component.owner->components;
+  GameObject& owner = *component.owner;
+  auto& list = owner.components;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
-  if (it != list.end()) list.erase(it);
+  if (it == list.end()) return;
+  owner.methodTables.erase(owner.methodTables.begin() + (it - list.begin()));
+  list.erase(it);
 }
 
 void World::DestroyNow(GameObject& object) {

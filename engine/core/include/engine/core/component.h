@@ -51,7 +51,6 @@ private:
   friend class Behaviour;
   GameObject* owner = nullptr;
   const TypeInfo* typeInfo = nullptr;
-  const MethodTable* methods = nullptr;  // GetMethods(), read once when attached for message delivery
   bool awoken = false;
   bool destroying = false;
   bool refused = false;

@@ -114,6 +114,7 @@ private:
   Scene* scene_ = nullptr;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components;
+  std::vector<const MethodTable*> methodTables;  // by component: GetMethods(), read once when attached
   bool activeSelf_ = true;
   bool destroying = false;
   bool live = false;  // created: its components get callbacks (never for templates)
