@@ -56,27 +56,28 @@ struct PhysicsSystem::Impl {
     Quat rotation = kIdentity;
     Vec3 scale{1.0f};  // relative to the rigid body's object
   };
-  struct RigidEntry {
-    // Compared at every step while it has a body (kept together at the front).
+  // Starts a cache line, so the per-step look at an entry reads one line.
+  struct alignas(64) RigidEntry {
+    // Read at every step while it has a body (kept together in the first line).
     Rigidbody* rigidbody = nullptr;  // nullptr: a free slot
     GameObject* object = nullptr;    // the rigid body's
     BodyId body{};                   // invalid while it has no parts
     float mass = 0.0f;
     float drag = 0.0f;
     float angularDrag = 0.0f;
+    Vec3 velocity{0.0f};  // before the current step [m/s]
+    int layer = 0;
     bool useGravity = true;
     bool isKinematic = false;
+    bool dynamic = false;     // its body is dynamic (a mesh body stays kinematic whatever is asked)
     bool queued = false;      // in `dirtyRigids`
     bool moved = true;        // its transform (or one above) moved since the last sync
     bool linksMoved = false;  // a link's transform was written since the last sync
     bool reshaped = false;    // a member's shape field was written since the last sync
     bool dirty = true;        // parts must be chosen and the body made again
     bool linksStale = true;   // members changed since the links were made
-    int layer = 0;
-    uint32_t watch = 0;    // the watch on its transform while it has members or a body; 0: none
-    Vec3 velocity{0.0f};   // before the current step [m/s]
-    bool dynamic = false;  // its body is dynamic (a mesh body stays kinematic whatever is asked)
-    int ownBodies = 0;     // members beside its parts with bodies of their own
+    uint32_t watch = 0;       // the watch on its transform while it has members or a body; 0: none
+    int ownBodies = 0;        // members beside its parts with bodies of their own
     // Read when it moves or is made again.
     std::vector<int> members;     // collider entries attached to it
     std::vector<int> parts;       // collider entries shaping the body, in the body's shape order
