@@ -38,7 +38,9 @@ void GameWinController::hide() {
 engine::Routine GameWinController::DisplayCongratsText() {
   if (!randomCongratsStrings.empty()) {
     int k = engine::Random::Global().Range(0, static_cast<int>(randomCongratsStrings.size()));
-    if (auto* t = congratsText.Get()) t->text = randomCongratsStrings[static_cast<size_t>(k)];
+    const std::string& chosen = randomCongratsStrings[static_cast<size_t>(k)];
+    if (auto* t = congratsText.Get()) t->text = chosen;
+    if (auto* t = resultsCongratsText.Get()) t->text = chosen;
   }
   double hold = kBannerHold;
   if (auto* banner = congratsTextParent.Get()) {
@@ -55,6 +57,7 @@ void GameWinController::VisitFields(engine::FieldVisitor& v) {
   engine::Visit(v, "congratsTextParent", congratsTextParent);
   engine::Visit(v, "congratsText", congratsText);
   engine::Visit(v, "randomCongratsStrings", randomCongratsStrings);
+  engine::Visit(v, "resultsCongratsText", resultsCongratsText);
   engine::Visit(v, "levelRewardTxt", levelRewardTxt);
   engine::Visit(v, "totalGoldTxt", totalGoldTxt);
   engine::Visit(v, "containerGO", containerGO);

@@ -36,6 +36,7 @@ public:
 
   engine::Ref<platform::tween::TweenAnimation> congratsTextParent;  // on the congratulation banner
   engine::Ref<engine::Text> congratsText;
+  engine::Ref<engine::Text> resultsCongratsText;  // the results panel repeats the congratulation
   std::vector<std::string> randomCongratsStrings;
   engine::Ref<engine::Text> levelRewardTxt;
   engine::Ref<engine::Text> totalGoldTxt;

@@ -69,6 +69,7 @@ protected:
     scaleIn.autoPlay = false;
     win.congratsTextParent = &scaleIn;
     win.congratsText = &w.CreateObject("BannerText").AddComponent<engine::Text>();
+    win.resultsCongratsText = &w.CreateObject("PanelCongratulation").AddComponent<engine::Text>();
     win.randomCongratsStrings = {"Well done", "Mission accomplished", "Area cleared"};
 
     w.CreateObject("Game").AddComponent<GameController>();
@@ -180,6 +181,7 @@ TEST_F(MissionResultsTest, EveryCongratulationCanBeChosen) {
   for (int i = 0; i < 40; ++i) {
     win().display();
     shown.insert(TextOf("BannerText"));
+    EXPECT_EQ(TextOf("PanelCongratulation"), TextOf("BannerText")) << "the results panel repeats the banner's";
   }
   EXPECT_EQ(shown, (std::set<std::string>{"Well done", "Mission accomplished", "Area cleared"}));
 }
