@@ -113,7 +113,8 @@ TEST_F(LevelScreensTest, AfterAWinTheBannerThenTheResultsPanelShowOverTheDimmedH
   level.Run(0.1);
   LayOut();
   EXPECT_TRUE(Inside(RectOf("GameWinScreen/CongratsBanner/CongratsText"), {{0.0f, 0.0f}, kWindow}));
-  EXPECT_EQ(rects.count(&At("GameWinScreen/CongratsBanner")), 1u);
+  EXPECT_GT(DrawnAt("GameWinScreen/CongratsBanner/Backdrop"), DrawnAt("PlayerDrone/DroneHud/Weapons/ShootButton"));
+  ExpectTheHudOutOfReach();
 
   level.Run(2.6);  // the banner's tween and its 2 s
   LayOut();
