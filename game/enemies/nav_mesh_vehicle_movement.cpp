@@ -1,5 +1,6 @@
 #include "game/enemies/nav_mesh_vehicle_movement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -143,7 +144,9 @@ void NavMeshVehicleMovement::RotateWheels() {
   if (remaining >= speed && agent->hasPath() && !agent->isStopped()) {
     tyreSpeed = speed;
   } else if (remaining > kWheelRest && !agent->isStopped()) {
-    tyreSpeed = remaining;
+    // A path being worked out or not found reads as infinitely far: the wheels still turn no
+    // faster than the vehicle drives, and never by an infinite angle that ruins their pose.
+    tyreSpeed = std::min(remaining, speed);
   } else {
     tyreSpeed = 0.0f;
   }

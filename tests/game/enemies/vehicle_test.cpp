@@ -287,6 +287,19 @@ TEST_F(VehicleTest, TheWheelsSpinWithTheSpeedOppositeWaysOnTheTwoSides) {
   EXPECT_EQ(vehicle.WheelsLeft[0].Get()->transform().LocalRotation(), resting);
 }
 
+TEST_F(VehicleTest, WhileItsPathIsWorkedOutTheWheelsTurnNoFasterThanTheSpeed) {
+  // Its first path, not planned yet: no path, and the distance left reads as infinite.
+  NavMeshVehicleMovement& vehicle = Vehicle("Truck", {0, 0, -24});
+  Step();
+  ASSERT_TRUE(AgentOf(vehicle).SetDestination({0, 0, 10}));
+  ASSERT_TRUE(AgentOf(vehicle).pathPending());
+  ASSERT_FALSE(AgentOf(vehicle).hasPath());
+  vehicle.RotateWheels();
+  EXPECT_EQ(vehicle.tyreSpeed, kSpeed);
+  const engine::Quat pose = vehicle.WheelsLeft[0].Get()->transform().LocalRotation();
+  EXPECT_TRUE(std::isfinite(pose.x) && std::isfinite(pose.w));
+}
+
 TEST_F(VehicleTest, TheTransportUnloadsItsTroopOnceAtTheEndOfItsRoute) {
   auto& registry = world.CreateObject("Registry").AddComponent<game::DroneEnemyAIManager>();
   game::EnemyAI& troop = MakeSoldierTemplate("Rifleman");
