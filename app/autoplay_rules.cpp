@@ -24,22 +24,43 @@ bool HasShot(const ScreenView& view, Weapons weapon) {
 
 }  // namespace
 
-std::optional<size_t> ChooseTarget(const ScreenView& view) {
+std::optional<size_t> ChooseTarget(const ScreenView& view, const void* kept, const void* passedOver) {
+  bool enemyInView = false;
+  std::optional<size_t> same;
+  for (size_t n = 0; n < view.units.size(); ++n) {
+    const SeenUnit& unit = view.units[n];
+    if (unit.friendly) continue;
+    enemyInView = enemyInView || unit.inView;
+    if (kept != nullptr && unit.identity == kept) same = n;
+  }
+  // Kept until it is gone, or has left the view while another enemy shows in it.
+  if (same && (view.units[*same].inView || !enemyInView)) return same;
   std::optional<size_t> best;
   bool bestInView = false;
+  bool bestPassedOver = false;
   float bestDistance = 0.0f;
   for (size_t n = 0; n < view.units.size(); ++n) {
     const SeenUnit& unit = view.units[n];
     if (unit.friendly) continue;
+    const bool passed = passedOver != nullptr && unit.identity == passedOver;
     const float distance = DistanceSquared(unit.point, view.crosshair);
-    // Any enemy in view comes before every one out of it.
-    const bool better = !best || (unit.inView && !bestInView) || (unit.inView == bestInView && distance < bestDistance);
+    // Any other enemy comes before the one passed over, and any enemy in view before every one
+    // out of it.
+    const bool better = !best || (bestPassedOver && !passed) ||
+                        (passed == bestPassedOver &&
+                         ((unit.inView && !bestInView) || (unit.inView == bestInView && distance < bestDistance)));
     if (!better) continue;
     best = n;
+    bestPassedOver = passed;
     bestInView = unit.inView;
     bestDistance = distance;
   }
   return best;
+}
+
+bool KeepsDragging(std::optional<float> error, bool dragging) {
+  if (!error) return true;
+  return *error > (dragging ? kDragRest : kDragResume);
 }
 
 int GroupAround(const ScreenView& view, size_t unit) {
@@ -52,10 +73,10 @@ int GroupAround(const ScreenView& view, size_t unit) {
   return count;
 }
 
-Weapons ChooseWeapon(const ScreenView& view, size_t target) {
+Weapons ChooseWeapon(const ScreenView& view, size_t target, bool stubborn) {
   const SeenUnit& unit = view.units[target];
   std::array<Weapons, 3> preference{Weapons::MachineGun, Weapons::OneTapMissile, Weapons::HomingMissile};
-  if (unit.vehicle) {
+  if (unit.vehicle || stubborn) {
     preference = {Weapons::OneTapMissile, Weapons::HomingMissile, Weapons::MachineGun};
   } else if (unit.inView && GroupAround(view, target) >= kGroupSize) {
     preference = {Weapons::HomingMissile, Weapons::OneTapMissile, Weapons::MachineGun};

@@ -140,15 +140,24 @@ void Autoplayer::BeginFrame() {
     if (Tap(nearest)) rocketTapAllowedAt = now + kRocketTapPause;
     return;
   }
-  const std::optional<size_t> target = ChooseTarget(view);
-  if (!target) {
+  if (target != nullptr && now - targetSince >= kGiveUp) {
+    passedOver = target;  // out of reach, or past felling: the others first
+    passedOverUntil = now + kPassOver;
+    target = nullptr;
+  }
+  if (now >= passedOverUntil) passedOver = nullptr;
+  const std::optional<size_t> chosen = ChooseTarget(view, target, passedOver);
+  const void* identity = chosen ? view.units[*chosen].identity : nullptr;
+  if (identity != target) targetSince = now;
+  target = identity;
+  if (!chosen) {
     ReleaseShoot();
     LiftFinger();
     steadyFrames = 0;
     return;
   }
-  const SeenUnit& unit = view.units[*target];
-  const Weapons weapon = ChooseWeapon(view, *target);
+  const SeenUnit& unit = view.units[*chosen];
+  const Weapons weapon = ChooseWeapon(view, *chosen, now - targetSince >= kStubborn);
   if (weapon != view.selected && now >= switchAllowedAt) {
     const std::optional<SeenWeapon>& button = view.Weapon(weapon);
     if (button && button->button.interactable && Reachable(button->button)) {
@@ -158,8 +167,13 @@ void Autoplayer::BeginFrame() {
       return;
     }
   }
-  Drag(unit.point, view.crosshair);
-  Fire(view, view.selected, unit.inView ? std::optional(view.crosshair - unit.point) : std::nullopt);
+  const std::optional<engine::Vec2> error = unit.inView ? std::optional(view.crosshair - unit.point) : std::nullopt;
+  if (KeepsDragging(error ? std::optional(Length(*error)) : std::nullopt, fingerDown)) {
+    Drag(unit.point, view.crosshair);
+  } else {
+    LiftFinger();
+  }
+  Fire(view, view.selected, error);
 }
 
 }  // namespace app

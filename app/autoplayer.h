@@ -40,6 +40,9 @@ public:
   static constexpr double kSkipTapPause = 1.0;    // [s] between taps on a skip button
   static constexpr float kSkipReadingMin = 0.8f;  // [s] a skip button is looked at before the tap
   static constexpr float kSkipReadingMax = 1.6f;
+  static constexpr double kStubborn = 8.0;   // [s] on one enemy before a missile's blast tries it
+  static constexpr double kGiveUp = 16.0;    // [s] on one enemy before it is passed over
+  static constexpr double kPassOver = 10.0;  // [s] an enemy given up on waits for the others
 
   // `world` and `hands` (the script player whose delivery it uses) must outlive it.
   Autoplayer(uint64_t seed, engine::World& world, ScriptPlayer& hands, engine::Vec2 screenSize);
@@ -78,7 +81,11 @@ private:
   double missileAllowedAt = 0.0;
   double rocketTapAllowedAt = 0.0;
   double skipTapAllowedAt = 0.0;
-  bool skipShown = false;  // a skip button showed last frame
+  bool skipShown = false;        // a skip button showed last frame
+  const void* target = nullptr;  // the identity of the enemy gone for
+  double targetSince = 0.0;      // [s] game time it was first gone for
+  const void* passedOver = nullptr;
+  double passedOverUntil = 0.0;
 };
 
 }  // namespace app

@@ -91,6 +91,7 @@ void LookAtUnits(const std::vector<ScreenWatch::WatchedUnit>& units, const engin
     if (seen.inView ? !marker->onScreenIcon.enabled : !marker->offScreenArrow.enabled) continue;
     seen.friendly = FriendlyMarker(marker->onScreenIcon);
     seen.vehicle = watched.vehicle;
+    seen.identity = unit;
     view.units.push_back(seen);
   }
 }

@@ -34,6 +34,8 @@ struct SeenUnit {
   bool inView = false;
   bool friendly = false;  // its marker is drawn in the friendly colours
   bool vehicle = false;   // a truck or a tank, not a soldier
+  // Which figure it is, so the eye follows one unit from frame to frame; never read through.
+  const void* identity = nullptr;
 };
 
 // A control on the screen, named by its object's path for the script steps that work it.

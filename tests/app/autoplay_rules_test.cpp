@@ -50,6 +50,64 @@ TEST(AutoplayRulesTest, TheTargetIsTheEnemyInViewNearestTheCrosshair) {
   for (const Case& c : cases) EXPECT_EQ(app::ChooseTarget(Screen(c.units)), c.target) << c.what;
 }
 
+TEST(AutoplayRulesTest, TheTargetIsKeptUntilGoneOrLeftTheViewAndOnePassedOverWaits) {
+  int a = 0, b = 0, gone = 0;  // identities
+  const auto Seen = [](Vec2 point, const void* identity, bool inView = true) {
+    SeenUnit unit = Enemy(point, inView);
+    unit.identity = identity;
+    return unit;
+  };
+  struct Case {
+    const char* what;
+    std::vector<SeenUnit> units;
+    const void* kept;
+    const void* passedOver;
+    std::optional<size_t> target;
+  };
+  const std::vector<Case> cases{
+      {"kept though another came nearer", {Seen({900, 500}, &a), Seen({1000, 600}, &b)}, &b, nullptr, 1},
+      {"kept out of view with no enemy in view",
+       {Seen({-50, 500}, &a, false), Seen({-90, 500}, &b, false)},
+       &b,
+       nullptr,
+       1},
+      {"dropped once out of view while another is in it",
+       {Seen({900, 500}, &a), Seen({-50, 500}, &b, false)},
+       &b,
+       nullptr,
+       0},
+      {"gone: the nearest", {Seen({900, 500}, &a), Seen({700, 500}, &b)}, &gone, nullptr, 0},
+      {"passed over for one farther and out of view",
+       {Seen({960, 540}, &a), Seen({-50, 500}, &b, false)},
+       nullptr,
+       &a,
+       1},
+      {"passed over, yet the only enemy", {Seen({960, 540}, &a)}, nullptr, &a, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(app::ChooseTarget(Screen(c.units), c.kept, c.passedOver), c.target) << c.what;
+  }
+}
+
+TEST(AutoplayRulesTest, TheFingerRestsOnTargetAndLandsAgainOnlyBeyondTheResumeGap) {
+  struct Case {
+    std::optional<float> error;
+    bool dragging;
+    bool drags;
+  };
+  const std::vector<Case> cases{
+      {std::nullopt, false, true},              // out of view: drag to it
+      {app::kDragRest + 1.0f, true, true},      // not yet settled
+      {app::kDragRest - 1.0f, true, false},     // settled: lift
+      {app::kDragResume - 1.0f, false, false},  // resting through a small drift
+      {app::kDragResume + 1.0f, false, true},   // drifted off: land again
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(app::KeepsDragging(c.error, c.dragging), c.drags)
+        << (c.error ? *c.error : -1.0f) << (c.dragging ? " dragging" : " resting");
+  }
+}
+
 TEST(AutoplayRulesTest, AGroupIsEnemiesInViewCloseToTheTarget) {
   const ScreenView view = Screen({Enemy({960, 540}), Enemy({1100, 600}), Enemy({900, 400}),
                                   Enemy({1400, 540}),         // beyond the group's radius
@@ -89,6 +147,12 @@ TEST(AutoplayRulesTest, TheWeaponSuitsTheTargetAndHasAShot) {
   away.shoot->interactable = false;  // the homing bar's state says nothing of the gun's
   cases.push_back({"the gun's partly refilled bar while another weapon is selected", away, Weapons::MachineGun});
   for (const Case& c : cases) EXPECT_EQ(app::ChooseWeapon(c.view, 0), c.weapon) << c.what;
+}
+
+TEST(AutoplayRulesTest, AStubbornSoldierGetsAMissileWhileItsBarHoldsOne) {
+  EXPECT_EQ(app::ChooseWeapon(Screen({Enemy({960, 540})}), 0, true), Weapons::OneTapMissile);
+  EXPECT_EQ(app::ChooseWeapon(Screen({Enemy({960, 540})}, 100.0f, 0.0f), 0, true), Weapons::HomingMissile);
+  EXPECT_EQ(app::ChooseWeapon(Screen({Enemy({960, 540})}, 100.0f, 0.0f, 0.0f), 0, true), Weapons::MachineGun);
 }
 
 TEST(AutoplayRulesTest, AFriendInViewNearThePointHoldsTheFire) {
