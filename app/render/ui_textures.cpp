@@ -11,6 +11,9 @@
 #include <glm/common.hpp>
 #include <glm/vec2.hpp>
 
+#include "app/render/mipmaps.h"
+#include "app/render/procedural_texture.h"
+
 namespace render {
 namespace {
 
@@ -84,7 +87,8 @@ void DrawScale(Coverage& out, const Scale& scale, TTF_Font* labelFont, TTF_Font*
 // White where the scale is, under a dark rim a pixel wide that keeps it legible on bright ground.
 unsigned Upload(const Coverage& coverage) {
   const glm::ivec2 n = coverage.size;
-  std::vector<std::uint8_t> rgba(coverage.alpha.size() * 4, 255);
+  Image image{n.x, n.y, std::vector<std::uint8_t>(coverage.alpha.size() * 4, 255)};
+  std::vector<std::uint8_t>& rgba = image.rgba;
   for (int y = 0; y < n.y; ++y) {
     for (int x = 0; x < n.x; ++x) {
       float rim = 0.0f;
@@ -107,8 +111,7 @@ unsigned Upload(const Coverage& coverage) {
   unsigned texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, coverage.size.x, coverage.size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  UploadWithMipmaps(image);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, coverage.repeats == 0 ? GL_REPEAT : GL_CLAMP_TO_EDGE);
