@@ -13,9 +13,11 @@ constexpr int kSize = 256;
 
 using engine::Vec3;
 
+// `period` is a power of two, so wrapping is a mask (the same as a positive remainder, without
+// the divisions that made this the textures' largest cost).
 float Lattice(int x, int y, int period, std::uint32_t seed) {
-  x = ((x % period) + period) % period;
-  y = ((y % period) + period) % period;
+  x &= period - 1;
+  y &= period - 1;
   std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393U + static_cast<std::uint32_t>(y) * 668265263U + seed;
   h = (h ^ (h >> 13)) * 1274126177U;
   return static_cast<float>((h ^ (h >> 16)) & 0xffffU) / 65535.0f;
@@ -31,7 +33,7 @@ float Noise(float x, float y, int period, std::uint32_t seed) {
   return engine::Lerp(engine::Lerp(a, b, sx), engine::Lerp(c, d, sx), sy);
 }
 
-// Octaves of noise over the whole texture, 0..1.
+// Octaves of noise over the whole texture, 0..1; `cells` is a power of two.
 float Fractal(int px, int py, int cells, std::uint32_t seed) {
   float sum = 0, weight = 0, amplitude = 1;
   for (int octave = 0; octave < 4; ++octave) {
