@@ -23,9 +23,10 @@ float Lattice(int x, int y, int period, std::uint32_t seed) {
   return static_cast<float>((h ^ (h >> 16)) & 0xffffU) / 65535.0f;
 }
 
-// Smooth value noise that wraps every `period` cells, so the texture tiles.
+// Smooth value noise that wraps every `period` cells, so the texture tiles. `x` and `y` are never
+// negative, so truncating is flooring (and much quicker than std::floor's call).
 float Noise(float x, float y, int period, std::uint32_t seed) {
-  const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
   const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
   const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
   const float a = Lattice(x0, y0, period, seed), b = Lattice(x0 + 1, y0, period, seed);
