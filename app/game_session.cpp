@@ -181,6 +181,8 @@ int GameSession::Setup(const SimOptions& runOptions, const RunEnvironment& envir
   physics = std::make_unique<engine::PhysicsSystem>(*world_);
   game::NamePhysicsLayers(physics->physicsWorld());
   navigation = std::make_unique<engine::NavigationSystem>(*world_);
+  // A player opens the same levels again and again: their meshes are read back, not rebuilt.
+  if (environment.playerRun) navigation->SetMeshCache(data / kNavMeshCacheFolder);
   animation = std::make_unique<engine::AnimationSystem>(*world_);
   tweens = std::make_unique<platform::tween::Tweener>(*world_);
   inputSystem = std::make_unique<engine::InputSystem>(*world_);

@@ -10,9 +10,11 @@
 
 namespace app {
 
-// The files of the data folder: the preference store and the analytics log.
+// The files of the data folder: the preference store, the analytics log and (for the window's
+// runs) the folder of navigation meshes built before.
 inline constexpr const char* kPreferencesFile = "prefs.db";
 inline constexpr const char* kAnalyticsFile = "analytics.log";
+inline constexpr const char* kNavMeshCacheFolder = "navmesh";
 // Those a run keeps, the store's WAL and shared-memory companions included.
 inline constexpr const char* kKeptDataFiles[] = {kPreferencesFile, "prefs.db-wal", "prefs.db-shm", kAnalyticsFile};
 

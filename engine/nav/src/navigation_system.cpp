@@ -9,6 +9,7 @@
 #include "engine/core/world_systems.h"
 #include "engine/nav/nav_agent_type.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_cache.h"
 #include "engine/nav/nav_mesh_query.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/physics/collider.h"
@@ -155,7 +156,8 @@ void NavigationSystem::Build(TypeMesh& typeMesh) {
     built.agentMaxClimb = type->maxClimb;
     built.agentMaxSlope = type->maxSlope;
   }
-  NavMeshResult result = NavMesh::Build(vertices, indices, built);
+  NavMeshResult result = meshCache.empty() ? NavMesh::Build(vertices, indices, built)
+                                           : BuildOrLoadNavMesh(meshCache, vertices, indices, built);
   if (!result.Ok()) {
     const std::string type = typeMesh.agentType.empty() ? "" : " for agent type '" + typeMesh.agentType + "'";
     Log::Error("NavigationSystem: the level geometry gives no navigation mesh" + type + " (" +

@@ -5,6 +5,7 @@
 // before the physics step. A rebuild keeps the agents: each is placed again where it stands and
 // sent on to its destination. Each agent type (nav_agent_type.h) walks a mesh of its own, built
 // from the same geometry the first time an agent or a query of that type needs it.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,10 @@ public:
   // The system of World::Current(), or nullptr.
   static NavigationSystem* Current();
   static NavigationSystem* Of(const World& world);
+
+  // Keeps built meshes in `directory` and reads them back when the same geometry and settings
+  // come again (nav_mesh_cache.h); empty (the default) builds every time.
+  void SetMeshCache(std::filesystem::path directory) { meshCache = std::move(directory); }
 
   // Rebuilds the meshes from the loaded scenes now; false (and an error line) when the geometry
   // gives no mesh for the unnamed agent type, which leaves its agents off the mesh.
@@ -82,6 +87,7 @@ private:
   std::vector<Vec3> vertices;                         // level geometry of the last build [m]
   std::vector<int> indices;
   bool hookedToPhysics = false;
+  std::filesystem::path meshCache;
 };
 
 // Registers the navigation components for content files.
