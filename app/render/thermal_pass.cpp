@@ -50,13 +50,22 @@ void main() {
 }
 )";
 
+constexpr const char* kCopyFragment = R"(#version 330 core
+uniform sampler2D picture;
+out vec4 fragment;
+void main() { fragment = texelFetch(picture, ivec2(gl_FragCoord.xy), 0); }
+)";
+
 }  // namespace
 
 engine::Result<std::unique_ptr<ThermalPass>> ThermalPass::Create() {
   auto built = GlProgram::Build("thermal view", kVertex, kFragment);
   if (!built.Ok()) return {built.status, {}};
+  auto copy = GlProgram::Build("picture copy", kVertex, kCopyFragment);
+  if (!copy.Ok()) return {copy.status, {}};
   std::unique_ptr<ThermalPass> pass(new ThermalPass());
   pass->program = std::move(*built.value);
+  pass->copy = std::move(*copy.value);
   pass->graded = std::make_unique<RenderTarget>();
   // Core profiles draw only with a vertex array bound, even one with no attributes.
   glGenVertexArrays(1, &pass->vao);
@@ -66,11 +75,16 @@ engine::Result<std::unique_ptr<ThermalPass>> ThermalPass::Create() {
 ThermalPass::~ThermalPass() { glDeleteVertexArrays(1, &vao); }
 
 void ThermalPass::Upscale(const RenderTarget& source, glm::ivec2 size) const {
+  const glm::ivec2 from = source.Size();
+  if (from == size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Begin(copy, source, size);
+    Cover();
+    return;
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, source.Framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  const glm::ivec2 from = source.Size();
-  glBlitFramebuffer(0, 0, from.x, from.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
-                    from == size ? GL_NEAREST : GL_LINEAR);
+  glBlitFramebuffer(0, 0, from.x, from.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -85,25 +99,33 @@ void ThermalPass::Draw(const RenderTarget& source, glm::ivec2 size, float weight
   Upscale(*graded, size);
 }
 
-void ThermalPass::Shade(const RenderTarget& source, glm::ivec2 size, float weight, bool blackHot, double time) const {
+void ThermalPass::Begin(const GlProgram& used, const RenderTarget& source, glm::ivec2 size) const {
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
-  program.Use();
+  used.Use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, source.ColourTexture());
   // Always pixel for pixel: the nearest texel is the same picture and a software renderer's
   // fast path.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glUniform1i(program.Uniform("picture"), 0);
+  glUniform1i(used.Uniform("picture"), 0);
+}
+
+void ThermalPass::Cover() const {
+  glBindVertexArray(vao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+}
+
+void ThermalPass::Shade(const RenderTarget& source, glm::ivec2 size, float weight, bool blackHot, double time) const {
+  Begin(program, source, size);
   glUniform1f(program.Uniform("weight"), weight);
   glUniform1f(program.Uniform("blackHot"), blackHot ? 1.0f : 0.0f);
   // The grain moves with every frame of game time (60 a second).
   glUniform1ui(program.Uniform("seed"), static_cast<unsigned>(std::llround(time * 60.0)) * 2654435761U);
-  glBindVertexArray(vao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(0);
+  Cover();
 }
 
 }  // namespace render

@@ -29,10 +29,18 @@ public:
 private:
   ThermalPass() = default;
 
+  // Readies `used` to read `source` pixel for pixel over the bound framebuffer's `size` pixels.
+  void Begin(const GlProgram& used, const RenderTarget& source, glm::ivec2 size) const;
+  // Draws the triangle that covers the framebuffer with the program in use.
+  void Cover() const;
   // Runs the thermal view's shader over the bound framebuffer's `size` pixels.
   void Shade(const RenderTarget& source, glm::ivec2 size, float weight, bool blackHot, double time) const;
 
   GlProgram program;
+  // Pixel for pixel, a copy draws through this rather than a blit: the software renderer
+  // compiles its blit shader at the first blit of every run (50-70 ms before the first frame),
+  // while a program of ours comes from its shader cache.
+  GlProgram copy;
   unsigned vao = 0;
   std::unique_ptr<RenderTarget> graded;  // the view at the picture's size, when that is smaller
 };
