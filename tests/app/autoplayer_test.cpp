@@ -11,7 +11,6 @@
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/collider.h"
-#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/slider.h"
 #include "game/player/heat_up_slider.h"
 #include "platform/hudmarkers/marker_element.h"
+#include "tests/support/top_down_camera.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -55,13 +55,7 @@ public:
 class AutoplayerTest : public testing_support::WorldFixture {
 protected:
   AutoplayerTest() {
-    engine::GameObject& camera = world.CreateObject("Camera");
-    camera.tag = "MainCamera";
-    camera.transform().SetPosition({0.0f, 50.0f, 0.0f});
-    camera.transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
-    auto& lens = camera.AddComponent<engine::Camera>();
-    lens.orthographic = true;
-    lens.orthographicSize = 20.0f;
+    testing_support::AddTopDownCamera(world);
 
     engine::GameObject& hud = world.CreateObject("Hud");
     hud.AddComponent<engine::Canvas>();

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/physics/collider.h"
-#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -16,6 +15,7 @@
 #include "game/enemies/drone_enemy_damage.h"
 #include "game/player/heat_up_slider.h"
 #include "platform/hudmarkers/marker_element.h"
+#include "tests/support/top_down_camera.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -30,15 +30,7 @@ constexpr Vec2 kScreen{1920.0f, 1080.0f};
 // screen x and world z as screen y, 27 px a metre, the origin in the screen's middle.
 class ScreenViewTest : public testing_support::WorldFixture {
 protected:
-  ScreenViewTest() {
-    engine::GameObject& camera = world.CreateObject("Camera");
-    camera.tag = "MainCamera";
-    camera.transform().SetPosition({0.0f, 50.0f, 0.0f});
-    camera.transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
-    auto& lens = camera.AddComponent<engine::Camera>();
-    lens.orthographic = true;
-    lens.orthographicSize = 20.0f;
-  }
+  ScreenViewTest() { testing_support::AddTopDownCamera(world); }
 
   // A unit standing at `at` with its marker 2.2 m over it, drawn when `shown`.
   engine::GameObject& Unit(const std::string& name, Vec3 at, bool shown = true) {
