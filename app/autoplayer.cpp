@@ -5,6 +5,7 @@
 #include "app/autoplay_rules.h"
 #include "app/script_player.h"
 #include "engine/core/world.h"
+#include "engine/ui/event_system.h"
 
 namespace app {
 namespace {
@@ -41,6 +42,11 @@ bool Autoplayer::Tap(engine::Vec2 point) {
   return true;
 }
 
+bool Autoplayer::ViewShowsAt(engine::Vec2 point) {
+  const engine::EventSystem* events = engine::EventSystem::Current();
+  return events == nullptr || events->Raycast(point) == nullptr;
+}
+
 bool Autoplayer::InDragArea(engine::Vec2 point) const {
   return point.x >= kDragArea.x * screenSize.x && point.y >= kDragArea.y * screenSize.y &&
          point.x <= kDragArea.z * screenSize.x && point.y <= kDragArea.w * screenSize.y;
@@ -52,6 +58,9 @@ void Autoplayer::Drag(engine::Vec2 shown, engine::Vec2 to) {
                               (kDragArea.y + kDragArea.w) * 0.5f * screenSize.y};
     const engine::Vec2 grip =
         centre + engine::Vec2{random.Range(-kGripJitter, kGripJitter), random.Range(-kGripJitter, kGripJitter)};
+    // A screen over the view (a fade, the pause or an end screen) keeps the finger off: landing
+    // there would tap whatever it shows, a results panel's buttons among them.
+    if (!ViewShowsAt(grip)) return;
     Do(ScriptAction::PointerDown, grip);  // landing is a jump, not a drag
     fingerDown = true;
     shootPressedLast = false;
@@ -133,12 +142,16 @@ void Autoplayer::BeginFrame() {
     return;
   }
   if (!view.rockets.empty() && now >= rocketTapAllowedAt) {
-    engine::Vec2 nearest = view.rockets.front();
+    // A rocket behind a button is left alone: the tap would press the button (the pause button).
+    std::optional<engine::Vec2> nearest;
     for (engine::Vec2 rocket : view.rockets) {
-      if (Length(rocket - view.crosshair) < Length(nearest - view.crosshair)) nearest = rocket;
+      if (!ViewShowsAt(rocket)) continue;
+      if (!nearest || Length(rocket - view.crosshair) < Length(*nearest - view.crosshair)) nearest = rocket;
     }
-    if (Tap(nearest)) rocketTapAllowedAt = now + kRocketTapPause;
-    return;
+    if (nearest) {
+      if (Tap(*nearest)) rocketTapAllowedAt = now + kRocketTapPause;
+      return;
+    }
   }
   if (target != nullptr && now - targetSince >= kGiveUp) {
     passedOver = target;  // out of reach, or past felling: the others first

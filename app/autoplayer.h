@@ -65,6 +65,8 @@ private:
   // target's body on screen, none while the target is out of view.
   void Fire(const ScreenView& view, game::Weapons weapon, std::optional<engine::Vec2> error);
   bool InDragArea(engine::Vec2 point) const;
+  // Nothing of the interface lies at the point: a tap there reaches the world.
+  static bool ViewShowsAt(engine::Vec2 point);
 
   engine::World& world;
   ScriptPlayer& hands;

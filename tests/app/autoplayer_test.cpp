@@ -39,6 +39,7 @@ public:
         {"OnAirstrikeShootButtonUp", &HudProbe::OnAirstrikeShootButtonUp},
         {"AirStrikeGunChangedBtn", &HudProbe::AirStrikeGunChangedBtn},
         {"SkipCutScene", &HudProbe::SkipCutScene},
+        {"GamePaused", &HudProbe::GamePaused},
     });
     return &table;
   }
@@ -46,6 +47,7 @@ public:
   void OnAirstrikeShootButtonUp() { calls.push_back("shoot up"); }
   void AirStrikeGunChangedBtn(int weapon) { calls.push_back("weapon " + std::to_string(weapon)); }
   void SkipCutScene() { calls.push_back("skip"); }
+  void GamePaused() { calls.push_back("pause"); }
 
   std::vector<std::string> calls;
 };
@@ -158,6 +160,20 @@ TEST_F(AutoplayerTest, WaitsWhileSomethingLiesOverTheControls) {
   EXPECT_EQ(probe->calls, std::vector<std::string>{"shoot down"});
 }
 
+// A results panel over the view: its buttons sit where the finger lands to drag, and a landing
+// would tap them.
+TEST_F(AutoplayerTest, KeepsTheFingerOffAScreenOverTheView) {
+  Enemy({5.0f, 0.0f, 0.0f});
+  engine::GameObject& results = world.CreateObject("Results");
+  results.AddComponent<engine::Canvas>().sortingOrder = 30;
+  results.AddComponent<engine::Image>();
+  Frames(5);
+  EXPECT_FALSE(input.Feed().PointerHeld());
+  results.SetActive(false);
+  Frames();
+  EXPECT_TRUE(input.Feed().PointerHeld());
+}
+
 TEST_F(AutoplayerTest, TapsTheHomingMissileForAGroup) {
   Enemy({0.0f, 0.0f, 0.0f});
   Enemy({2.0f, 0.0f, 1.0f});
@@ -191,6 +207,16 @@ TEST_F(AutoplayerTest, TapsAnIncomingRocket) {
   EXPECT_TRUE(engine::Input::GetMouseButtonDown(0));
   EXPECT_NEAR(engine::Input::mousePosition().x, 960.0f + 4.0f * 27.0f, 0.5f);
   EXPECT_NEAR(engine::Input::mousePosition().y, 540.0f - 2.0f * 27.0f, 0.5f);
+}
+
+// A tap on a rocket shown behind a button would press the button (the pause button, say).
+TEST_F(AutoplayerTest, LeavesARocketBehindAButtonAlone) {
+  Rocket(world);
+  engine::GameObject& corner = world.CreateObject("Corner");
+  corner.AddComponent<engine::Canvas>();
+  Control(corner, "Pause", {960.0f + 4.0f * 27.0f, 540.0f - 2.0f * 27.0f}).onClick.push_back(Calling("GamePaused"));
+  Frames(3);
+  EXPECT_TRUE(probe->calls.empty());
 }
 
 TEST_F(AutoplayerTest, ARocketTapWhileDraggingIsANewTouchToTheGame) {
