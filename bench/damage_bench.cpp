@@ -43,7 +43,7 @@ public:
     ground.AddComponent<engine::BoxCollider>().size({100.0f, 1.0f, 100.0f});
     navigation.BuildNow();
     GameObject& missile = world.CreateObject("Missile");
-    missile.tag = "Rocket";
+    missile.SetTag("Rocket");
     missileBox = &missile.AddComponent<engine::BoxCollider>();
 
     engine::ContentErrors errors;

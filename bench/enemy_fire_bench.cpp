@@ -51,10 +51,10 @@ public:
     wall.transform().SetPosition({0.0f, 5.0f, 32.0f});
     wall.AddComponent<engine::BoxCollider>().size({160.0f, 10.0f, 1.0f});
     GameObject& rig = world.CreateObject("Rig");
-    rig.tag = "Root";
+    rig.SetTag("Root");
     rig.transform().SetPosition({0.0f, 60.0f, -45.0f});
     GameObject& drone = world.CreateObject("Drone");
-    drone.tag = "Player";
+    drone.SetTag("Player");
     drone.transform().SetPosition({0.0f, 60.0f, -45.0f});
     drone.AddComponent<engine::SphereCollider>().radius(2.5f);
 

@@ -98,7 +98,7 @@ void BM_ReferenceBoxes(benchmark::State& state) {
   if (renderer == nullptr) return;
   engine::World world;
   engine::GameObject& cameraObject = world.CreateObject("Camera");
-  cameraObject.tag = "MainCamera";
+  cameraObject.SetTag("MainCamera");
   cameraObject.transform().SetLocalPosition({0, 50, 0});
   cameraObject.transform().SetLocalRotation(engine::Euler({90, 0, 0}));
   auto& camera = cameraObject.AddComponent<engine::Camera>();

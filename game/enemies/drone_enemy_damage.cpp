@@ -43,7 +43,7 @@ void DroneEnemyDamage::DamageFromRocket(engine::Collider* hit) { OnRayCastDamage
 
 void DroneEnemyDamage::OnRayCastDamageReceived(engine::Collider* hit) {
   if (hit == nullptr) return;
-  const std::string& tag = hit->gameObject().tag;
+  const std::string& tag = hit->gameObject().tag();
   if (tag == ScriptLocalization::RocketTag && healthDamage(kRocketDamage)) ReportKill("griffin");
   if (tag == ScriptLocalization::RocketHomingTag && healthDamage(kHomingDamage)) ReportKill("homing");
 }
@@ -69,7 +69,7 @@ bool DroneEnemyDamage::healthDamage(int damage) {
   }
   if (engine::NavMeshAgent* agent = self.GetComponent<engine::NavMeshAgent>()) engine::Destroy(*agent);
   SetLayerRecursively(self, 0);
-  self.tag = ScriptLocalization::UntaggedTag;
+  self.SetTag(ScriptLocalization::UntaggedTag);
   if (engine::Rigidbody* body = self.GetComponentInParent<engine::Rigidbody>()) {
     body->isKinematic = false;
     body->AddForce(kDeathPush);

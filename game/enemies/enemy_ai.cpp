@@ -114,7 +114,7 @@ void EnemyAI::Start() {
 
 void EnemyAI::JoinSide() {
   engine::GameObject& self = gameObject();
-  self.tag = IsFriendlyAI ? ScriptLocalization::FriendlyAITag : ScriptLocalization::EnemyTag;
+  self.SetTag(IsFriendlyAI ? ScriptLocalization::FriendlyAITag : ScriptLocalization::EnemyTag);
   SetLayer(self, IsFriendlyAI ? kFriendlyAILayer : kEnemyAILayer, false);
   if (platform::RangeSensor* sensor = _detectionSensor.Get()) {
     sensor->DetectsOnLayers = engine::LayerMask::GetMask({IsFriendlyAI ? "EnemyAI" : "FriendlyAI"});
@@ -282,7 +282,7 @@ void EnemyAI::OnDeath() {
   engine::GameObject& self = gameObject();
   // Opponents' sensors look on the two sides' layers only: the dead are no longer seen.
   SetLayerRecursively(self, 0);
-  self.tag = ScriptLocalization::UntaggedTag;
+  self.SetTag(ScriptLocalization::UntaggedTag);
   if (engine::Rigidbody* body = self.GetComponentInChildren<engine::Rigidbody>()) body->AddForce(kDeathPush);
   Invoke("DestroyEnemyAI", kDestroyEnemyAIDelay);
   if (GameplayController* gameplay = GameplayController::instance()) gameplay->EnemyKilled();

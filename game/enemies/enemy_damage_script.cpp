@@ -8,7 +8,7 @@
 namespace game {
 
 void EnemyDamageScript::Awake() {
-  gameObject().tag = ScriptLocalization::HitBoxTag;
+  gameObject().SetTag(ScriptLocalization::HitBoxTag);
   EnemyAi = gameObject().GetComponentInParent<EnemyAI>();
 }
 

@@ -75,8 +75,8 @@ engine::Routine MovementWayPoint::SpawnSoldiers() {
     engine::Log::Info("transport_unload " + gameObject().name + ": soldier " + std::to_string(i + 1) + " of " +
                       std::to_string(numberOfSoldiersToSpawn));
     if (DroneEnemyAIManager* registry = DroneEnemyAIManager::Instance()) {
-      auto& list = soldier.tag == ScriptLocalization::EnemyTag ? registry->listOfEnemyAiAgents
-                                                               : registry->listOfFriendlyAiAgents;
+      auto& list = soldier.tag() == ScriptLocalization::EnemyTag ? registry->listOfEnemyAiAgents
+                                                                 : registry->listOfFriendlyAiAgents;
       list.emplace_back(&soldier);
     }
     co_await engine::Wait(kUnloadInterval);

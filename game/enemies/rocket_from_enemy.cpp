@@ -54,7 +54,7 @@ void RocketFromEnemy::OnCollisionEnter(const engine::Collision& collision) {
 
 void RocketFromEnemy::Touch(engine::GameObject& other) {
   // One hit, even when the player's colliders report several contacts at once.
-  if (gameObject().IsDestroying() || other.tag != ScriptLocalization::PlayerTag) return;
+  if (gameObject().IsDestroying() || other.tag() != ScriptLocalization::PlayerTag) return;
   other.SendMessageUpwards(ScriptLocalization::Damage, engine::MessageArg(damage));
   DroneCameraEffects::ShakeFromMainCamera(kShakeMult, engine::kUp);
   gameObject().world().Destroy(gameObject());

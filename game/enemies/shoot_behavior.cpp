@@ -28,8 +28,8 @@ constexpr float kImpactRise = 2.0f;
 // Two parties of one side: friendly soldiers, or enemies.
 bool SameSide(const engine::GameObject& shooter, const engine::GameObject& struck) {
   const bool bothFriendly =
-      struck.tag == ScriptLocalization::FriendlyAITag && shooter.tag == ScriptLocalization::FriendlyAITag;
-  const bool bothEnemy = struck.tag == ScriptLocalization::EnemyTag && shooter.tag == ScriptLocalization::EnemyTag;
+      struck.tag() == ScriptLocalization::FriendlyAITag && shooter.tag() == ScriptLocalization::FriendlyAITag;
+  const bool bothEnemy = struck.tag() == ScriptLocalization::EnemyTag && shooter.tag() == ScriptLocalization::EnemyTag;
   return bothFriendly || bothEnemy;
 }
 
@@ -116,11 +116,11 @@ void ShootBehavior::AssaultFire() {
   engine::GameObject& struck = hit.collider->gameObject();
   if (SameSide(soldier.gameObject(), struck)) return;
   engine::GameObject& struckRoot = struck.transform().Root().Owner();
-  if (struckRoot.tag == ScriptLocalization::PlayerTag) {
+  if (struckRoot.tag() == ScriptLocalization::PlayerTag) {
     // No part of the player takes rifle fire: only rockets cost it health.
     struckRoot.SendMessage(ScriptLocalization::PlayerDamage, engine::MessageArg(damage), true);
   }
-  if (struck.tag == ScriptLocalization::HitBoxTag) {
+  if (struck.tag() == ScriptLocalization::HitBoxTag) {
     struck.SendMessage(ScriptLocalization::Damage, engine::MessageArg(hit.collider), true);
     const auto* targetSoldier = soldier.target ? soldier.target->GetComponent<EnemyAI>() : nullptr;
     if (targetSoldier != nullptr && targetSoldier->healthBehavior.currentHealth <= 0.0f) {
@@ -133,7 +133,7 @@ void ShootBehavior::AssaultFire() {
   const engine::GameObject* player = soldier.player.Get();
   const engine::Transform* playerParent = player != nullptr ? player->transform().Parent() : nullptr;
   if (PoolObject* impacts = ImpactEffect.Get();
-      impacts != nullptr && playerParent != nullptr && playerParent->Owner().tag == ScriptLocalization::PlayerTag) {
+      impacts != nullptr && playerParent != nullptr && playerParent->Owner().tag() == ScriptLocalization::PlayerTag) {
     impacts->GetPooledObject(hit.point + engine::Vec3{0.0f, kImpactRise, 0.0f}, engine::LookRotation(hit.normal));
   }
 }

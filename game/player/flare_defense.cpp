@@ -46,7 +46,7 @@ void FlareDefense::OnCollisionEnter(const engine::Collision& collision) {
 
 void FlareDefense::Touch(engine::GameObject& other) {
   if (gameObject().IsDestroying() || other.IsDestroying()) return;
-  if (other.tag.find(ScriptLocalization::EnemyRocketTag) == std::string::npos) return;
+  if (other.tag().find(ScriptLocalization::EnemyRocketTag) == std::string::npos) return;
   engine::World& world = gameObject().world();
   if (const engine::GameObject* effect = DestroyEffect.Get()) {
     world.Instantiate(*effect, transform().Position(), engine::kIdentity);

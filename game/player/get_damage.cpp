@@ -57,7 +57,7 @@ void GetDamage::Die() {
   engine::GameObject& self = gameObject();
   engine::Log::Info("unit_destroyed " + self.name);
   if (DroneEnemyAIManager* registry = DroneEnemyAIManager::Instance()) {
-    registry->Remove(self, self.tag != ScriptLocalization::EnemyTag);
+    registry->Remove(self, self.tag() != ScriptLocalization::EnemyTag);
   }
   if (navMeshAgent != nullptr) navMeshAgent->isStopped(true);
   const engine::Vec3 position = transform().Position();
@@ -80,7 +80,7 @@ void GetDamage::Blast() {
   // Destruction is deferred, so receivers that die of the blast leave the list valid.
   for (engine::Collider* collider : std::span(inBlast.data(), static_cast<std::size_t>(count))) {
     engine::GameObject& other = collider->gameObject();
-    if (other.tag != ScriptLocalization::EnemyTag && other.tag != ScriptLocalization::HitBoxTag) continue;
+    if (other.tag() != ScriptLocalization::EnemyTag && other.tag() != ScriptLocalization::HitBoxTag) continue;
     other.SendMessage(ScriptLocalization::Damage, engine::MessageArg(kBlastDamage));
     other.SendMessage(ScriptLocalization::DamageFromTank, engine::MessageArg(kBlastDamage));
   }

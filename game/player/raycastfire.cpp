@@ -117,7 +117,7 @@ void raycastfire::LaunchFlareAtTappedRocket() {
   engine::RaycastHit tapped;
   if (!engine::Physics::Raycast(ray.origin, ray.direction, tapped)) return;
   engine::GameObject* rocket = tapped.gameObject();
-  if (rocket->tag.find(ScriptLocalization::EnemyRocketTag) == std::string::npos) return;
+  if (rocket->tag().find(ScriptLocalization::EnemyRocketTag) == std::string::npos) return;
   // The copy takes its rocket from the template.
   if (auto* flare = flareTemplate->GetComponent<FlareDefense>()) flare->target = rocket;
   engine::World::Current().Instantiate(*flareTemplate, launchPoint->transform().Position(), transform().Rotation(),

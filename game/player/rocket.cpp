@@ -34,7 +34,7 @@ constexpr float kMarkerTime = 1.0f;  // [s]
 constexpr std::size_t kBlastRoom = 256;
 
 bool IsEnemy(const engine::GameObject& object) {
-  return object.tag == ScriptLocalization::EnemyTag || object.tag == ScriptLocalization::HitBoxTag;
+  return object.tag() == ScriptLocalization::EnemyTag || object.tag() == ScriptLocalization::HitBoxTag;
 }
 
 Weapons SelectedWeapon() {

@@ -185,7 +185,7 @@ TEST_F(AutoplayerTest, TapsTheHomingMissileForAGroup) {
 
 TEST_F(AutoplayerTest, NeverShootsAtWhatHasNoMarker) {
   engine::GameObject& hidden = world.CreateObject("Hidden");
-  hidden.tag = "Enemy";
+  hidden.SetTag("Enemy");
   hidden.AddComponent<engine::MeshRenderer>();  // drawn under the crosshair, but nothing marks it
   Frames(30);
   EXPECT_TRUE(probe->calls.empty());
@@ -194,7 +194,7 @@ TEST_F(AutoplayerTest, NeverShootsAtWhatHasNoMarker) {
 
 engine::GameObject& Rocket(engine::World& world) {
   engine::GameObject& rocket = world.CreateObject("Rocket");
-  rocket.tag = "EnemyRocket";
+  rocket.SetTag("EnemyRocket");
   rocket.transform().SetPosition({4.0f, 10.0f, -2.0f});
   rocket.AddComponent<engine::BoxCollider>();
   rocket.AddComponent<engine::MeshRenderer>();

@@ -35,7 +35,7 @@ protected:
   // A unit standing at `at` with its marker 2.2 m over it, drawn when `shown`.
   engine::GameObject& Unit(const std::string& name, Vec3 at, bool shown = true) {
     engine::GameObject& unit = world.CreateObject(name);
-    unit.tag = "Enemy";
+    unit.SetTag("Enemy");
     unit.transform().SetPosition(at);
     engine::GameObject& marker = unit.CreateChild("Marker");
     marker.transform().SetLocalPosition({0.0f, 2.2f, 0.0f});
@@ -107,7 +107,7 @@ TEST_F(ScreenViewTest, AUnitOutOfViewShowsOnlyThroughItsMarkersArrow) {
 TEST_F(ScreenViewTest, NothingHiddenIsSeen) {
   // An enemy without a marker, one whose marker is not drawn, and a dead one whose marker went:
   // a player sees no target in any of them, wherever they stand.
-  world.CreateObject("Unmarked").tag = "Enemy";
+  world.CreateObject("Unmarked").SetTag("Enemy");
   Unit("Undrawn", {1.0f, 0.0f, 1.0f}, /*shown=*/false);
   engine::GameObject& dead = Unit("Dead", {2.0f, 0.0f, 2.0f});
   world.Destroy(*dead.transform().Children()[0]->Owner().GetComponent<MarkerElement>());
@@ -119,7 +119,7 @@ TEST_F(ScreenViewTest, NothingHiddenIsSeen) {
 TEST_F(ScreenViewTest, EnemyRocketsInViewThatAreDrawn) {
   auto rocket = [&](const std::string& name, Vec3 at, bool drawn) {
     engine::GameObject& object = world.CreateObject(name);
-    object.tag = "EnemyRocket";
+    object.SetTag("EnemyRocket");
     object.transform().SetPosition(at);
     object.AddComponent<engine::BoxCollider>();
     if (drawn) object.AddComponent<engine::MeshRenderer>();
@@ -128,7 +128,7 @@ TEST_F(ScreenViewTest, EnemyRocketsInViewThatAreDrawn) {
   rocket("Beyond", {80.0f, 10.0f, 0.0f}, true);
   rocket("Undrawn", {0.0f, 10.0f, 0.0f}, false);
   engine::GameObject& own = world.CreateObject("OwnMissile");
-  own.tag = "Rocket";
+  own.SetTag("Rocket");
   own.AddComponent<engine::BoxCollider>();
   own.AddComponent<engine::MeshRenderer>();
 
@@ -207,7 +207,7 @@ TEST_F(ScreenViewTest, AButtonUnderAnotherWidgetCannotBeReached) {
 
 TEST_F(ScreenViewTest, WithoutAMainCameraNothingShows) {
   Unit("Sentry", {0.0f, 0.0f, 0.0f});
-  world.Find("Camera")->tag = "Untagged";
+  world.Find("Camera")->SetTag("Untagged");
   const app::ScreenView view = Look();
   EXPECT_TRUE(view.units.empty());
   EXPECT_EQ(view.crosshair, kScreen * 0.5f);

@@ -161,7 +161,7 @@ TEST_F(ScriptPlayerTest, PointerStepsPressAndReleaseWhatTheyHit) {
 
 TEST_F(ScriptPlayerTest, ATapOnAnObjectTapsWhereTheMainCameraShowsItNow) {
   engine::GameObject& camera = world.CreateObject("Camera");
-  camera.tag = "MainCamera";
+  camera.SetTag("MainCamera");
   camera.AddComponent<engine::Camera>();
   engine::GameObject& drone = world.CreateObject("Drone");
   drone.transform().SetLocalPosition({-5.0f, 0.0f, 10.0f});
@@ -184,7 +184,7 @@ TEST_F(ScriptPlayerTest, ATapOnAnObjectTapsWhereTheMainCameraShowsItNow) {
 // share of the gap between where the object shows and that point.
 TEST_F(ScriptPlayerTest, ADragOnAnObjectSteersThePointerByTheGapToThePoint) {
   engine::GameObject& camera = world.CreateObject("Camera");
-  camera.tag = "MainCamera";
+  camera.SetTag("MainCamera");
   const auto& view = camera.AddComponent<engine::Camera>();
   engine::GameObject& drone = world.CreateObject("Drone");
   drone.transform().SetLocalPosition({-5.0f, 0.0f, 10.0f});

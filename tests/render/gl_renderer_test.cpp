@@ -46,7 +46,7 @@ protected:
   // Looks straight down from 20 m: screen right is +x, screen up is +z; 10 m of ground across.
   engine::Camera& TopCamera(bool orthographic = true) {
     engine::GameObject& object = world.CreateObject("Camera");
-    object.tag = "MainCamera";
+    object.SetTag("MainCamera");
     object.transform().SetLocalPosition(Vec3(0, 20, 0));
     object.transform().SetLocalRotation(engine::Euler(Vec3(90, 0, 0)));
     auto& camera = object.AddComponent<engine::Camera>();

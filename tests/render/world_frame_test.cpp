@@ -31,7 +31,7 @@ class WorldFrameTest : public testing_support::WorldFixture {
 protected:
   WorldFrameTest() {
     engine::GameObject& object = world.CreateObject("Camera");
-    object.tag = "MainCamera";
+    object.SetTag("MainCamera");
     object.transform().SetLocalPosition(Vec3(0, 20, 0));
     object.transform().SetLocalRotation(engine::Euler(Vec3(90, 0, 0)));
     camera = &object.AddComponent<engine::Camera>();

@@ -8,7 +8,7 @@ namespace testing_support {
 
 engine::Camera& AddTopDownCamera(engine::World& world) {
   engine::GameObject& camera = world.CreateObject("Camera");
-  camera.tag = "MainCamera";
+  camera.SetTag("MainCamera");
   camera.transform().SetPosition({0.0f, 50.0f, 0.0f});
   camera.transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
   auto& lens = camera.AddComponent<engine::Camera>();

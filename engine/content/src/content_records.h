@@ -30,14 +30,14 @@ struct ObjectRecord {
   static ObjectRecord Of(const GameObject& object) {
     const Transform& t = object.transform();
     return {object.name,
-            object.tag,
+            object.tag(),
             object.layer,
             object.activeSelf(),
             {t.LocalPosition(), t.LocalRotation(), t.LocalScale()}};
   }
   void ApplyTo(GameObject& object) const {
     object.name = name;
-    object.tag = tag;
+    object.SetTag(tag);
     object.layer = layer;
     object.SetActive(active);
     Transform& t = object.transform();

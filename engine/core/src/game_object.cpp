@@ -117,6 +117,10 @@ GameObject::GameObject(World& world, std::string objectName) : world_(&world), t
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetTag(std::string_view value) {
+  if (value != tag_) world_->OnTagChanged(*this, value);
+}
+
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   activeSelf_ = value;

@@ -284,6 +284,7 @@ GameObject& World::NewObject(std::string name) {
   auto object = std::make_unique<GameObject>(*this, std::move(name));
   object->storageIndex = objects.size();
   objects.push_back(std::move(object));
+  AddToTagIndex(*objects.back());
   return *objects.back();
 }
 
@@ -395,7 +396,7 @@ GameObject& World::Instantiate(const GameObject& source, Vec3 position, Quat rot
   BeginBuild();
   auto copyTree = [&](auto& self, const GameObject& from, Transform* into) -> GameObject& {
     GameObject& to = CreateObject(from.name, scene);
-    to.tag = from.tag;
+    to.SetTag(from.tag_);
     to.layer = from.layer;
     to.activeSelf_ = from.activeSelf_;
     if (into != nullptr) {
@@ -515,6 +516,7 @@ void World::DestroyNow(GameObject& object) {
   }
   if (object.transform_.parent == nullptr) RemoveFromScene(object);
   object.transform_.Detach();
+  RemoveFromTagIndex(object);
   size_t index = object.storageIndex;
   if (index != objects.size() - 1) {
     std::swap(objects[index], objects.back());
@@ -533,20 +535,97 @@ void World::DontDestroyOnLoad(GameObject& object) {
 
 // ---------------------------------------------------------------- lookups
 
+void World::AddToTagIndex(GameObject& object) {
+  auto bucket = tagIndex.find(object.tag_);
+  if (bucket == tagIndex.end()) bucket = tagIndex.emplace(object.tag_, std::vector<GameObject*>{}).first;
+  object.tagSlot = bucket->second.size();
+  bucket->second.push_back(&object);
+}
+
+void World::RemoveFromTagIndex(GameObject& object) {
+  std::vector<GameObject*>& bucket = tagIndex.find(object.tag_)->second;
+  GameObject* last = bucket.back();
+  bucket[object.tagSlot] = last;
+  last->tagSlot = object.tagSlot;
+  bucket.pop_back();
+}
+
+void World::OnTagChanged(GameObject& object, std::string_view tag) {
+  RemoveFromTagIndex(object);
+  object.tag_ = tag;
+  AddToTagIndex(object);
+}
+
+size_t World::WalkedSceneOrder(const Scene* scene) const {
+  for (size_t i = 0; i < scenes.size(); ++i) {
+    if (scenes[i].get() == scene) return i;
+  }
+  return scene == survivors.get() ? scenes.size() : scenes.size() + 1;
+}
+
+bool World::IsWalked(const GameObject& object) const {
+  if (WalkedSceneOrder(object.scene_) > scenes.size()) return false;  // a template, or a scene not loaded
+  for (const Transform* t = &object.transform_; t != nullptr; t = t->Parent()) {
+    const GameObject& o = t->Owner();
+    if (o.destroying || !o.activeSelf_) return false;
+  }
+  return true;
+}
+
+namespace {
+
+int Depth(const Transform& t) {
+  int depth = 0;
+  for (const Transform* p = t.Parent(); p != nullptr; p = p->Parent()) ++depth;
+  return depth;
+}
+
+}  // namespace
+
+bool World::WalkOrderBefore(const GameObject& a, const GameObject& b) const {
+  if (a.scene_ != b.scene_) return WalkedSceneOrder(a.scene_) < WalkedSceneOrder(b.scene_);
+  // Lift the deeper one to the other's depth: a parent comes before everything below it.
+  const int depthA = Depth(a.transform_);
+  const int depthB = Depth(b.transform_);
+  const Transform* x = &a.transform_;
+  const Transform* y = &b.transform_;
+  for (int d = depthA; d > depthB; --d) x = x->Parent();
+  for (int d = depthB; d > depthA; --d) y = y->Parent();
+  if (x == y) return depthA < depthB;
+  // Then both up to the children of their nearest common parent, or to two roots.
+  while (x->Parent() != y->Parent()) {
+    x = x->Parent();
+    y = y->Parent();
+  }
+  if (x->Parent() == nullptr) {
+    a.scene_->RootObjects();  // closes the gaps, so the root indices are places in the list
+    return x->Owner().rootIndex < y->Owner().rootIndex;
+  }
+  const std::vector<Transform*>& siblings = x->Parent()->Children();
+  return std::find(siblings.begin(), siblings.end(), x) < std::find(siblings.begin(), siblings.end(), y);
+}
+
 GameObject* World::FindWithTag(std::string_view tag) const {
-  GameObject* found = nullptr;
-  ForEachLiveObject(false, [&](GameObject& o) {
-    if (o.CompareTag(tag)) found = &o;
-    return found == nullptr;
-  });
-  return found;
+  auto bucket = tagIndex.find(tag);
+  if (bucket == tagIndex.end()) return nullptr;
+  GameObject* first = nullptr;
+  for (GameObject* o : bucket->second) {
+    if (IsWalked(*o) && (first == nullptr || WalkOrderBefore(*o, *first))) first = o;
+  }
+  return first;
 }
 
 void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
-  ForEachLiveObject(false, [&](GameObject& o) {
-    if (o.CompareTag(tag)) out.push_back(&o);
-    return true;
-  });
+  auto bucket = tagIndex.find(tag);
+  if (bucket == tagIndex.end()) return;
+  const size_t begin = out.size();
+  for (GameObject* o : bucket->second) {
+    if (IsWalked(*o)) out.push_back(o);
+  }
+  if (out.size() - begin > 1) {
+    std::sort(out.begin() + static_cast<long>(begin), out.end(),
+              [this](const GameObject* a, const GameObject* b) { return WalkOrderBefore(*a, *b); });
+  }
 }
 
 GameObject* World::Find(std::string_view nameOrPath) const {

@@ -57,7 +57,7 @@ TEST_F(ContentLoadTest, BuildsObjectsWithTheirSettingsAndChildrenInOrder) {
   EXPECT_EQ(roots[2]->name, "Spawner");
 
   GameObject& player = *roots[0];
-  EXPECT_EQ(player.tag, "Player");
+  EXPECT_EQ(player.tag(), "Player");
   EXPECT_EQ(player.layer, 8);
   EXPECT_TRUE(Near(player.transform().LocalPosition(), {1, 0, 2}));
   EXPECT_TRUE(Near(player.transform().LocalEulerAngles(), {0, 90, 0}));
@@ -67,7 +67,7 @@ TEST_F(ContentLoadTest, BuildsObjectsWithTheirSettingsAndChildrenInOrder) {
   EXPECT_EQ(player.transform().GetChild(1)->Owner().name, "Gun");
   // Defaults for what the file leaves out; positions are local to the parent.
   GameObject& camera = player.transform().GetChild(0)->Owner();
-  EXPECT_EQ(camera.tag, "Untagged");
+  EXPECT_EQ(camera.tag(), "Untagged");
   EXPECT_EQ(camera.layer, 0);
   EXPECT_TRUE(Near(camera.transform().LocalPosition(), {0, 10, -5}));
   EXPECT_FALSE(GetAny("Player", "Gun").activeSelf());
@@ -127,7 +127,7 @@ TEST_F(ContentLoadTest, TemplateInstancesCopyTheTemplateAndApplyTheirOverrides) 
   GameObject& b = Get("Enemies/Soldier B");
   EXPECT_NE(&a, soldierTemplate);
   // Settings: the instance's own where given, the template's otherwise.
-  EXPECT_EQ(a.tag, "Enemy");
+  EXPECT_EQ(a.tag(), "Enemy");
   EXPECT_EQ(a.layer, 9);
   EXPECT_TRUE(Near(a.transform().LocalPosition(), {3, 0, 0}));
   EXPECT_TRUE(Near(a.transform().LocalEulerAngles(), {0, 180, 0}));

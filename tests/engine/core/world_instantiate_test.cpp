@@ -48,7 +48,7 @@ protected:
   //   wheel-left
   //   wheel-right
   WorldInstantiateTest() : tank(world.CreateTemplate("tank")), target(world.CreateObject("target")) {
-    tank.tag = "Enemy";
+    tank.SetTag("Enemy");
     tank.layer = 9;
     GameObject& turret = tank.CreateChild("turret");
     turret.transform().SetLocalPosition({0.0f, 1.5f, 0.0f});
@@ -85,7 +85,7 @@ TEST_F(WorldInstantiateTest, TheCopyHasTheTreeInOrderWithTagsLayersAndActiveFlag
   GameObject& copy = world.Instantiate(tank);
   EXPECT_NE(&copy, &tank);
   EXPECT_EQ(copy.name, "tank");
-  EXPECT_EQ(copy.tag, "Enemy");
+  EXPECT_EQ(copy.tag(), "Enemy");
   EXPECT_EQ(copy.layer, 9);
   EXPECT_EQ(copy.scene(), world.GetActiveScene());
   EXPECT_EQ(ChildNames(copy), (std::vector<std::string>{"turret", "wheel-left", "wheel-right"}));

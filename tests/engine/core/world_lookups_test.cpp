@@ -53,12 +53,12 @@ TEST_F(WorldLookupsTest, FindObjectOfTypeLooksInEveryLoadedSceneAndTheSurvivors)
 TEST_F(WorldLookupsTest, FindWithTagAndFindSkipInactiveObjects) {
   GameObject& squad = world.CreateObject("squad");
   GameObject& hidden = squad.CreateChild("hidden");
-  hidden.tag = "Player";
+  hidden.SetTag("Player");
   hidden.SetActive(false);
   GameObject& player = squad.CreateChild("player");
-  player.tag = "Player";
+  player.SetTag("Player");
   GameObject& other = world.CreateObject("other");
-  other.tag = "Player";
+  other.SetTag("Player");
 
   EXPECT_EQ(world.FindWithTag("Player"), &player);
   EXPECT_EQ(world.FindWithTag("Boss"), nullptr);

@@ -24,7 +24,7 @@ protected:
   // The drone view: 100 m up, looking straight down, screen right is +x and screen up is +z.
   Camera& DroneCamera() {
     engine::GameObject& object = world.CreateObject("Main Camera");
-    object.tag = "MainCamera";
+    object.SetTag("MainCamera");
     object.transform().SetLocalPosition(Vec3(0.0f, 100.0f, 0.0f));
     object.transform().SetLocalRotation(engine::Euler(Vec3(90.0f, 0.0f, 0.0f)));
     auto& camera = object.AddComponent<Camera>();

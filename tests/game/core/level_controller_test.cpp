@@ -48,7 +48,7 @@ protected:
     manager.truckEnemy = &UnitTemplate("TruckUnit");
     manager.drone.mainIndicator = kDroneSprite;
     GameObject& cameraObject = world.CreateObject("Camera");
-    cameraObject.tag = "MainCamera";
+    cameraObject.SetTag("MainCamera");
     camera = &cameraObject.AddComponent<engine::Camera>();
     camera->orthographic = true;
     cutsceneId = LevelController::cutsceneChanged.Subscribe([this](const GameObject* c, game::CutscenePhase phase) {

@@ -45,7 +45,7 @@ protected:
                          "TruckController"});
     for (int i = 0; i < 3; ++i) {
       GameObject& enemy = world.CreateTemplate("Enemy" + std::to_string(i));
-      enemy.tag = "Enemy";
+      enemy.SetTag("Enemy");
       enemy.CreateChild("Body");
       enemyTemplates.emplace_back(&enemy);
       GameObject& tank = world.CreateTemplate("Tank" + std::to_string(i));
@@ -53,13 +53,13 @@ protected:
     }
     for (int i = 0; i < 2; ++i) {
       GameObject& friendly = world.CreateTemplate("Friendly" + std::to_string(i));
-      friendly.tag = "FriendlyAI";
+      friendly.SetTag("FriendlyAI");
       friendlyTemplates.emplace_back(&friendly);
     }
     scenes.Add("Gameplay", [this](engine::Scene&, engine::World& w) { BuildGameplay(w); });
     scenes.Add("DroneController", [](engine::Scene&, engine::World& w) {
       GameObject& drone = w.CreateObject("Drone");
-      drone.tag = "Player";
+      drone.SetTag("Player");
       auto& refs = w.CreateObject("SceneReferences").AddComponent<SceneReferences>();
       refs.playerPrefabs = {&drone};
     });

@@ -92,9 +92,9 @@ TEST_F(ChaseTest, AFriendlyChaserHuntsInTheEnemyList) {
 
 TEST_F(ChaseTest, TheRegistryListsTheSidesFiveSecondsAfterItsCreation) {
   GameObject& enemy = world.CreateObject("E");
-  enemy.tag = "Enemy";
+  enemy.SetTag("Enemy");
   GameObject& friendly = world.CreateObject("F");
-  friendly.tag = "FriendlyAI";
+  friendly.SetTag("FriendlyAI");
   EXPECT_EQ(DroneEnemyAIManager::Instance(), &registry);
   auto& second = world.CreateObject("Second").AddComponent<DroneEnemyAIManager>();
   EXPECT_EQ(DroneEnemyAIManager::Instance(), &registry);  // the first keeps it

@@ -360,15 +360,15 @@ TEST_P(SideTest, TheSoldierTakesItsSidesTagLayersAndSensorFilter) {
   EnemyAI& soldier = MakeSoldier("Soldier", {0.0f, 0.0f, 0.0f});
   soldier.IsFriendlyAI = c.friendly;
   GameObject& hitBox = soldier.gameObject().CreateChild("Head");
-  hitBox.tag = "HitBox";
+  hitBox.SetTag("HitBox");
   GameObject& holstered = soldier.gameObject().CreateChild("Holstered");
   holstered.SetActive(false);
   soldier._detectionSensor->DetectsOnLayers = 1u << 3;
   Step();
-  EXPECT_EQ(soldier.gameObject().tag, c.tag);
+  EXPECT_EQ(soldier.gameObject().tag(), c.tag);
   EXPECT_EQ(soldier.gameObject().layer, c.layer);
   EXPECT_EQ(hitBox.layer, c.layer);
-  EXPECT_EQ(hitBox.tag, "HitBox");
+  EXPECT_EQ(hitBox.tag(), "HitBox");
   EXPECT_EQ(holstered.layer, 0);  // inactive descendants keep theirs
   EXPECT_EQ(soldier._detectionSensor->DetectsOnLayers, c.detects);
 }

@@ -154,7 +154,7 @@ TEST_P(BlastTest, ABlastOverFourHitBoxesKillsOnce) {
   const BlastCase& c = GetParam();
   EnemyAI& soldier = StartedTarget(c.maxHealth);
   GameObject& missile = world.CreateObject("Missile");
-  missile.tag = "Rocket";
+  missile.SetTag("Rocket");
   Collider* missileBox = &missile.AddComponent<engine::BoxCollider>();
   Collider* capsule = soldier.gameObject().GetComponent<engine::CapsuleCollider>();
 
@@ -221,8 +221,8 @@ TEST_F(EnemyDamageTest, TheDeathSequence) {
   for (const GameObject* part : {&self, &holster, &pack, &boxes.at(Part::Head)->gameObject()}) {
     EXPECT_EQ(part->layer, 0) << part->name;
   }
-  EXPECT_EQ(self.tag, "Untagged");
-  for (Part part : kParts) EXPECT_EQ(boxes.at(part)->gameObject().tag, "HitBox");
+  EXPECT_EQ(self.tag(), "Untagged");
+  for (Part part : kParts) EXPECT_EQ(boxes.at(part)->gameObject().tag(), "HitBox");
   EXPECT_TRUE(log.Contains(LogLevel::Info, "ai_death Soldier"));
   EXPECT_TRUE(log.Contains(LogLevel::Info, "total enemies killed 1"));
 
@@ -257,7 +257,7 @@ TEST_F(EnemyDamageTest, WithoutAGameplayControllerTheDeathCountsNoKill) {
   EXPECT_EQ(reports.size(), 1u);
   EXPECT_EQ(Kills(), 0);
   EXPECT_FALSE(log.Contains(LogLevel::Info, "total enemies killed"));
-  EXPECT_EQ(soldier.gameObject().tag, "Untagged");
+  EXPECT_EQ(soldier.gameObject().tag(), "Untagged");
 }
 
 TEST_F(EnemyDamageTest, OutsideDroneModeTheRegistryKeepsTheDead) {

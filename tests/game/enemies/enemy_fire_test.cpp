@@ -116,7 +116,7 @@ TEST_F(EnemyFireTest, FriendlyFireOnAFriendlyBodyDoesNothingButAHitBoxIsDamagedW
   shooter.shootBehavior.inAccuracy = 0.0f;
   game::PoolObject& tracers = GiveTracers(shooter);
   Step();
-  ASSERT_EQ(shooter.gameObject().tag, "FriendlyAI");
+  ASSERT_EQ(shooter.gameObject().tag(), "FriendlyAI");
   shooter.shootBehavior.AssaultFire();
   EXPECT_FALSE(AnyActive(tracers)) << "a blocked shot draws no tracer";
 
@@ -159,7 +159,7 @@ TEST_F(EnemyFireTest, AHitDrawsATracerFromTheMuzzleAndAnImpactOnlyForASoldierTha
   EXPECT_FALSE(AnyActive(impacts)) << "a soldier that knows no player shows no impact";
 
   GameObject& drone = world.CreateObject("Drone");
-  drone.tag = "Player";
+  drone.SetTag("Player");
   GameObject& body = drone.CreateChild("Body");
   soldier.player = &body;  // the impact wants the player's parent tagged "Player"
   soldier.shootBehavior.AssaultFire();
@@ -184,7 +184,7 @@ TEST_F(EnemyFireTest, AShotThatKillsTheTargetClearsItAndTheShooterStandsIdle) {
 
 TEST_F(EnemyFireTest, TheRocketSoldierLaunchesJustAfterFiveSecondsThenEveryFive) {
   GameObject& rocket = world.CreateTemplate("Rocket");
-  rocket.tag = "EnemyRocket";
+  rocket.SetTag("EnemyRocket");
   GameObject& far = MakePoint("Far", {0.0f, 0.0f, 40.0f});
   EnemyAI& soldier = MakeShooter(&far, game::WeaponType::RocketLauncher);
   soldier.shootBehavior.MissileFromEnemy = &rocket;
@@ -212,15 +212,15 @@ class RocketTest : public testing_support::SoldierFixture {
 protected:
   RocketTest() {
     GameObject& rig = world.CreateObject("Rig");
-    rig.tag = "Root";
+    rig.SetTag("Root");
     player = &world.CreateObject("Drone");
-    player->tag = "Player";
+    player->SetTag("Player");
   }
   ~RocketTest() override { GameController::gameStatus(GameStatus::INGAME); }
 
   RocketFromEnemy& Launch(Vec3 from) {
     GameObject& shell = world.CreateObject("EnemyRocket");
-    shell.tag = "EnemyRocket";
+    shell.SetTag("EnemyRocket");
     shell.transform().SetPosition(from);
     shell.CreateChild("Smoke").AddComponent<engine::ParticleSystem>();
     return shell.AddComponent<RocketFromEnemy>();
@@ -298,7 +298,7 @@ TEST_F(RocketTest, WithoutARigTheRocketRefusesToFly) {
 
 TEST_F(RocketTest, TheLauncherFiresEveryTimeToAttackSecondsOfPlay) {
   GameObject& shell = world.CreateTemplate("Shell");
-  shell.tag = "EnemyRocket";
+  shell.SetTag("EnemyRocket");
   GameObject& launcher = world.CreateObject("Launcher");
   launcher.transform().SetPosition({5.0f, 0.0f, 30.0f});
   auto& attack = launcher.AddComponent<game::EnemyAttackAI>();

@@ -99,7 +99,7 @@ TEST_F(ShootTest, ALiveTargetIsAimedAtFromAHalt) {
 
 TEST_F(ShootTest, AHitBoxTagsItselfAndFindsItsSoldier) {
   GameObject& head = MakeHitBox(100.0f);
-  EXPECT_EQ(head.tag, "HitBox");
+  EXPECT_EQ(head.tag(), "HitBox");
   const EnemyAI* owner = head.GetComponent<EnemyDamageScript>()->EnemyAi.Get();
   ASSERT_NE(owner, nullptr);
   EXPECT_EQ(owner->gameObject().name, "Other");

@@ -66,7 +66,7 @@ class SoldierTemplateTest : public SoldierContentTest, public testing::WithParam
 TEST_P(SoldierTemplateTest, ASoldierTemplateCarriesEveryPartTheAINeeds) {
   const TemplateCase& c = GetParam();
   GameObject& root = Template(c.id);
-  EXPECT_EQ(root.tag, c.tag);
+  EXPECT_EQ(root.tag(), c.tag);
   EXPECT_EQ(root.layer, c.layer);
   ASSERT_NE(root.GetComponent<engine::NavMeshAgent>(), nullptr);
   ASSERT_NE(root.GetComponent<engine::CapsuleCollider>(), nullptr);
@@ -92,7 +92,7 @@ TEST_P(SoldierTemplateTest, ASoldierTemplateCarriesEveryPartTheAINeeds) {
   root.GetComponentsInChildren(hitBoxes, true);
   std::vector<int> perPart(6, 0);
   for (const game::EnemyDamageScript* box : hitBoxes) {
-    EXPECT_EQ(box->gameObject().tag, "HitBox");
+    EXPECT_EQ(box->gameObject().tag(), "HitBox");
     EXPECT_EQ(box->gameObject().layer, c.layer);
     EXPECT_NE(box->gameObject().GetComponent<engine::Collider>(), nullptr);
     ++perPart[static_cast<size_t>(box->bodypart)];

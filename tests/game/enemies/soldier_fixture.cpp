@@ -103,7 +103,7 @@ engine::Collider& SoldierFixture::AddHitBox(game::EnemyAI& soldier, const std::s
 
 engine::GameObject& SoldierFixture::MakePlayer(engine::Vec3 position) {
   engine::GameObject& player = world.CreateObject("Player");
-  player.tag = "Player";
+  player.SetTag("Player");
   player.transform().SetPosition(position);
   player.AddComponent<engine::CapsuleCollider>().center({0.0f, 1.0f, 0.0f});
   return player;
@@ -111,7 +111,7 @@ engine::GameObject& SoldierFixture::MakePlayer(engine::Vec3 position) {
 
 engine::GameObject& SoldierFixture::MakeFriendlyBody(const std::string& name, engine::Vec3 position) {
   engine::GameObject& body = world.CreateObject(name);
-  body.tag = "FriendlyAI";
+  body.SetTag("FriendlyAI");
   body.layer = 14;
   body.transform().SetPosition(position);
   body.AddComponent<engine::CapsuleCollider>().center({0.0f, 1.0f, 0.0f});

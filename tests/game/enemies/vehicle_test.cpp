@@ -53,7 +53,7 @@ protected:
   NavMeshVehicleMovement& Vehicle(const std::string& name, Vec3 position, float yaw = 0.0f,
                                   GameObject* route = nullptr) {
     GameObject& vehicle = world.CreateObject(name);
-    vehicle.tag = "Enemy";
+    vehicle.SetTag("Enemy");
     vehicle.transform().SetPositionAndRotation(position, engine::Euler({0.0f, yaw, 0.0f}));
     return Equip(vehicle, route);
   }
@@ -129,7 +129,7 @@ protected:
   // A missile of that tag: the box collider a missile's blast sends.
   engine::Collider& Missile(const char* tag) {
     GameObject& missile = world.CreateObject(std::string("Missile") + tag);
-    missile.tag = tag;
+    missile.SetTag(tag);
     missile.transform().SetPosition({0.0f, 50.0f, 0.0f});
     return missile.AddComponent<engine::BoxCollider>();
   }
@@ -303,7 +303,7 @@ TEST_F(VehicleTest, WhileItsPathIsWorkedOutTheWheelsTurnNoFasterThanTheSpeed) {
 TEST_F(VehicleTest, TheTransportUnloadsItsTroopOnceAtTheEndOfItsRoute) {
   auto& registry = world.CreateObject("Registry").AddComponent<game::DroneEnemyAIManager>();
   game::EnemyAI& troop = MakeSoldierTemplate("Rifleman");
-  troop.gameObject().tag = "Enemy";
+  troop.gameObject().SetTag("Enemy");
   const std::vector<Vec3> points{{0, 0, -10}, {10, 0, 0}, {10, 0, 12}};
   for (const bool loop : {false, true}) {
     SCOPED_TRACE(loop ? "looping" : "once");
@@ -474,7 +474,7 @@ TEST_F(VehicleTest, AMissileHitCostsHealthByItsTagAndTheDestroyingHitReportsOneK
     EXPECT_EQ(object.GetComponent<NavMeshVehicleMovement>(), nullptr);
     EXPECT_EQ(object.GetComponent<NavMeshAgent>(), nullptr);
     EXPECT_EQ(object.layer, 0);
-    EXPECT_EQ(object.tag, "Untagged");
+    EXPECT_EQ(object.tag(), "Untagged");
     EXPECT_FALSE(object.GetComponent<engine::Rigidbody>()->isKinematic);
     EXPECT_EQ(std::count(registry.listOfEnemyAiAgents.begin(), registry.listOfEnemyAiAgents.end(), &object), 0);
     EXPECT_EQ(look.GetComponent<engine::MeshRenderer>()->material.Get(), burnt);

@@ -37,7 +37,7 @@ TEST_F(CameraHelpersTest, TheCameraEasesTowardsTheBodysRotationOnlyWhileSwitched
 
 TEST_F(CameraHelpersTest, ABillboardFacesTheMainCameraAtOnceUnlessItIsAnEnemysAndEveryFrame) {
   auto& camera = world.CreateObject("Camera").AddComponent<engine::Camera>();
-  camera.gameObject().tag = "MainCamera";
+  camera.gameObject().SetTag("MainCamera");
   camera.transform().SetPosition({0.0f, 0.0f, 10.0f});
   engine::GameObject& sign = world.CreateObject("Sign");
   sign.transform().SetPosition({10.0f, 0.0f, 10.0f});

@@ -43,7 +43,7 @@ class DestructibleTest : public testing_support::GameFixture {
 protected:
   GetDamage& MakeUnit(const char* name, Vec3 position, DroneEnemyType type = DroneEnemyType::Person) {
     GameObject& unit = world.CreateObject(name);
-    unit.tag = "Enemy";
+    unit.SetTag("Enemy");
     unit.transform().SetPosition(position);
     unit.AddComponent<engine::BoxCollider>();
     auto& health = unit.AddComponent<GetDamage>();
@@ -53,7 +53,7 @@ protected:
   // A collider tagged `tag` at `position` that records what it is sent.
   Struck& MakeNeighbour(const char* name, const char* tag, Vec3 position) {
     GameObject& other = world.CreateObject(name);
-    other.tag = tag;
+    other.SetTag(tag);
     other.transform().SetPosition(position);
     other.AddComponent<engine::SphereCollider>().radius(0.5f);
     return other.AddComponent<Struck>();
@@ -147,7 +147,7 @@ TEST_F(DestructibleTest, ADeadUnitLeavesTheRegistryOfItsSide) {
   auto& registry = world.CreateObject("Registry").AddComponent<game::DroneEnemyAIManager>();
   GetDamage& enemy = MakeUnit("Enemy truck", {0.0f, 0.0f, 0.0f});
   GetDamage& friendly = MakeUnit("Friendly truck", {30.0f, 0.0f, 0.0f});
-  friendly.gameObject().tag = "FriendlyAI";
+  friendly.gameObject().SetTag("FriendlyAI");
   registry.listOfEnemyAiAgents.emplace_back(&enemy.gameObject());
   registry.listOfFriendlyAiAgents.emplace_back(&friendly.gameObject());
   Step();
@@ -194,7 +194,7 @@ TEST_F(DestructibleTest, AShellHitCountsOnlyOnTheDamageLayerAndTheTruckDiesOnce)
   vehicle.totalHealth = 100.0f;
   vehicle.damageAmount = 60.0f;
   GameObject& wreck = world.CreateTemplate("Wreck");
-  wreck.tag = "Wreck";
+  wreck.SetTag("Wreck");
   vehicle.destroyPrefab = &wreck;
   GameObject& cab = truck.CreateChild("Cab");
   cab.layer = 3;

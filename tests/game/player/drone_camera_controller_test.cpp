@@ -30,13 +30,13 @@ protected:
   DroneCameraControllerTest() {
     input.Feed().SetScreenSize({1920.0f, 1080.0f});
     rig = &world.CreateObject("Rig");
-    rig->tag = "Root";
+    rig->SetTag("Root");
     rig->transform().SetPosition(kStart);
     camera = &world.CreateObject("Camera").AddComponent<engine::Camera>();
-    camera->gameObject().tag = "MainCamera";
+    camera->gameObject().SetTag("MainCamera");
     camera->transform().SetParent(&rig->transform(), false);
     player = &world.CreateObject("Player");
-    player->tag = "Player";
+    player->SetTag("Player");
     strip = &world.CreateObject("Compass").AddComponent<engine::RawImage>();
     lockMarker = &world.CreateObject("LockMarker");
     world.CreateObject("InGame").AddComponent<game::InGameController>().LockTargetUI = lockMarker;

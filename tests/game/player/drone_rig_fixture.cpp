@@ -14,7 +14,8 @@ void DamageRecorder::Damage(engine::Collider* struck) {
   log->push_back(gameObject().name + " Damage " + (struck != nullptr ? struck->gameObject().name : "none"));
 }
 void DamageRecorder::DamageFromRocket(engine::Collider* missile) {
-  log->push_back(gameObject().name + " DamageFromRocket " + (missile != nullptr ? missile->gameObject().tag : "none"));
+  log->push_back(gameObject().name + " DamageFromRocket " +
+                 (missile != nullptr ? missile->gameObject().tag() : "none"));
 }
 void DamageRecorder::DamageFromTank(float amount) {
   log->push_back(gameObject().name + " DamageFromTank " + std::to_string(static_cast<int>(amount)));

@@ -24,7 +24,7 @@ protected:
 
   GameObject& MakeRocket(const char* tag, Vec3 position) {
     GameObject& rocket = world.CreateObject("Rocket");
-    rocket.tag = tag;
+    rocket.SetTag(tag);
     rocket.transform().SetPosition(position);
     auto& body = rocket.AddComponent<engine::Rigidbody>();
     body.isKinematic = true;
@@ -40,7 +40,7 @@ protected:
     auto& defense = flare.AddComponent<FlareDefense>();
     defense.target = &target;
     GameObject& burst = world.CreateTemplate("Burst");
-    burst.tag = "Burst";
+    burst.SetTag("Burst");
     defense.DestroyEffect = &burst;
     return defense;
   }

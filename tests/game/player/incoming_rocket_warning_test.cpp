@@ -22,7 +22,7 @@ protected:
   IncomingRocketWarningTest() {
     input.Feed().SetScreenSize({1920.0f, 1080.0f});
     GameObject& eye = world.CreateObject("Camera");
-    eye.tag = "MainCamera";
+    eye.SetTag("MainCamera");
     eye.AddComponent<engine::Camera>();  // at the origin, looking along +z
     GameObject& canvas = world.CreateObject("Hud");
     canvas.AddComponent<engine::Canvas>();
@@ -35,7 +35,7 @@ protected:
 
   void Rocket(Vec3 position) {
     GameObject& rocket = world.CreateObject("EnemyRocket");
-    rocket.tag = "EnemyRocket";
+    rocket.SetTag("EnemyRocket");
     rocket.transform().SetPosition(position);
     Step();
   }

@@ -31,9 +31,9 @@ protected:
   static constexpr int kMissileLayer = 8;
 
   MissilesTest() : DroneRigFixture(Weapons::OneTapMissile) {
-    camera.tag = "MainCamera";
+    camera.SetTag("MainCamera");
     camera.AddComponent<engine::Camera>();
-    rig.tag = "Root";
+    rig.SetTag("Root");
     rig.transform().SetPosition({0.0f, 0.0f, -20.0f});
     for (GameObject* missile : {&oneTapTemplate, &homingTemplate}) {
       missile->AddComponent<engine::BoxCollider>().size(Vec3{0.5f});
@@ -42,8 +42,8 @@ protected:
       flight.waitTime = 100.0f;
       flight.mask = ~(1 << kMissileLayer);  // a missile in flight never hides an enemy
     }
-    oneTapTemplate.tag = "Rocket";
-    homingTemplate.tag = "RocketHoming";
+    oneTapTemplate.SetTag("Rocket");
+    homingTemplate.SetTag("RocketHoming");
     launcher->GriffinMissileProjectile = &oneTapTemplate;
     launcher->HomingMissileProjectile = &homingTemplate;
     launcher->projectilePos = &launchPoint;
@@ -60,7 +60,7 @@ protected:
   // A recording box of `tag` at `position`, 2 m wide.
   GameObject& Place(const std::string& name, const std::string& tag, Vec3 position) {
     GameObject& object = world.CreateObject(name);
-    object.tag = tag;
+    object.SetTag(tag);
     object.transform().SetPosition(position);
     object.AddComponent<engine::BoxCollider>().size(Vec3{2.0f});
     object.AddComponent<testing_support::DamageRecorder>().log = &damageLog;
@@ -87,7 +87,7 @@ TEST_F(MissilesTest, EachPressLaunchesOneMissileFromAlternatingSides) {
   Frames(10);
   ASSERT_EQ(Missiles().size(), 1u);
   EXPECT_FALSE(launcher->canfire);
-  EXPECT_EQ(Missiles()[0]->gameObject().tag, "Rocket");
+  EXPECT_EQ(Missiles()[0]->gameObject().tag(), "Rocket");
   EXPECT_EQ(launcherObject->transform().LocalPosition().x, -1.5f);
   EXPECT_EQ(launcher->currentammo, 4);
 
@@ -149,7 +149,7 @@ TEST_F(MissilesTest, HomingLaunchCopiesTheHomingTemplate) {
   launcher->canfire = true;
   Frames(1);
   ASSERT_EQ(Missiles().size(), 1u);
-  EXPECT_EQ(Missiles()[0]->gameObject().tag, "RocketHoming");
+  EXPECT_EQ(Missiles()[0]->gameObject().tag(), "RocketHoming");
 }
 
 TEST_F(MissilesTest, MissileLocksOntoTheEnemyUnderTheViewAndGlidesTowardsIt) {

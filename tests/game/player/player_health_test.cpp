@@ -23,7 +23,7 @@ protected:
     hud.AirStrike_HealthBar = &world.CreateObject("HealthBar").AddComponent<engine::Image>();
     world.CreateObject("Game").AddComponent<GameController>();
     engine::GameObject& drone = world.CreateObject("Drone");
-    drone.tag = "Player";
+    drone.SetTag("Player");
     slider = &world.CreateObject("Slider").AddComponent<engine::Slider>();
     health = &drone.AddComponent<PlayerHealth>();
     health->healthSlider = slider;

@@ -357,7 +357,7 @@ class CrosshairTest : public testing_support::DroneRigFixture {
 protected:
   CrosshairTest() {
     GameObject& eye = world.CreateObject("Camera");
-    eye.tag = "MainCamera";
+    eye.SetTag("MainCamera");
     camera = &eye.AddComponent<engine::Camera>();
     camera->orthographic = true;
     camera->orthographicSize = 20.0f;
@@ -427,7 +427,7 @@ TEST_F(CrosshairTest, TapOnAnEnemyRocketLaunchesAFlareFromTheLaunchPoint) {
   firer->Flare = &flare;
   firer->flairShootPosition = &launchPoint;
   GameObject& rocket = world.CreateObject("Rocket");
-  rocket.tag = "EnemyRocketHoming";
+  rocket.SetTag("EnemyRocketHoming");
   rocket.transform().SetPosition({6.0f, 3.0f, -4.0f});
   rocket.AddComponent<engine::SphereCollider>().radius(1.0f);
   Frames(1);

@@ -104,7 +104,7 @@ TEST_F(CameraPointManagerTest, WithoutPointsASwitchSaysSoAndChangesNothing) {
 
 TEST_F(CameraPointManagerTest, WithoutAViewCameraTheMainCameraIsMoved) {
   GameObject& main = world.CreateObject("Main Camera");
-  main.tag = "MainCamera";
+  main.SetTag("MainCamera");
   main.AddComponent<engine::Camera>();
   CameraPointManager& manager = Tank(nullptr);
   manager.currentPoint = 2;

@@ -29,14 +29,16 @@ public:
   // The scene that holds the object; nullptr for templates.
   Scene* scene() const { return scene_; }
 
-  std::string tag = "Untagged";
+  const std::string& tag() const { return tag_; }
+  // The world's tag index follows the change, so FindWithTag finds the object under its new tag.
+  void SetTag(std::string_view value);
   int layer = 0;  // physics layer, 0..31
 
   bool activeSelf() const { return activeSelf_; }
   // Activation runs OnEnable/OnDisable (and a first Awake) down the hierarchy.
   void SetActive(bool value);
   bool activeInHierarchy() const;
-  bool CompareTag(std::string_view other) const { return tag == other; }
+  bool CompareTag(std::string_view other) const { return tag_ == other; }
   // Destroy was called on it or a parent; it gets no more callbacks.
   bool IsDestroying() const { return destroying; }
 
@@ -112,6 +114,7 @@ private:
 
   World* world_;
   Scene* scene_ = nullptr;
+  std::string tag_ = "Untagged";
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components;
   std::vector<const MethodTable*> methodTables;  // by component: GetMethods(), read once when attached
@@ -120,6 +123,7 @@ private:
   bool live = false;  // created: its components get callbacks (never for templates)
   size_t storageIndex = 0;
   size_t rootIndex = 0;  // its place in its scene's root list while it is a root
+  size_t tagSlot = 0;    // its place in the world's list of the objects carrying its tag
 };
 
 }  // namespace engine

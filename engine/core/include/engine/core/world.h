@@ -14,9 +14,11 @@
 // A walk over components, routines or timers covers what existed when it began; what is added
 // during the walk runs from the next frame on.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -113,7 +115,10 @@ public:
       return true;
     });
   }
+  // The first active object with that tag in the same order, or nullptr; the objects carrying
+  // it are kept by tag, so this costs time in their number rather than in the world's size.
   GameObject* FindWithTag(std::string_view tag) const;
+  // Appends every active object with that tag, in the order of FindObjectsOfType.
   void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
   // First active object with that name, or a "/"-path from a root.
   GameObject* Find(std::string_view nameOrPath) const;
@@ -151,6 +156,7 @@ public:
   void OnActiveChanged(GameObject& object);
   void OnBehaviourEnabledChanged(Behaviour& behaviour);
   void OnParentChanged(GameObject& object);
+  void OnTagChanged(GameObject& object, std::string_view tag);
 
 private:
   struct Hook {
@@ -184,6 +190,15 @@ private:
   void ForEachLiveObject(bool includeInactive, Fn&& fn) const;
   template <class Fn>
   static bool WalkTree(GameObject& object, bool includeInactive, Fn& fn);
+  // The tag index: every object (templates included) under its tag, in no particular order.
+  void AddToTagIndex(GameObject& object);
+  void RemoveFromTagIndex(GameObject& object);
+  // Whether ForEachLiveObject (without inactive ones) reaches `object`: it is in a loaded scene
+  // or among the survivors, and neither it nor a parent is inactive or being destroyed.
+  bool IsWalked(const GameObject& object) const;
+  // Whether that walk reaches `a` before `b`; both must be walked.
+  bool WalkOrderBefore(const GameObject& a, const GameObject& b) const;
+  size_t WalkedSceneOrder(const Scene* scene) const;
 
   void RunHooks(LoopPhase phase);
   void RunStarts();
@@ -223,9 +238,14 @@ private:
   static void SetTreeScene(GameObject& top, Scene* scene);
 
   std::vector<std::unique_ptr<GameObject>> objects;  // every object, templates included
-  std::vector<std::unique_ptr<Scene>> scenes;        // loaded scenes, load order
-  std::unique_ptr<Scene> survivors;                  // objects kept across loads
-  std::unique_ptr<Scene> templates;                  // template roots
+  struct TagHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view tag) const { return std::hash<std::string_view>{}(tag); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagIndex;
+  std::vector<std::unique_ptr<Scene>> scenes;  // loaded scenes, load order
+  std::unique_ptr<Scene> survivors;            // objects kept across loads
+  std::unique_ptr<Scene> templates;            // template roots
   Scene* activeScene = nullptr;
   SceneSource* sceneSource = nullptr;
   std::vector<std::string> buildOrder;
