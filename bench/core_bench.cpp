@@ -1,9 +1,11 @@
 // The core loop beside plain baselines: World::Frame dispatching Update to 10,000 behaviours
 // beside a plain loop making the same virtual call on the same objects; one SendMessage to an
 // object with five receivers beside direct calls of the same members; and a steady frame with
-// every kind of loop work. "allocs": heap allocations per iteration; a steady frame must make 0.
+// every kind of loop work; tag lookups in a world of 2,000 objects. "allocs": heap allocations
+// per iteration; a steady frame must make 0.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -227,6 +229,50 @@ void BM_SteadyFrameWithEveryKindOfWork(benchmark::State& state) {
   if (log.Count(engine::LogLevel::Error) > 0) state.SkipWithError(log.Lines().front().text.c_str());
 }
 BENCHMARK(BM_SteadyFrameWithEveryKindOfWork);
+
+// A scene of 2,000 objects (250 roots with seven children each), of which `state.range(0)`
+// children, spread evenly (the first halfway into its share) and tagged in the reverse of the
+// walk order, carry the tag.
+class TaggedWorld {
+public:
+  static constexpr int kRoots = 250;
+  static constexpr int kChildren = 7;
+
+  explicit TaggedWorld(int tagged) {
+    std::vector<engine::GameObject*> children;
+    for (int r = 0; r < kRoots; ++r) {
+      engine::GameObject& root = world.CreateObject("squad");
+      for (int c = 0; c < kChildren; ++c) children.push_back(&root.CreateChild("member"));
+    }
+    const size_t stride = children.size() / static_cast<size_t>(std::max(tagged, 1));
+    for (int i = tagged - 1; i >= 0; --i) children[static_cast<size_t>(i) * stride + stride / 2]->SetTag("Target");
+  }
+
+  engine::World world;
+};
+
+void BM_FindGameObjectsWithTag(benchmark::State& state) {
+  TaggedWorld w(static_cast<int>(state.range(0)));
+  std::vector<engine::GameObject*> found;
+  found.reserve(16);
+  const bench_support::AllocationCounter counter;
+  for (auto _ : state) {
+    found.clear();
+    w.world.FindGameObjectsWithTag("Target", found);
+    benchmark::DoNotOptimize(found.data());
+  }
+  ReportAllocations(state, counter);
+  if (found.size() != static_cast<size_t>(state.range(0))) state.SkipWithError("wrong number of tagged objects");
+}
+BENCHMARK(BM_FindGameObjectsWithTag)->Arg(0)->Arg(1)->Arg(10);
+
+void BM_FindWithTag(benchmark::State& state) {
+  TaggedWorld w(static_cast<int>(state.range(0)));
+  const bench_support::AllocationCounter counter;
+  for (auto _ : state) benchmark::DoNotOptimize(w.world.FindWithTag("Target"));
+  ReportAllocations(state, counter);
+}
+BENCHMARK(BM_FindWithTag)->Arg(0)->Arg(1)->Arg(10);
 
 }  // namespace
 
