@@ -597,10 +597,8 @@ bool World::WalkOrderBefore(const GameObject& a, const GameObject& b) const {
     x = x->Parent();
     y = y->Parent();
   }
-  if (x->Parent() == nullptr) {
-    a.scene_->RootObjects();  // closes the gaps, so the root indices are places in the list
-    return x->Owner().rootIndex < y->Owner().rootIndex;
-  }
+  // A root's index is its place in the scene's list, gaps from removed roots included.
+  if (x->Parent() == nullptr) return x->Owner().rootIndex < y->Owner().rootIndex;
   const std::vector<Transform*>& siblings = x->Parent()->Children();
   return std::find(siblings.begin(), siblings.end(), x) < std::find(siblings.begin(), siblings.end(), y);
 }
