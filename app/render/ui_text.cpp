@@ -84,12 +84,14 @@ std::vector<Line> Lines(UiAtlas& atlas, int px, const std::u32string& text, floa
 
 }  // namespace
 
-void AddText(UiMesh& mesh, UiAtlas& atlas, const engine::Text& text, const engine::Rect& rect, float scale,
+void AddText(UiMesh& mesh, UiAtlas& atlas, const engine::Text& text, const engine::Rect& rect, glm::vec2 scale,
              glm::u8vec4 colour) {
-  if (text.text.empty() || colour.w == 0) return;
-  const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)), 1, 256);
+  if (text.text.empty() || colour.w == 0 || !(scale.x > 0.0f) || !(scale.y > 0.0f)) return;
+  const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale.y)), 1, 256);
+  // The glyphs are drawn at the height's pixel size and stretched across by the rest.
+  const float across = scale.x / scale.y;
   const FontMetrics metrics = atlas.Metrics(px);
-  const std::vector<Line> lines = Lines(atlas, px, Decode(text.text), rect.Size().x);
+  const std::vector<Line> lines = Lines(atlas, px, Decode(text.text), rect.Size().x / across);
   const int column = static_cast<int>(text.alignment) % 3;  // left, centre, right
   const int row = static_cast<int>(text.alignment) / 3;     // upper, middle, lower
   const float height =
@@ -101,20 +103,21 @@ void AddText(UiMesh& mesh, UiAtlas& atlas, const engine::Text& text, const engin
     const glm::vec2 offset = pass == 0 ? glm::vec2{shadowOffset, -shadowOffset} : glm::vec2{0.0f};
     for (size_t i = 0; i < lines.size(); ++i) {
       const Line& line = lines[i];
-      const float width = static_cast<float>(line.width);
+      const float width = static_cast<float>(line.width) * across;
       const float left = column == 0 ? rect.min.x : column == 1 ? rect.Center().x - width * 0.5f : rect.max.x - width;
       glm::vec2 pen{std::round(left), std::round(top - static_cast<float>(metrics.ascent)) -
                                           static_cast<float>(static_cast<int>(i) * metrics.lineSkip)};
       for (size_t k = 0; k < line.text.size(); ++k) {
-        if (k > 0) pen.x += static_cast<float>(atlas.Kerning(px, line.text[k - 1], line.text[k]));
+        if (k > 0) pen.x += static_cast<float>(atlas.Kerning(px, line.text[k - 1], line.text[k])) * across;
         const Glyph& glyph = atlas.GlyphOf(px, line.text[k]);
         if (glyph.size.x > 0) {
-          const glm::vec2 topLeft = pen + glm::vec2(glyph.offset) + offset;
+          const glm::vec2 topLeft =
+              pen + glm::vec2(static_cast<float>(glyph.offset.x) * across, glyph.offset.y) + offset;
           const engine::Rect quad{{topLeft.x, topLeft.y - static_cast<float>(glyph.size.y)},
-                                  {topLeft.x + static_cast<float>(glyph.size.x), topLeft.y}};
+                                  {topLeft.x + static_cast<float>(glyph.size.x) * across, topLeft.y}};
           mesh.AddImage(quad, {glyph.uv}, pass == 0 ? shadow : colour);
         }
-        pen.x += static_cast<float>(glyph.advance);
+        pen.x += static_cast<float>(glyph.advance) * across;
       }
     }
   }

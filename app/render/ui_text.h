@@ -10,8 +10,9 @@
 
 namespace render {
 
-// `scale`: screen pixels per canvas unit, which sizes the font.
-void AddText(UiMesh& mesh, UiAtlas& atlas, const engine::Text& text, const engine::Rect& rect, float scale,
+// `scale`: screen pixels per canvas unit along x and y; the height sizes the font, the width
+// stretches it across.
+void AddText(UiMesh& mesh, UiAtlas& atlas, const engine::Text& text, const engine::Rect& rect, glm::vec2 scale,
              glm::u8vec4 colour);
 
 }  // namespace render

@@ -320,6 +320,29 @@ TEST_F(UiPassTest, TextDrawsInsideItsRectangleWhereItsAlignmentPutsIt) {
   EXPECT_GT(wrapped.Size().y, 60.0f);
 }
 
+TEST_F(UiPassTest, ATextAndAnImageScaleWithTheirObject) {
+  GameObject& canvas = MakeCanvas();
+  GameObject& panel = MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {600, 200});
+  GameObject& box = Filling(panel);
+  engine::Text& text = box.AddComponent<engine::Text>();
+  text.text = "KESTREL 42";
+  text.fontSize = 40;
+  const ivec2 screen{800, 600};
+  const Rect atRest = LitBounds(Draw(screen));
+  for (const Vec2 scale : {Vec2{0.5f, 0.5f}, Vec2{1.0f, 0.5f}, Vec2{0.5f, 1.0f}}) {
+    SCOPED_TRACE(testing::Message() << scale.x << " x " << scale.y);
+    panel.transform().SetLocalScale({scale, 1.0f});  // the text's parent: it scales with it
+    const Rect lit = LitBounds(Draw(screen));
+    EXPECT_NEAR(lit.Size().x, atRest.Size().x * scale.x, 4.0f);
+    EXPECT_NEAR(lit.Size().y, atRest.Size().y * scale.y, 3.0f);
+    EXPECT_NEAR(lit.Center().x, atRest.Center().x, 3.0f) << "around the pivot in the middle";
+  }
+  // An image scaled to nothing draws nothing.
+  panel.transform().SetLocalScale({0.0f, 1.0f, 1.0f});
+  box.AddComponent<engine::Image>();
+  EXPECT_EQ(LitBounds(Draw(screen)).max.x, -1e9f);
+}
+
 // The bytes that differ by more than a rounding step.
 long Differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
   long count = 0;

@@ -15,25 +15,26 @@ struct Walker {
   Vec2 screenSize;
   const std::function<void(const LaidOutWidget&)>& visit;
 
-  // `parent` in canvas units of the canvas whose `scale` is given. The rectangles are laid out
-  // from the canvas down with the same steps as RectTransform::ScreenRect, so they are equal.
-  void Walk(const GameObject& object, Rect parent, float scale, float alpha, bool blocks) const {
+  // The frames are laid out from the canvas down with the same steps as
+  // RectTransform::ScreenRect, so the rectangles are equal.
+  void Walk(const GameObject& object, const WidgetFrame& parent, float alpha, bool blocks) const {
     if (object.IsDestroying() || !object.activeSelf()) return;
-    Rect rect = parent;
+    WidgetFrame frame;
     if (const Canvas* canvas = object.GetComponent<Canvas>()) {
       if (!canvas->enabled()) return;
-      scale = canvas->ScaleFactor(screenSize);
+      const float scale = canvas->ScaleFactor(screenSize);
       if (!(scale > 0.0f)) return;
-      rect = {Vec2(0.0f), screenSize / scale};
-    } else if (const RectTransform* transform = object.GetComponent<RectTransform>()) {
-      rect = transform->RectIn(parent);
+      frame = WidgetFrame::OfCanvas(object, screenSize, scale);
+    } else {
+      frame = parent.Child(object);
     }
+    if (frame.Vanished()) return;
     if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group != nullptr && group->enabled()) {
       alpha *= group->alpha;
       blocks = blocks && group->blocksRaycasts;
     }
-    visit({object, {rect.min * scale, rect.max * scale}, scale, alpha, blocks});
-    for (const Transform* child : object.transform().Children()) Walk(child->Owner(), rect, scale, alpha, blocks);
+    visit({object, frame.OnScreen(), glm::abs(frame.pixels), alpha, blocks});
+    for (const Transform* child : object.transform().Children()) Walk(child->Owner(), frame, alpha, blocks);
   }
 };
 
@@ -67,7 +68,7 @@ void LayOutWidgets(const World& world, Vec2 screenSize, const std::function<void
     const GameObject& root = canvas->gameObject();
     const Transform* above = root.transform().Parent();
     const bool blocks = above == nullptr || GroupsBlockRaycasts(above->Owner());
-    walker.Walk(root, {}, 1.0f, AlphaAbove(root), blocks);
+    walker.Walk(root, {}, AlphaAbove(root), blocks);
   }
 }
 

@@ -94,6 +94,28 @@ TEST_F(EventSystemTest, APointHitsAWidgetThroughItsAnchorsAndTheCanvasScale) {
   EXPECT_EQ(events.Raycast({401, 150}), nullptr);
 }
 
+TEST_F(EventSystemTest, AScaledButtonIsHitWhereItIsDrawnAndNotAtAllAtScaleZero) {
+  GameObject& hud = MakeCanvas("Hud");
+  // Screen pixels 200..400 x 100..200 at rest; its pivot is its bottom left corner.
+  PointerLog& button = MakeButton(hud, "Fire", {100, 50}, {100, 50});
+  engine::Transform& scaled = button.gameObject().transform();
+  scaled.SetLocalScale({0.5f, 0.5f, 1.0f});  // now 200..300 x 100..150
+  Tap({350, 175});
+  EXPECT_TRUE(button.received.empty()) << "where it was before it shrank";
+  Tap({290, 140});
+  EXPECT_EQ(button.received, (Received{"down", "up", "click"}));
+
+  scaled.SetLocalScale({1.5f, 1.5f, 1.0f});  // grown to 200..500 x 100..250
+  EXPECT_EQ(events.ControlAt({490, 240}), button.gameObject().GetComponent<Button>());
+
+  scaled.SetLocalScale({0.0f, 0.0f, 1.0f});  // shrunk to its pivot: not there at all
+  button.received.clear();
+  Tap({200, 100});
+  Tap({250, 125});
+  EXPECT_TRUE(button.received.empty());
+  EXPECT_EQ(events.Raycast({200, 100}), nullptr);
+}
+
 TEST_F(EventSystemTest, TheTopmostWidgetWinsBySortingOrderThenHierarchyOrder) {
   GameObject& low = MakeCanvas("Low", 5);
   GameObject& high = MakeCanvas("High", 10);  // made after, but the order is what counts
