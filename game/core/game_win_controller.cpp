@@ -43,17 +43,24 @@ engine::Routine GameWinController::DisplayCongratsText() {
     if (auto* t = resultsCongratsText.Get()) t->text = chosen;
   }
   double hold = kBannerHold;
-  if (auto* banner = congratsTextParent.Get()) {
-    banner->gameObject().SetActive(true);
-    banner->Restart();
-    hold += banner->Duration();
+  if (engine::GameObject* banner = Banner()) banner->SetActive(true);
+  if (auto* popIn = congratsTextParent.Get()) {
+    popIn->Restart();
+    hold += popIn->Duration();
   }
   co_await engine::Wait(hold);
-  if (auto* banner = congratsTextParent.Get()) banner->gameObject().SetActive(false);
+  if (engine::GameObject* banner = Banner()) banner->SetActive(false);
   if (auto* c = containerGO.Get()) c->enabled(true);
 }
 
+engine::GameObject* GameWinController::Banner() const {
+  if (engine::GameObject* banner = congratsBanner.Get()) return banner;
+  const platform::tween::TweenAnimation* popIn = congratsTextParent.Get();
+  return popIn != nullptr ? &popIn->gameObject() : nullptr;
+}
+
 void GameWinController::VisitFields(engine::FieldVisitor& v) {
+  engine::Visit(v, "congratsBanner", congratsBanner);
   engine::Visit(v, "congratsTextParent", congratsTextParent);
   engine::Visit(v, "congratsText", congratsText);
   engine::Visit(v, "randomCongratsStrings", randomCongratsStrings);

@@ -34,7 +34,10 @@ public:
   // listens).
   static inline engine::Event<int, int> rewardPaid;
 
-  engine::Ref<platform::tween::TweenAnimation> congratsTextParent;  // on the congratulation banner
+  // The congratulation banner, shown for its time: a backdrop over the whole screen, and under it
+  // the object whose tween pops the congratulation in. Without one, the tween's object is shown.
+  engine::Ref<engine::GameObject> congratsBanner;
+  engine::Ref<platform::tween::TweenAnimation> congratsTextParent;  // pops the congratulation in
   engine::Ref<engine::Text> congratsText;
   engine::Ref<engine::Text> resultsCongratsText;  // the results panel repeats the congratulation
   std::vector<std::string> randomCongratsStrings;
@@ -45,6 +48,7 @@ public:
 
 private:
   engine::Routine DisplayCongratsText();
+  engine::GameObject* Banner() const;
   void endedClicked() {}
 
   static inline engine::LookedUpWhenGone<GameWinController> _instance;

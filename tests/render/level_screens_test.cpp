@@ -110,15 +110,23 @@ TEST_F(LevelScreensTest, TheHealthBarIsAFramedBarLeftOfTheCompassWithItsNumber) 
 
 TEST_F(LevelScreensTest, AfterAWinTheBannerThenTheResultsPanelShowOverTheDimmedHud) {
   game::GameController::instance()->displayGameWin();
-  level.Run(0.1);
+  level.Run(0.02);
+  // The congratulation pops in from small; the backdrop covers the window from the first frame.
   LayOut();
-  EXPECT_TRUE(Inside(RectOf("GameWinScreen/CongratsBanner/CongratsText"), {{0.0f, 0.0f}, kWindow}));
+  const Rect popping = RectOf("GameWinScreen/CongratsBanner/Ribbon/CongratsText");
+  EXPECT_TRUE(Inside(RectOf("GameWinScreen/CongratsBanner/Ribbon/CongratsText"), {{0.0f, 0.0f}, kWindow}));
+  EXPECT_TRUE(Inside({{0.0f, 0.0f}, kWindow}, RectOf("GameWinScreen/CongratsBanner/Backdrop")));
   EXPECT_GT(DrawnAt("GameWinScreen/CongratsBanner/Backdrop"), DrawnAt("PlayerDrone/DroneHud/Weapons/ShootButton"));
   ExpectTheHudOutOfReach();
-
-  level.Run(2.6);  // the banner's tween and its 2 s
+  level.Run(0.6);
   LayOut();
-  EXPECT_FALSE(game::GameWinController::instance()->congratsTextParent->gameObject().activeSelf());
+  const Rect popped = RectOf("GameWinScreen/CongratsBanner/Ribbon/CongratsText");
+  EXPECT_LT(popping.Size().x, 0.75f * popped.Size().x);
+  EXPECT_NEAR(popping.Center().x, popped.Center().x, 0.5f) << "it grows from the middle of the screen";
+
+  level.Run(2.0);  // the rest of the banner's 2 s
+  LayOut();
+  EXPECT_FALSE(game::GameWinController::instance()->congratsBanner->activeSelf());
   const Rect panel = RectOf("GameWinScreen/ResultsPanel/Panel");
   EXPECT_TRUE(Inside(panel, {{0.0f, 0.0f}, kWindow}));
   ExpectLaidOutApartWithin(panel, {"GameWinScreen/ResultsPanel/Title", "GameWinScreen/ResultsPanel/Congratulation",

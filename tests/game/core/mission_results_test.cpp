@@ -200,6 +200,24 @@ TEST_F(MissionResultsTest, TheResultsPanelFollowsTheBannerTweenAndTwoSeconds) {
   EXPECT_TRUE(PanelShown());
 }
 
+TEST_F(MissionResultsTest, ABannerWithAScreenOfItsOwnShowsThatScreenWhileTheTweenPopsItsPartIn) {
+  Play(game::Modes::Drone, 0);
+  GameObject& screen = world.CreateObject("BannerScreen");  // its backdrop stays unscaled
+  screen.SetActive(false);
+  GameObject& ribbon = win().congratsTextParent->gameObject();
+  ribbon.SetActive(true);
+  ribbon.transform().SetParent(&screen.transform());
+  win().congratsBanner = &screen;
+  win().display();
+  EXPECT_TRUE(screen.activeSelf());
+  EXPECT_TRUE(ribbon.activeInHierarchy());
+  EXPECT_TRUE(win().congratsTextParent->IsPlaying());
+  StepSeconds(2.8);
+  EXPECT_FALSE(screen.activeSelf());
+  EXPECT_TRUE(ribbon.activeSelf()) << "the screen is what hides";
+  EXPECT_TRUE(PanelShown());
+}
+
 TEST_F(MissionResultsTest, TheLastLevelOfAModeOffersNoNextLevel) {
   struct Case {
     int level;
