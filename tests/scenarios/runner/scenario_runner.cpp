@@ -6,7 +6,8 @@
 //                                                          replaced by a fresh scratch folder
 //    "expect": [{"type": "scene_loaded", "name": "Gameplay"}, ...],
 //                                  each must match a later event than the one before, all given
-//                                  fields equal
+//                                  fields equal; {"sameFrame": [...]} matches its patterns in
+//                                  any order within one frame (scenario_expect.h)
 //    "forbid": [{"type": "log", "level": "error"}],        optional: no event may match
 //    "status": 0,                                          optional: the exit status (default 0)
 //    "files": ["{tmp}/state.json"],                        optional: must exist and hold JSON
@@ -32,6 +33,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "scenario_expect.h"
 
 extern char** environ;
 
@@ -99,14 +102,6 @@ std::string Quoted(const std::vector<std::string>& command) {
   return line;
 }
 
-// Every given field of `pattern` equals the event's.
-bool Matches(const json& event, const json& pattern) {
-  for (const auto& [key, value] : pattern.items()) {
-    if (!event.contains(key) || event.at(key) != value) return false;
-  }
-  return true;
-}
-
 void ShowLog(const std::vector<std::string>& lines) {
   size_t first = lines.size() > kLinesShown ? lines.size() - kLinesShown : 0;
   std::cerr << "event log (" << lines.size() << " events" << (first > 0 ? ", the last shown" : "") << "):\n";
@@ -143,20 +138,14 @@ bool Check(const json& scenario, const std::vector<json>& events, const std::str
       break;
     }
   }
-  size_t from = 0;
-  for (const json& pattern : scenario.value("expect", json::array())) {
-    size_t i = from;
-    while (i < events.size() && !Matches(events[i], pattern)) ++i;
-    if (i == events.size()) {
-      std::cerr << "FAIL: expected " << pattern.dump() << " after event " << from << '\n';
-      ok = false;
-      break;
-    }
-    from = i + 1;
+  if (const std::optional<std::string> unmet =
+          scenario_expect::UnmetExpectation(scenario.value("expect", json::array()), events)) {
+    std::cerr << "FAIL: " << *unmet << '\n';
+    ok = false;
   }
   for (const json& pattern : scenario.value("forbid", json::array())) {
     for (size_t i = 0; i < events.size(); ++i) {
-      if (Matches(events[i], pattern)) {
+      if (scenario_expect::Matches(events[i], pattern)) {
         std::cerr << "FAIL: event " << i + 1 << " " << events[i].dump() << " matches forbidden " << pattern.dump()
                   << '\n';
         ok = false;
