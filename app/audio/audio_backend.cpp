@@ -31,6 +31,7 @@ engine::Status Silence(const std::string& why) {
 }  // namespace
 
 AudioBackend::~AudioBackend() {
+  if (opening.joinable()) opening.join();
   if (open) {
     Mix_HaltChannel(-1);
     for (Mix_Chunk* chunk : chunks) Mix_FreeChunk(chunk);
@@ -39,14 +40,34 @@ AudioBackend::~AudioBackend() {
   if (sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void AudioBackend::StartOpening() {
+  if (open || opening.joinable()) return;
+  opening = std::thread([this] { openingFailure = OpenDevice(); });
+}
+
 engine::Status AudioBackend::Open() {
-  if (open) return {};
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Silence(std::string("no audio (") + SDL_GetError() + ")");
-  sdlAudio = true;
+  std::string why;
+  if (opening.joinable()) {
+    opening.join();
+    why = std::move(openingFailure);
+  } else if (!open) {
+    why = OpenDevice();
+  }
+  if (!why.empty()) return Silence(why);
+  return {};
+}
+
+std::string AudioBackend::OpenDevice() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("no audio (") + SDL_GetError() + ")";
   // No format changes allowed: SDL converts for the device, so the clips are made in one format.
   if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, kChannels, kChunkBytes, nullptr, 0) != 0) {
-    return Silence(std::string("no audio device (") + Mix_GetError() + ")");
+    std::string why = std::string("no audio device (") + Mix_GetError() + ")";
+    // Let go of the audio drivers now: quitting them waits for their device watcher (up to a
+    // tenth of a second with ALSA), which on a worker thread costs nothing.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return why;
   }
+  sdlAudio = true;
   open = true;
   Mix_AllocateChannels(kVoices);
   for (int k = 0; k < kClipKinds; ++k) {

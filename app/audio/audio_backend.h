@@ -6,6 +6,7 @@
 // the stored effects volume. Pitch is not applied.
 //
 //   audio::AudioBackend sound;
+//   sound.StartOpening();    // optional: the device and clips are readied on a worker thread
 //   sound.Open();            // without an audio device: silent, one info line
 //   ... each frame: sound.Update(world);
 #include <array>
@@ -13,6 +14,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/audio/synthesised_clip.h"
@@ -41,6 +43,10 @@ public:
   // stays silent: the status says why, one info line says so, and Update only takes the queued
   // one-shots so they do not pile up.
   engine::Status Open();
+  // Does the work of Open on a worker thread, so the device opens and the clips are made while
+  // the game loads; Open then waits for it and reports, on the calling thread. Nothing else may
+  // be called between the two.
+  void StartOpening();
   bool Silent() const { return !open; }
 
   void Update(engine::World& world);
@@ -66,6 +72,9 @@ private:
     bool seen = false;  // the source was found this frame
   };
 
+  // Opens the device and makes the clips; why it could not, or empty. Logs nothing, so it can
+  // run on the worker thread.
+  std::string OpenDevice();
   ClipKind Resolve(const std::string& name, bool loops);
   void Follow(engine::AudioSource& source, float musicVolume, float effectsVolume);
   // Starts `clip` on a free channel at `volume` (0..1); the channel, or -1 when all are busy.
@@ -82,6 +91,8 @@ private:
   std::array<std::map<std::string, ClipKind, std::less<>>, 2> resolved;
   std::set<std::string, std::less<>> reported;  // names without a clip of their own, logged once
   bool toldBusy = false;
+  std::thread opening;         // StartOpening's worker, until Open waits for it
+  std::string openingFailure;  // what the worker found, for Open to report
 };
 
 }  // namespace audio

@@ -246,6 +246,10 @@ int RunPlay(const PlayOptions& options, const RunEnvironment& environment, std::
     err << "kestrel: no display to open the game window on (" << why << "); kestrel sim runs the game without one\n";
     return 1;
   }
+  // The sound of the audio sources, readied while the game loads; without an audio device it
+  // stays silent and says so once.
+  audio::AudioBackend sound;
+  sound.StartOpening();
 
   std::vector<RunOutput> outputs;
   if (!options.record.empty()) outputs.push_back({"--record", "the recording", options.record});
@@ -280,8 +284,6 @@ int RunPlay(const PlayOptions& options, const RunEnvironment& environment, std::
     player = &*recording;
     session->script().SetDirectStepObserver([&recording](const ScriptStep& step) { recording->WriteStep(step); });
   }
-  // The sound of the audio sources; without an audio device it stays silent and says so once.
-  audio::AudioBackend sound;
   sound.Open();
   PlayLoop(options, *session, *window, **renderer.value, sound, *player).Run();
   engine::Application::SetPaused(false);

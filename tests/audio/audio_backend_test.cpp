@@ -136,24 +136,47 @@ TEST_F(AudioBackendTest, ASourceWithoutAClipPlaysNothing) {
   EXPECT_EQ(sound.Sounding(), 0);
 }
 
+// Opened on a worker thread while the game loads, the backend plays as one opened directly.
+class AudioBackendWorkerTest : public AudioBackendTest {
+protected:
+  void SetUp() override {
+    sound.StartOpening();
+    AudioBackendTest::SetUp();
+  }
+};
+
+TEST_F(AudioBackendWorkerTest, OpenedOnAWorkerThreadItHoldsVoicesAndPlaysOneShots) {
+  AudioSource& hum = Source("drone_hum", true);
+  hum.PlayOneShot("rifle_shot");
+  Frame();
+  ASSERT_EQ(Voices().size(), 1u);
+  EXPECT_EQ(Voices()[0].clip, ClipKind::DroneHum);
+  EXPECT_EQ(sound.Sounding(), 2);
+  EXPECT_EQ(log.Count(engine::LogLevel::Info), 0);
+}
+
 TEST(AudioBackendSilentTest, WithoutADeviceItRunsSilentSaysSoOnceAndStillTakesTheOneShots) {
   testing_support::ScopedEnv driver{"SDL_AUDIODRIVER", "no-such-driver"};
-  engine::LogCapture log;
-  engine::World world;
-  AudioBackend sound;
-  const engine::Status opened = sound.Open();
-  EXPECT_FALSE(opened.Ok());
-  EXPECT_TRUE(sound.Silent());
-  EXPECT_EQ(log.Count(engine::LogLevel::Info), 1);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "runs silent"));
-  auto& source = world.CreateObject("Speaker").AddComponent<AudioSource>();
-  source.clip = "music";
-  world.Frame(1.0 / 60.0);
-  source.PlayOneShot("explosion");
-  sound.Update(world);
-  EXPECT_TRUE(source.PendingOneShots().empty());
-  EXPECT_TRUE(sound.Voices().empty());
-  EXPECT_EQ(sound.Sounding(), 0);
+  for (const bool onAWorker : {false, true}) {
+    SCOPED_TRACE(onAWorker ? "opened on a worker thread" : "opened directly");
+    engine::LogCapture log;
+    engine::World world;
+    AudioBackend sound;
+    if (onAWorker) sound.StartOpening();
+    const engine::Status opened = sound.Open();
+    EXPECT_FALSE(opened.Ok());
+    EXPECT_TRUE(sound.Silent());
+    EXPECT_EQ(log.Count(engine::LogLevel::Info), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "runs silent"));
+    auto& source = world.CreateObject("Speaker").AddComponent<AudioSource>();
+    source.clip = "music";
+    world.Frame(1.0 / 60.0);
+    source.PlayOneShot("explosion");
+    sound.Update(world);
+    EXPECT_TRUE(source.PendingOneShots().empty());
+    EXPECT_TRUE(sound.Voices().empty());
+    EXPECT_EQ(sound.Sounding(), 0);
+  }
 }
 
 }  // namespace
