@@ -1,6 +1,7 @@
 #include "app/render/procedural_texture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -23,31 +24,75 @@ float Lattice(int x, int y, int period, std::uint32_t seed) {
   return static_cast<float>((h ^ (h >> 16)) & 0xffffU) / 65535.0f;
 }
 
-// Smooth value noise that wraps every `period` cells, so the texture tiles. `x` and `y` are never
-// negative, so truncating is flooring (and much quicker than std::floor's call).
-float Noise(float x, float y, int period, std::uint32_t seed) {
-  const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
-  const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
-  const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-  const float a = Lattice(x0, y0, period, seed), b = Lattice(x0 + 1, y0, period, seed);
-  const float c = Lattice(x0, y0 + 1, period, seed), d = Lattice(x0 + 1, y0 + 1, period, seed);
-  return engine::Lerp(engine::Lerp(a, b, sx), engine::Lerp(c, d, sx), sy);
-}
+// One octave of smooth value noise over the texture's pixels, wrapping every `period` cells so
+// the texture tiles. A pixel's cell and smoothed fraction are the same along both axes, and
+// every lattice value is needed many times over: both are worked out once.
+class Octave {
+public:
+  Octave(int period, std::uint32_t seed)
+      : period_(period), lattice_(static_cast<size_t>(period) * static_cast<size_t>(period)) {
+    for (int y = 0; y < period; ++y) {
+      for (int x = 0; x < period; ++x) lattice_[static_cast<size_t>(y * period + x)] = Lattice(x, y, period, seed);
+    }
+    const float scale = static_cast<float>(period) / kSize;
+    for (int p = 0; p < kSize; ++p) {
+      // Never negative, so truncating is flooring.
+      const float v = static_cast<float>(p) * scale;
+      const int cell = static_cast<int>(v);
+      const float f = v - static_cast<float>(cell);
+      cells_[static_cast<size_t>(p)] = cell;
+      smooth_[static_cast<size_t>(p)] = f * f * (3 - 2 * f);
+    }
+  }
+
+  float At(int px, int py) const {
+    const int x0 = cells_[static_cast<size_t>(px)], y0 = cells_[static_cast<size_t>(py)];
+    const int x1 = (x0 + 1) & (period_ - 1), y1 = (y0 + 1) & (period_ - 1);
+    const float sx = smooth_[static_cast<size_t>(px)], sy = smooth_[static_cast<size_t>(py)];
+    const float a = Value(x0, y0), b = Value(x1, y0), c = Value(x0, y1), d = Value(x1, y1);
+    return Mix(Mix(a, b, sx), Mix(c, d, sx), sy);
+  }
+
+private:
+  float Value(int x, int y) const { return lattice_[static_cast<size_t>(y * period_ + x)]; }
+  // engine::Lerp's arithmetic, inlined: this runs millions of times per texture.
+  static float Mix(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+
+  int period_;
+  std::vector<float> lattice_;
+  std::array<int, kSize> cells_{};
+  std::array<float, kSize> smooth_{};
+};
 
 // Octaves of noise over the whole texture, 0..1; `cells` is a power of two.
-float Fractal(int px, int py, int cells, std::uint32_t seed) {
-  float sum = 0, weight = 0, amplitude = 1;
-  for (int octave = 0; octave < 4; ++octave) {
-    const float scale = static_cast<float>(cells << octave) / kSize;
-    sum += amplitude * Noise(static_cast<float>(px) * scale, static_cast<float>(py) * scale, cells << octave,
-                             seed + static_cast<std::uint32_t>(octave) * 101U);
-    weight += amplitude;
-    amplitude *= 0.5f;
+class Fractal {
+public:
+  Fractal(int cells, std::uint32_t seed) {
+    for (int octave = 0; octave < kOctaves; ++octave) {
+      octaves_.emplace_back(cells << octave, seed + static_cast<std::uint32_t>(octave) * 101U);
+    }
   }
-  return sum / weight;
-}
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+  float At(int px, int py) const {
+    float sum = 0, weight = 0, amplitude = 1;
+    for (const Octave& octave : octaves_) {
+      sum += amplitude * octave.At(px, py);
+      weight += amplitude;
+      amplitude *= 0.5f;
+    }
+    return sum / weight;
+  }
+
+private:
+  static constexpr int kOctaves = 4;
+  std::vector<Octave> octaves_;
+};
+
+// std::lround without its call: the scaled value is never negative, and adding a half to it in
+// double precision is exact, so truncating rounds halves away from zero as lround does.
+std::uint8_t Byte(float v) {
+  return static_cast<std::uint8_t>(static_cast<double>(std::clamp(v, 0.0f, 1.0f) * 255.0f) + 0.5);
+}
 
 template <class Pixel>
 Image Paint(Pixel pixel) {
@@ -67,9 +112,10 @@ Image Paint(Pixel pixel) {
 
 // A ground of two colours blended by broad patches, with fine grain on top.
 Image Ground(Vec3 low, Vec3 high, std::uint32_t seed, float grain) {
-  return Paint([=](int x, int y) {
-    const float patches = Fractal(x, y, 4, seed);
-    const float fine = Fractal(x, y, 32, seed + 7U);
+  const Fractal broad(4, seed), grainy(32, seed + 7U);
+  return Paint([&](int x, int y) {
+    const float patches = broad.At(x, y);
+    const float fine = grainy.At(x, y);
     const Vec3 c = glm::mix(low, high, glm::smoothstep(0.3f, 0.7f, patches)) * (1.0f - grain + 2.0f * grain * fine);
     return engine::Vec4(c, 1.0f);
   });
@@ -77,9 +123,10 @@ Image Ground(Vec3 low, Vec3 high, std::uint32_t seed, float grain) {
 
 // A round mark, dark in the middle, its edge ragged by noise.
 Image Mark(float radius, Vec3 centre, Vec3 rim) {
-  return Paint([=](int x, int y) {
+  const Fractal edge(8, 31U);
+  return Paint([&](int x, int y) {
     const float dx = (static_cast<float>(x) + 0.5f) / kSize - 0.5f, dy = (static_cast<float>(y) + 0.5f) / kSize - 0.5f;
-    const float ragged = radius * (0.8f + 0.4f * Fractal(x, y, 8, 31U));
+    const float ragged = radius * (0.8f + 0.4f * edge.At(x, y));
     const float r = std::sqrt(dx * dx + dy * dy) / ragged;
     const float cover = 1.0f - glm::smoothstep(0.6f, 1.0f, r);
     return engine::Vec4(glm::mix(centre, rim, glm::clamp(r, 0.0f, 1.0f)), cover);
