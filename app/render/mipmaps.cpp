@@ -3,8 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-
-#include "app/render/procedural_texture.h"
+#include <utility>
 
 namespace render {
 
@@ -31,16 +30,19 @@ Image HalveImage(const Image& image) {
   return half;
 }
 
-void UploadWithMipmaps(const Image& image) {
+std::vector<Image> MipChain(Image image) {
+  std::vector<Image> chain;
+  chain.push_back(std::move(image));
+  while (chain.back().width > 1 || chain.back().height > 1) chain.push_back(HalveImage(chain.back()));
+  return chain;
+}
+
+void UploadMipChain(const std::vector<Image>& chain) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-  Image level;
-  const Image* above = &image;
-  for (int index = 1; above->width > 1 || above->height > 1; ++index) {
-    level = HalveImage(*above);
-    glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 level.rgba.data());
-    above = &level;
+  for (size_t index = 0; index < chain.size(); ++index) {
+    const Image& level = chain[index];
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(index), GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, level.rgba.data());
   }
 }
 

@@ -5,15 +5,19 @@
 #include <cstdint>
 #include <vector>
 
-namespace render {
+#include "app/render/procedural_texture.h"
 
-struct Image;
+namespace render {
 
 // The level below `image`: half its size (at least 1), each texel the mean of the 2 x 2 block
 // (or the 2 texels, or 1) it covers, rounded to nearest.
 Image HalveImage(const Image& image);
 
-// Uploads `image` and all its smaller levels down to 1 x 1 to the bound GL_TEXTURE_2D as RGBA8.
-void UploadWithMipmaps(const Image& image);
+// `image` and all its smaller levels down to 1 x 1, largest first. Needs no GL context, so it
+// can be made on a worker thread.
+std::vector<Image> MipChain(Image image);
+
+// Uploads a chain's levels to the bound GL_TEXTURE_2D as RGBA8.
+void UploadMipChain(const std::vector<Image>& chain);
 
 }  // namespace render

@@ -2,6 +2,7 @@
 // Textures made in code, named "procedural/<kind>" by materials: ground ("grass", "dirt", "sand",
 // "asphalt", "concrete") tiling seamlessly, and decal marks ("scorch", "bullethole") whose alpha
 // is their cover. The same name always gives the same pixels.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -10,6 +11,9 @@
 namespace render {
 
 inline constexpr std::string_view kProceduralPrefix = "procedural/";
+// Every kind there is, the grounds first: a level's first frame shows grounds before marks.
+inline constexpr std::array<std::string_view, 7> kProceduralKinds = {"grass",    "dirt",   "sand",      "asphalt",
+                                                                     "concrete", "scorch", "bullethole"};
 
 struct Image {
   int width = 0;

@@ -10,7 +10,7 @@
 
 #include "app/render/mipmaps.h"
 #include "app/render/primitive_mesh.h"
-#include "app/render/procedural_texture.h"
+#include "app/render/texture_prefetch.h"
 #include "engine/base/log.h"
 
 namespace render {
@@ -214,6 +214,8 @@ void Stream(GLenum target, unsigned buffer, const std::vector<T>& data) {
 
 engine::Result<std::unique_ptr<WorldPass>> WorldPass::Create() {
   std::unique_ptr<WorldPass> pass(new WorldPass());
+  // First, so the textures are made while the programs compile and the window starts.
+  pass->prefetch = std::make_unique<TexturePrefetch>();
   const char* defines[kVariantCount] = {"#define LIT\n", "#define LIT\n#define TEXTURED\n", "", "#define TEXTURED\n",
                                         "#define TEXTURED\n#define DECAL\n"};
   for (int v = 0; v < kVariantCount; ++v) {
@@ -298,10 +300,10 @@ unsigned WorldPass::Texture(const std::string& name) {
   auto found = textures.find(name);
   if (found != textures.end()) return found->second;
   unsigned texture = 0;
-  if (std::optional<Image> image = MakeProceduralTexture(name)) {
+  if (std::optional<std::vector<Image>> chain = prefetch->Take(name)) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    UploadWithMipmaps(*image);
+    UploadMipChain(*chain);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

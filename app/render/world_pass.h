@@ -16,6 +16,8 @@
 
 namespace render {
 
+class TexturePrefetch;
+
 class WorldPass {
 public:
   static engine::Result<std::unique_ptr<WorldPass>> Create();
@@ -51,6 +53,7 @@ private:
   unsigned instanceBuffer = 0;
   unsigned stripVao = 0, stripBuffer = 0;
   unsigned particleVao = 0, particleBuffer = 0, particleCorners = 0;
+  std::unique_ptr<TexturePrefetch> prefetch;
   std::map<std::string, unsigned, std::less<>> textures;  // by name; 0 for names that have none
   std::vector<InstanceData> uploaded;                     // this frame's instances, batch after batch
 };
