@@ -11,6 +11,27 @@
 #include "engine/base/log.h"
 
 namespace render {
+namespace {
+
+// Clears the texture to transparent black, through a framebuffer: the same as uploading zeros,
+// without making and sending megabytes of them.
+void ClearTexture(unsigned texture) {
+  GLint drawn = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+  GLfloat colour[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, colour);
+  GLuint framebuffer = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glClearColor(colour[0], colour[1], colour[2], colour[3]);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawn));
+  glDeleteFramebuffers(1, &framebuffer);
+}
+
+}  // namespace
 
 engine::Result<std::unique_ptr<UiAtlas>> UiAtlas::Create(const std::string& fontPath) {
   if (TTF_WasInit() == 0 && TTF_Init() != 0) {
@@ -22,9 +43,8 @@ engine::Result<std::unique_ptr<UiAtlas>> UiAtlas::Create(const std::string& font
     return {engine::Status::Failed("cannot open the interface font " + fontPath + ": " + TTF_GetError()), {}};
   }
   glGenTextures(1, &atlas->texture_);
+  atlas->Allocate();
   glBindTexture(GL_TEXTURE_2D, atlas->texture_);
-  const std::vector<glm::u8vec4> clear(static_cast<size_t>(kSize) * kSize, glm::u8vec4(0));
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
   // Glyphs and sprites are rasterised at the size they are drawn and glyphs sit on whole pixels,
   // so the nearest texel is the right one; it costs half what filtering does in software.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -33,6 +53,12 @@ engine::Result<std::unique_ptr<UiAtlas>> UiAtlas::Create(const std::string& font
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   atlas->Clear();
   return {{}, std::move(atlas)};
+}
+
+void UiAtlas::Allocate() {
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size_, size_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  ClearTexture(texture_);
 }
 
 UiAtlas::~UiAtlas() {
@@ -64,19 +90,21 @@ int UiAtlas::Kerning(int pixelSize, char32_t previous, char32_t codepoint) {
 }
 
 std::optional<glm::vec4> UiAtlas::Pack(glm::ivec2 size, const std::vector<glm::u8vec4>& pixels) {
-  if (pen_.x + size.x + 1 > kSize) {
+  if (pen_.x + size.x + 1 > size_) {
     pen_ = {1, pen_.y + rowHeight_ + 1};
     rowHeight_ = 0;
   }
-  if (pen_.y + size.y + 1 > kSize || size.x + 2 > kSize) {
-    if (!full_) engine::Log::Info("interface atlas: full; it is packed again with what is shown");
+  if (pen_.y + size.y + 1 > size_ || size.x + 2 > size_) {
+    // Below its largest size the atlas grows when it is packed again, which needs no word.
+    if (!full_ && size_ == kLargestSize)
+      engine::Log::Info("interface atlas: full; it is packed again with what is shown");
     full_ = true;
     return std::nullopt;
   }
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexSubImage2D(GL_TEXTURE_2D, 0, pen_.x, pen_.y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   // Rows go down the bitmap and up the texture: the bitmap's bottom is its highest texture row.
-  const glm::vec4 uv = glm::vec4(pen_.x, pen_.y + size.y, pen_.x + size.x, pen_.y) / static_cast<float>(kSize);
+  const glm::vec4 uv = glm::vec4(pen_.x, pen_.y + size.y, pen_.x + size.x, pen_.y) / static_cast<float>(size_);
   pen_.x += size.x + 1;
   rowHeight_ = std::max(rowHeight_, size.y);
   return uv;
@@ -142,6 +170,10 @@ SpriteTile UiAtlas::Sprite(SpriteShape shape, glm::vec2 size) {
 }
 
 void UiAtlas::Clear() {
+  if (full_ && size_ < kLargestSize) {
+    size_ *= 2;
+    Allocate();
+  }
   glyphs_.clear();
   sprites_.clear();
   pen_ = {1, 1};

@@ -59,16 +59,22 @@ public:
   SpriteTile Sprite(SpriteShape shape, glm::vec2 size);
 
   bool Full() const { return full_; }
-  // Forgets every glyph and sprite, so the next frame packs only what it shows.
+  // Forgets every glyph and sprite, so the next frame packs only what it shows; a full atlas
+  // below its largest size doubles its sides first.
   void Clear();
   unsigned Texture() const { return texture_; }
 
-  static constexpr int kSize = 2048;  // the texture's width and height [px]
+  // The texture's width and height [px]: the first is ample for a HUD's glyphs and sprites, and
+  // clearing a larger one cost the first frame a noticeable part of its time.
+  static constexpr int kFirstSize = 1024;
+  static constexpr int kLargestSize = 2048;
 
 private:
   UiAtlas() = default;
   // Packs `pixels` (top row first) and gives the region's uv as Glyph::uv; nullopt when full.
   std::optional<glm::vec4> Pack(glm::ivec2 size, const std::vector<glm::u8vec4>& pixels);
+  // Gives the texture size_ x size_ texels, all transparent black.
+  void Allocate();
 
   std::string path_;
   std::map<int, _TTF_Font*> fonts_;
@@ -76,6 +82,7 @@ private:
   std::map<SpriteRaster, glm::vec4> sprites_;
   glm::vec4 white_{0.0f};  // the centre of the white texel
   unsigned texture_ = 0;
+  int size_ = kFirstSize;
   glm::ivec2 pen_{1, 1};
   int rowHeight_ = 0;
   bool full_ = false;

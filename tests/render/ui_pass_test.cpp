@@ -84,6 +84,12 @@ protected:
   }
   // A widget filling its parent.
   static GameObject& Filling(GameObject& parent) { return MakeWidget(parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}); }
+  // "OK" at 60 px in the middle of the canvas; ExpectCentredOk checks it is drawn.
+  static void AddCentredOk(GameObject& canvas) {
+    engine::Text& label = Filling(canvas).AddComponent<engine::Text>();
+    label.text = "OK";
+    label.fontSize = 60;
+  }
   static engine::Image& Paint(GameObject& object, Vec4 colour, const char* sprite = "") {
     engine::Image& image = object.AddComponent<engine::Image>();
     image.color = colour;
@@ -275,6 +281,19 @@ Rect LitBounds(const OffscreenTarget& image) {
   return lit;
 }
 
+void ExpectCentredOk(const Rect& lit) {
+  EXPECT_GT(lit.Size().x, 50.0f);
+  EXPECT_GT(lit.Size().y, 30.0f);
+  EXPECT_NEAR(lit.Center().x, 128.0f, 4.0f);
+}
+
+// Every printable ASCII character.
+std::string Printable() {
+  std::string everything;
+  for (char c = '!'; c <= '~'; ++c) everything += c;
+  return everything;
+}
+
 TEST_F(UiPassTest, TextDrawsInsideItsRectangleWhereItsAlignmentPutsIt) {
   GameObject& canvas = MakeCanvas();
   GameObject& box = MakeWidget(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {600, 200});
@@ -376,16 +395,27 @@ TEST_F(UiPassTest, ARawImageScrollsItsStripAndUnknownNamesShowThePlainColour) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no sprite called 'NoSuchSprite'"));
 }
 
+TEST_F(UiPassTest, AnAtlasFullAtItsFirstSizeGrowsAndTheFrameShowsEverything) {
+  GameObject& canvas = world.CreateObject("Canvas");
+  canvas.AddComponent<engine::Canvas>();  // a pixel a unit
+  // Off screen, packed first: more glyph area than the first size holds, less than the largest.
+  GameObject& offScreen = MakeWidget(canvas, {0, 0}, {0, 0}, {0, 0}, {1000, 1000}, {2000, 2000});
+  engine::Text& big = offScreen.AddComponent<engine::Text>();
+  big.text = Printable();
+  big.fontSize = 160;
+  AddCentredOk(canvas);  // packed last, so it finds no room unless the atlas grew
+  ExpectCentredOk(LitBounds(Draw({256, 256})));
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Info, "interface atlas: full"));
+}
+
 TEST_F(UiPassTest, AFullAtlasIsPackedAgainWithWhatTheFrameShows) {
   GameObject& canvas = world.CreateObject("Canvas");
   canvas.AddComponent<engine::Canvas>();  // a pixel a unit
-  std::string everything;
-  for (char c = '!'; c <= '~'; ++c) everything += c;
   std::vector<GameObject*> huge;
   for (int pixels : {256, 250, 244}) {  // more glyph area than the atlas holds
     GameObject& box = Filling(canvas);
     engine::Text& text = box.AddComponent<engine::Text>();
-    text.text = everything;
+    text.text = Printable();
     text.fontSize = pixels;
     huge.push_back(&box);
   }
@@ -393,14 +423,8 @@ TEST_F(UiPassTest, AFullAtlasIsPackedAgainWithWhatTheFrameShows) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "interface atlas: full"));
 
   for (GameObject* box : huge) box->SetActive(false);
-  GameObject& small = MakeWidget(canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
-  engine::Text& label = small.AddComponent<engine::Text>();
-  label.text = "OK";
-  label.fontSize = 60;
-  const Rect lit = LitBounds(Draw({256, 256}));
-  EXPECT_GT(lit.Size().x, 50.0f);
-  EXPECT_GT(lit.Size().y, 30.0f);
-  EXPECT_NEAR(lit.Center().x, 128.0f, 4.0f);
+  AddCentredOk(canvas);
+  ExpectCentredOk(LitBounds(Draw({256, 256})));
 }
 
 // The drone HUD at a phone's and a desktop's aspect: every part drawn, in three calls (the atlas,
