@@ -85,29 +85,47 @@ void DrawScale(Coverage& out, const Scale& scale, TTF_Font* labelFont, TTF_Font*
   }
 }
 
+// The coverage of the 3 x 3 block round each texel, wrapping along the repeating axis and
+// clamped across it. The largest of a block is the largest of its rows' largest, so it is taken
+// along x, then along y: six lookups a texel instead of nine, none of them wrapped by division.
+std::vector<std::uint8_t> Rim(const Coverage& coverage) {
+  const glm::ivec2 n = coverage.size;
+  // The neighbours of `i` along an axis of `length` texels: below and above, wrapped or clamped.
+  const auto neighbours = [&](int i, int length, bool wraps) {
+    if (wraps) return glm::ivec2{(i + length - 1) % length, (i + 1) % length};
+    return glm::ivec2{std::max(i - 1, 0), std::min(i + 1, length - 1)};
+  };
+  std::vector<std::uint8_t> across(coverage.alpha.size()), rim(coverage.alpha.size());
+  const auto at = [&](int x, int y) { return static_cast<size_t>(y) * n.x + x; };
+  for (int x = 0; x < n.x; ++x) {
+    const glm::ivec2 side = neighbours(x, n.x, coverage.repeats == 0);
+    for (int y = 0; y < n.y; ++y) {
+      across[at(x, y)] =
+          std::max({coverage.alpha[at(side.x, y)], coverage.alpha[at(x, y)], coverage.alpha[at(side.y, y)]});
+    }
+  }
+  for (int y = 0; y < n.y; ++y) {
+    const glm::ivec2 side = neighbours(y, n.y, coverage.repeats == 1);
+    for (int x = 0; x < n.x; ++x)
+      rim[at(x, y)] = std::max({across[at(x, side.x)], across[at(x, y)], across[at(x, side.y)]});
+  }
+  return rim;
+}
+
 // White where the scale is, under a dark rim a pixel wide that keeps it legible on bright ground.
 unsigned Upload(const Coverage& coverage) {
   const glm::ivec2 n = coverage.size;
   Image image{n.x, n.y, std::vector<std::uint8_t>(coverage.alpha.size() * 4, 255)};
   std::vector<std::uint8_t>& rgba = image.rgba;
-  for (int y = 0; y < n.y; ++y) {
-    for (int x = 0; x < n.x; ++x) {
-      float rim = 0.0f;
-      for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-          glm::ivec2 q = glm::clamp(glm::ivec2{x + dx, y + dy}, glm::ivec2(0), n - 1);
-          const int along = coverage.repeats;  // wraps round where the strip repeats
-          q[along] = (glm::ivec2{x + dx, y + dy}[along] + n[along]) % n[along];
-          rim = std::max(rim, coverage.alpha[static_cast<size_t>(q.y) * n.x + q.x] / 255.0f);
-        }
-      }
-      const float inside = coverage.alpha[static_cast<size_t>(y) * n.x + x] / 255.0f;
-      const float alpha = inside + rim * 0.6f * (1.0f - inside);
-      const size_t at = (static_cast<size_t>(y) * n.x + x) * 4;
-      const auto white = static_cast<std::uint8_t>(std::lround(alpha > 0.0f ? inside / alpha * 255.0f : 255.0f));
-      rgba[at] = rgba[at + 1] = rgba[at + 2] = white;
-      rgba[at + 3] = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
-    }
+  const std::vector<std::uint8_t> rims = Rim(coverage);
+  for (size_t i = 0; i < rims.size(); ++i) {
+    const float rim = rims[i] / 255.0f;
+    const float inside = coverage.alpha[i] / 255.0f;
+    const float alpha = inside + rim * 0.6f * (1.0f - inside);
+    const size_t at = i * 4;
+    const auto white = static_cast<std::uint8_t>(std::lround(alpha > 0.0f ? inside / alpha * 255.0f : 255.0f));
+    rgba[at] = rgba[at + 1] = rgba[at + 2] = white;
+    rgba[at + 3] = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
   }
   unsigned texture = 0;
   glGenTextures(1, &texture);
