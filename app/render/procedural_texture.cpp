@@ -32,7 +32,7 @@ public:
   Octave(int period, std::uint32_t seed)
       : period_(period), lattice_(static_cast<size_t>(period) * static_cast<size_t>(period)) {
     for (int y = 0; y < period; ++y) {
-      for (int x = 0; x < period; ++x) lattice_[static_cast<size_t>(y * period + x)] = Lattice(x, y, period, seed);
+      for (int x = 0; x < period; ++x) lattice_[Index(x, y)] = Lattice(x, y, period, seed);
     }
     const float scale = static_cast<float>(period) / kSize;
     for (int p = 0; p < kSize; ++p) {
@@ -54,7 +54,10 @@ public:
   }
 
 private:
-  float Value(int x, int y) const { return lattice_[static_cast<size_t>(y * period_ + x)]; }
+  size_t Index(int x, int y) const {
+    return static_cast<size_t>(y) * static_cast<size_t>(period_) + static_cast<size_t>(x);
+  }
+  float Value(int x, int y) const { return lattice_[Index(x, y)]; }
   // engine::Lerp's arithmetic, inlined: this runs millions of times per texture.
   static float Mix(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 
@@ -91,7 +94,8 @@ private:
 // std::lround without its call: the scaled value is never negative, and adding a half to it in
 // double precision is exact, so truncating rounds halves away from zero as lround does.
 std::uint8_t Byte(float v) {
-  return static_cast<std::uint8_t>(static_cast<double>(std::clamp(v, 0.0f, 1.0f) * 255.0f) + 0.5);
+  const double scaled = static_cast<double>(std::clamp(v, 0.0f, 1.0f) * 255.0f);
+  return static_cast<std::uint8_t>(scaled + 0.5);  // NOLINT(bugprone-incorrect-roundings): exact, as said
 }
 
 template <class Pixel>
