@@ -42,7 +42,10 @@ AudioBackend::~AudioBackend() {
 
 void AudioBackend::StartOpening() {
   if (open || opening.joinable()) return;
-  opening = std::thread([this] { openingFailure = OpenDevice(); });
+  opening = std::thread([this] {
+    openingFailure = OpenDevice();
+    SDL_TLSCleanup();  // SDL's per-thread state (its error text) of a thread SDL did not start
+  });
 }
 
 engine::Status AudioBackend::Open() {
