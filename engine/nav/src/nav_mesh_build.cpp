@@ -3,6 +3,7 @@
 #include <recastnavigation/DetourAlloc.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/Recast.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -277,6 +278,15 @@ TileResult BuildTile(const Level& level, int tileX, int tileZ) {
   return result;
 }
 
+// The cores this process may run on: a run pinned to one core (taskset, a container's CPU limit)
+// gains nothing from more threads and loses their start and the switching between them.
+int UsableCores() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof(cores), &cores) == 0) return std::max(1, CPU_COUNT(&cores));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 std::vector<TileResult> BuildTiles(const Level& level, int threads) {
   const int tileCount = level.tilesX * level.tilesZ;
   std::vector<TileResult> tiles(static_cast<size_t>(tileCount));
@@ -286,7 +296,7 @@ std::vector<TileResult> BuildTiles(const Level& level, int threads) {
       tiles[static_cast<size_t>(i)] = BuildTile(level, i % level.tilesX, i / level.tilesX);
     }
   };
-  if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (threads <= 0) threads = UsableCores();
   threads = std::min(threads, tileCount);
   std::vector<std::jthread> workers;
   for (int i = 1; i < threads; ++i) workers.emplace_back(work);

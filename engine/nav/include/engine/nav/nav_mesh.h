@@ -43,7 +43,7 @@ struct NavMeshBuildSettings {
   float detailSampleDistance = 6.0f;  // [cells] spacing of height samples; 0 keeps polygon heights
   float detailSampleMaxError = 1.0f;  // [cell heights] how far the detail surface may leave them
   int tileSize = 64;                  // [cells] side of one tile; 0 builds one tile for the level
-  int buildThreads = 0;               // tiles built at once; 0 uses every hardware thread
+  int buildThreads = 0;               // tiles built at once; 0 uses every core the process may run on
 };
 
 class NavMesh;
