@@ -173,6 +173,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
 
   CLI::App* sim = cli.add_subcommand("sim", "Run the game headless, deterministically for a seed and a script");
   AddRunOptions(sim, c.sim, simArgs, std::to_string(static_cast<int>(c.sim.seconds)));
+  sim->add_flag("--bake-nav-meshes", c.sim.bakeNavMeshes,
+                "File the navigation meshes the run builds in the content's navmesh/ folder, where every run "
+                "reads them instead of building (scripts/bake-nav-meshes bakes every level)");
 
   CLI::App* validate = cli.add_subcommand("validate", "Check every content file; exit 0 only if all are sound");
   validate->add_option("DIR", c.validateDir, "Content root to check (default: the content root)")->type_name("DIR");

@@ -35,7 +35,8 @@ struct SimOptions {
   std::filesystem::path events;  // empty: none
   std::vector<DumpRequest> dumps;
   bool summary = false;
-  bool autoplay = false;  // the autoplayer plays the level through the player's inputs
+  bool autoplay = false;       // the autoplayer plays the level through the player's inputs
+  bool bakeNavMeshes = false;  // sim only: meshes built in the run are filed in the content
 };
 
 // --screenshot-at T:FILE.png: what the window shows at game time `time` [s] goes to `file`.

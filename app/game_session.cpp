@@ -181,8 +181,15 @@ int GameSession::Setup(const SimOptions& runOptions, const RunEnvironment& envir
   physics = std::make_unique<engine::PhysicsSystem>(*world_);
   game::NamePhysicsLayers(physics->physicsWorld());
   navigation = std::make_unique<engine::NavigationSystem>(*world_);
-  // A player opens the same levels again and again: their meshes are read back, not rebuilt.
-  if (environment.playerRun) navigation->SetMeshCache(data / kNavMeshCacheFolder);
+  // Levels read the meshes baked with the content rather than build them at load; a player opens
+  // the same levels again and again, so what is built anyway is kept and read back.
+  const std::filesystem::path baked = environment.contentRoot / kBakedNavMeshFolder;
+  if (options.bakeNavMeshes) {
+    navigation->SetMeshCache(baked);
+  } else {
+    navigation->SetBakedMeshes(baked);
+    if (environment.playerRun) navigation->SetMeshCache(data / kNavMeshCacheFolder);
+  }
   animation = std::make_unique<engine::AnimationSystem>(*world_);
   tweens = std::make_unique<platform::tween::Tweener>(*world_);
   inputSystem = std::make_unique<engine::InputSystem>(*world_);

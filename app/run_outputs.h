@@ -15,6 +15,8 @@ namespace app {
 inline constexpr const char* kPreferencesFile = "prefs.db";
 inline constexpr const char* kAnalyticsFile = "analytics.log";
 inline constexpr const char* kNavMeshCacheFolder = "navmesh";
+// The content's folder of navigation meshes baked for its levels (`kestrel sim --bake-nav-meshes`).
+inline constexpr const char* kBakedNavMeshFolder = "navmesh";
 // Those a run keeps, the store's WAL and shared-memory companions included.
 inline constexpr const char* kKeptDataFiles[] = {kPreferencesFile, "prefs.db-wal", "prefs.db-shm", kAnalyticsFile};
 

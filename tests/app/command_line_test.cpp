@@ -35,9 +35,10 @@ TEST(CommandLineTest, NoSubcommandIsPlay) {
 }
 
 TEST(CommandLineTest, SimTakesEveryOptionAndGlobalOptionsOnEitherSide) {
-  Parsed p = Parse({"--content", "c",         "sim",        "--level",   "Drone:2",    "--seconds",  "5.5",
-                    "--seed",    "42",        "--script",   "s.jsonl",   "--events",   "e.jsonl",    "--dump-at",
-                    "1:a.json",  "--dump-at", "0.5:b.json", "--summary", "--autoplay", "--data-dir", "d"});
+  Parsed p = Parse(
+      {"--content",  "c",         "sim",        "--level",           "Drone:2",    "--seconds", "5.5",      "--seed",
+       "42",         "--script",  "s.jsonl",    "--events",          "e.jsonl",    "--dump-at", "1:a.json", "--dump-at",
+       "0.5:b.json", "--summary", "--autoplay", "--bake-nav-meshes", "--data-dir", "d"});
   ASSERT_TRUE(p.result.commandLine) << p.err;
   const app::CommandLine& c = *p.result.commandLine;
   EXPECT_EQ(c.command, Command::Sim);
@@ -56,6 +57,7 @@ TEST(CommandLineTest, SimTakesEveryOptionAndGlobalOptionsOnEitherSide) {
   EXPECT_DOUBLE_EQ(c.sim.dumps[1].time, 0.5);
   EXPECT_TRUE(c.sim.summary);
   EXPECT_TRUE(c.sim.autoplay);
+  EXPECT_TRUE(c.sim.bakeNavMeshes);
 }
 
 TEST(CommandLineTest, PlayTakesAutoplay) {
@@ -111,6 +113,7 @@ TEST(CommandLineTest, SimDefaults) {
   EXPECT_TRUE(sim.dumps.empty());
   EXPECT_FALSE(sim.summary);
   EXPECT_FALSE(sim.autoplay);
+  EXPECT_FALSE(sim.bakeNavMeshes);
 }
 
 TEST(CommandLineTest, NumbersAreDecimalAndTheBoundsAreIncluded) {
@@ -171,6 +174,7 @@ TEST(CommandLineTest, WrongArgumentsExitTwoWithTheFaultAndAUsageLine) {
       {{"play", "--render-scale", "1.5"}, "--render-scale 1.5"},
       {{"play", "--render-scale", "half"}, "--render-scale half"},
       {{"sim", "--record", "r.jsonl"}, "--record"},
+      {{"play", "--bake-nav-meshes"}, "--bake-nav-meshes"},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv{"kestrel"};

@@ -183,8 +183,8 @@ TEST_F(PlayWindowTest, TheWindowKeepsItsSizeAndTheRenderScaleForTheNextRun) {
             0)
       << err.str();
   EXPECT_EQ(ReadPng(dir / "resized.png").width, 960);
-  // The level's navigation mesh is filed too, and read back by the next run.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "data" / "navmesh"), {}), 1);
+  // The level's navigation mesh comes baked with the content: none is built and filed here.
+  EXPECT_FALSE(std::filesystem::exists(dir / "data" / "navmesh"));
   const std::vector<std::string> kept = Events("first.jsonl", {"pref_write"});
   for (const char* write : {R"("key":"renderScale","value":0.5})", R"("key":"windowWidth","value":960})",
                             R"("key":"windowHeight","value":540})"}) {

@@ -78,18 +78,25 @@ std::uint64_t NavMeshKey(std::span<const Vec3> vertices, std::span<const int> in
   return hash.value;
 }
 
+std::optional<NavMesh> LoadFiledNavMesh(const std::filesystem::path& directory, std::uint64_t key) {
+  const std::filesystem::path file = FileFor(directory, key);
+  std::optional<std::vector<std::byte>> bytes = ReadFile(file);
+  if (!bytes) return std::nullopt;
+  NavMeshResult loaded = NavMesh::Load(*bytes);
+  if (loaded.Ok()) return std::move(loaded.value);
+  Log::Warning("navigation mesh cache: " + file.string() + " does not load (" + ToString(loaded.status.code) + ": " +
+               loaded.status.detail + "); building it again");
+  return std::nullopt;
+}
+
 NavMeshResult BuildOrLoadNavMesh(const std::filesystem::path& directory, std::span<const Vec3> vertices,
                                  std::span<const int> indices, const NavMeshBuildSettings& settings) {
-  const std::filesystem::path file = FileFor(directory, NavMeshKey(vertices, indices, settings));
-  if (std::optional<std::vector<std::byte>> bytes = ReadFile(file)) {
-    NavMeshResult loaded = NavMesh::Load(*bytes);
-    if (loaded.Ok()) return loaded;
-    Log::Warning("navigation mesh cache: " + file.string() + " does not load (" + ToString(loaded.status.code) + ": " +
-                 loaded.status.detail + "); building it again");
-  }
+  const std::uint64_t key = NavMeshKey(vertices, indices, settings);
+  if (std::optional<NavMesh> filed = LoadFiledNavMesh(directory, key)) return {{NavMeshCode::Ok, {}}, std::move(filed)};
   NavMeshResult built = NavMesh::Build(vertices, indices, settings);
-  if (built.Ok() && !WriteFile(file, built.value->Save())) {
-    Log::Warning("navigation mesh cache: cannot write " + file.string() + "; the mesh is built again next time");
+  if (built.Ok() && !WriteFile(FileFor(directory, key), built.value->Save())) {
+    Log::Warning("navigation mesh cache: cannot write " + FileFor(directory, key).string() +
+                 "; the mesh is built again next time");
   }
   return built;
 }

@@ -156,15 +156,19 @@ void NavigationSystem::Build(TypeMesh& typeMesh) {
     built.agentMaxClimb = type->maxClimb;
     built.agentMaxSlope = type->maxSlope;
   }
-  NavMeshResult result = meshCache.empty() ? NavMesh::Build(vertices, indices, built)
-                                           : BuildOrLoadNavMesh(meshCache, vertices, indices, built);
-  if (!result.Ok()) {
-    const std::string type = typeMesh.agentType.empty() ? "" : " for agent type '" + typeMesh.agentType + "'";
-    Log::Error("NavigationSystem: the level geometry gives no navigation mesh" + type + " (" +
-               ToString(result.status.code) + ": " + result.status.detail + "); its agents stay off the mesh");
-    return;
+  if (!bakedMeshes.empty()) typeMesh.mesh = LoadFiledNavMesh(bakedMeshes, NavMeshKey(vertices, indices, built));
+  if (!typeMesh.mesh) {
+    ++meshesMade;
+    NavMeshResult result = meshCache.empty() ? NavMesh::Build(vertices, indices, built)
+                                             : BuildOrLoadNavMesh(meshCache, vertices, indices, built);
+    if (!result.Ok()) {
+      const std::string type = typeMesh.agentType.empty() ? "" : " for agent type '" + typeMesh.agentType + "'";
+      Log::Error("NavigationSystem: the level geometry gives no navigation mesh" + type + " (" +
+                 ToString(result.status.code) + ": " + result.status.detail + "); its agents stay off the mesh");
+      return;
+    }
+    typeMesh.mesh = std::move(result.value);
   }
-  typeMesh.mesh = std::move(result.value);
   typeMesh.agents = std::make_unique<NavAgents>(*typeMesh.mesh, agentSettings);
 }
 

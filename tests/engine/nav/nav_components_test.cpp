@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "engine/physics/collider.h"
 #include "tests/support/math_checks.h"
 #include "tests/support/scene_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -215,6 +218,51 @@ TEST_F(NavComponentsTest, AnAdditiveSceneExtendsTheMeshAndKeepsTheAgentsGoing) {
   ASSERT_TRUE(agent.SetDestination({5, 0, 25}));
   Step();
   EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathComplete);
+}
+
+TEST_F(NavComponentsTest, TheMeshIsMadeOnceAsTheLevelLoadsAndNotAgainWhileItRuns) {
+  world.LoadSceneNow("Level");
+  EXPECT_EQ(navigation.MeshesMade(), 1);
+  // Agents coming, walking, going and dying, and objects destroyed, leave the mesh as it is.
+  NavMeshAgent& walker = Soldier({-5, 0, -5});
+  ASSERT_TRUE(walker.SetDestination({5, 0, -5}));
+  NavMeshAgent& other = Soldier({5, 0, 5});
+  StepSeconds(2.0);
+  other.enabled(false);
+  other.enabled(true);
+  world.Destroy(other.gameObject());
+  world.Destroy(*world.Find("Level/Island"));
+  StepSeconds(2.0);
+  EXPECT_EQ(navigation.MeshesMade(), 1);
+  // A scene load is new geometry: the mesh is made again, once.
+  world.LoadSceneNow("Annex", engine::LoadSceneMode::Additive);
+  Step(10);
+  EXPECT_EQ(navigation.MeshesMade(), 2);
+}
+
+TEST_F(NavComponentsTest, ABakedMeshIsReadInsteadOfBuiltAndTheBakeIsNeverWritten) {
+  const engine::TempDir bake;
+  navigation.SetMeshCache(bake.Path());  // what kestrel sim --bake-nav-meshes does
+  world.LoadSceneNow("Level");
+  ASSERT_EQ(navigation.MeshesMade(), 1);
+  const int polygons = navigation.mesh()->PolygonCount();
+  const auto files = [&bake] {
+    return std::distance(std::filesystem::directory_iterator(bake.Path()), std::filesystem::directory_iterator());
+  };
+  ASSERT_EQ(files(), 1);
+
+  navigation.SetMeshCache({});
+  navigation.SetBakedMeshes(bake.Path());
+  ASSERT_TRUE(navigation.BuildNow());
+  EXPECT_EQ(navigation.MeshesMade(), 1);
+  EXPECT_EQ(navigation.mesh()->PolygonCount(), polygons);
+  NavMeshAgent& agent = Soldier({-5, 0, -5});
+  EXPECT_TRUE(agent.SetDestination({5, 0, -5}));
+
+  // Geometry the bake lacks is built, and not added to the bake.
+  world.LoadSceneNow("Annex", engine::LoadSceneMode::Additive);
+  EXPECT_EQ(navigation.MeshesMade(), 2);
+  EXPECT_EQ(files(), 1);
 }
 
 TEST_F(NavComponentsTest, AnAgentsColliderMeetsTriggersOnTheWay) {

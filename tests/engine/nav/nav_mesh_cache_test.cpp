@@ -1,11 +1,13 @@
 // Navigation meshes kept in a folder: filed on the first build, read back (not rebuilt) for the
 // same geometry and settings, built over when the file is damaged, and still built when the
-// folder cannot be written.
+// folder cannot be written; read alone (a bake), a folder is never written.
 #include "engine/nav/nav_mesh_cache.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -67,6 +69,28 @@ TEST(NavMeshCacheTest, ADamagedFileIsBuiltOverWithAWarning) {
   log.Clear();
   EXPECT_EQ(BuildOrLoad(data.Path(), level).Save(), built);
   EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "the file was written again";
+}
+
+TEST(NavMeshCacheTest, ReadingAFiledMeshFindsItUnderItsKeyAndNeverWrites) {
+  const engine::TempDir data;
+  const NavGeometry level = Floor(5);
+  const std::uint64_t key = NavMeshKey(level.vertices, level.indices, {});
+  EXPECT_FALSE(engine::LoadFiledNavMesh(data.Path(), key).has_value());
+  EXPECT_TRUE(Files(data.Path()).empty());
+
+  const std::vector<std::byte> built = BuildOrLoad(data.Path(), level).Save();
+  const std::optional<NavMesh> filed = engine::LoadFiledNavMesh(data.Path(), key);
+  ASSERT_TRUE(filed.has_value());
+  EXPECT_EQ(filed->Save(), built);
+  EXPECT_FALSE(engine::LoadFiledNavMesh(data.Path(), key + 1).has_value()) << "another geometry's key";
+
+  // A damaged file gives none, with a warning, and stays as it is.
+  const std::filesystem::path file = Files(data.Path()).at(0);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << "KNAV, but not a mesh";
+  engine::LogCapture log;
+  EXPECT_FALSE(engine::LoadFiledNavMesh(data.Path(), key).has_value());
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, file.string() + " does not load"));
+  EXPECT_EQ(std::filesystem::file_size(file), std::string_view("KNAV, but not a mesh").size());
 }
 
 TEST(NavMeshCacheTest, AFolderThatCannotBeMadeOnlyCostsTheSaving) {

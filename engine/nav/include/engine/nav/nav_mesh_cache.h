@@ -5,6 +5,7 @@
 // builds afresh; a file that does not load (damaged, another format version) is built over.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 
 #include "engine/nav/nav_mesh.h"
@@ -15,6 +16,10 @@ namespace engine {
 // number of build threads (which never changes the mesh).
 std::uint64_t NavMeshKey(std::span<const Vec3> vertices, std::span<const int> indices,
                          const NavMeshBuildSettings& settings);
+
+// The mesh filed in `directory` under `key`, read only: none when there is no file or it does
+// not load (a damaged or outdated file also gets a warning).
+std::optional<NavMesh> LoadFiledNavMesh(const std::filesystem::path& directory, std::uint64_t key);
 
 // NavMesh::Build through the folder `directory`: the filed mesh when there is a good one, else
 // a build, filed for the next run (a folder that cannot be written to only costs the saving,

@@ -1,10 +1,12 @@
 #pragma once
-// The scene side of navigation: one per world. Builds the navigation mesh from the geometry
-// under NavMeshSurface components of the loaded scenes each time a scene loads (BuildNow builds
-// it on demand), owns the agents of every enabled NavMeshAgent and steps them in the fixed step
-// before the physics step. A rebuild keeps the agents: each is placed again where it stands and
-// sent on to its destination. Each agent type (nav_agent_type.h) walks a mesh of its own, built
-// from the same geometry the first time an agent or a query of that type needs it.
+// The scene side of navigation: one per world. Makes the navigation mesh from the geometry
+// under NavMeshSurface components of the loaded scenes each time a scene loads (BuildNow makes
+// it on demand): read from the bake when one is set and holds this geometry, else built
+// (through the cache when one is set). It owns the agents of every enabled NavMeshAgent and
+// steps them in the fixed step before the physics step. A rebuild keeps the agents: each is
+// placed again where it stands and sent on to its destination. Each agent type
+// (nav_agent_type.h) walks a mesh of its own, made from the same geometry the first time an
+// agent or a query of that type needs it.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -40,6 +42,12 @@ public:
   // Keeps built meshes in `directory` and reads them back when the same geometry and settings
   // come again (nav_mesh_cache.h); empty (the default) builds every time.
   void SetMeshCache(std::filesystem::path directory) { meshCache = std::move(directory); }
+  // Reads meshes baked with the content from `directory` (filed as the cache files them) before
+  // building or asking the cache; never writes there. Empty (the default) reads none.
+  void SetBakedMeshes(std::filesystem::path directory) { bakedMeshes = std::move(directory); }
+  // Meshes made from the level geometry so far (built, or read back from the cache), not read
+  // from the bake: one per agent type in use each time a scene loads or BuildNow runs.
+  int MeshesMade() const { return meshesMade; }
 
   // Rebuilds the meshes from the loaded scenes now; false (and an error line) when the geometry
   // gives no mesh for the unnamed agent type, which leaves its agents off the mesh.
@@ -88,6 +96,8 @@ private:
   std::vector<int> indices;
   bool hookedToPhysics = false;
   std::filesystem::path meshCache;
+  std::filesystem::path bakedMeshes;
+  int meshesMade = 0;
 };
 
 // Registers the navigation components for content files.
