@@ -132,7 +132,21 @@ void Transform::SetPosition(Vec3 world) {
   SetLocalPosition(parent == nullptr ? world : parent->InverseTransformPoint(world));
 }
 
-Quat Transform::Rotation() const { return parent == nullptr ? localRotation : parent->Rotation() * localRotation; }
+// Walked in a loop rather than by recursion, in the recursion's order, so the bits do not change:
+// a rotation is the product from the root down, (((r0 * r1) * r2) * ...), and a point goes up
+// from the leaf through each parent's local pose.
+Quat Transform::Rotation() const {
+  if (parent == nullptr) return localRotation;
+  constexpr int kChain = 32;
+  const Transform* chain[kChain];
+  int count = 0;
+  const Transform* above = this;
+  for (; above != nullptr && count < kChain; above = above->parent) chain[count++] = above;
+  // A chain deeper than kChain takes the rest above by recursion.
+  Quat rotation = above == nullptr ? chain[--count]->localRotation : above->Rotation();
+  while (count > 0) rotation = rotation * chain[--count]->localRotation;
+  return rotation;
+}
 
 void Transform::SetRotation(Quat world) {
   SetLocalRotation(parent == nullptr ? world : glm::inverse(parent->Rotation()) * world);
@@ -164,8 +178,10 @@ void Transform::Rotate(Vec3 eulerDegrees, bool inWorldSpace) {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  Vec3 p = localRotation * (localScale * local) + localPosition;
-  return parent == nullptr ? p : parent->TransformPoint(p);
+  Vec3 p = local;
+  for (const Transform* t = this; t != nullptr; t = t->parent)
+    p = t->localRotation * (t->localScale * p) + t->localPosition;
+  return p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {

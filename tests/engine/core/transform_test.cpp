@@ -21,6 +21,8 @@ using engine::Transform;
 using engine::Vec3;
 using testing_support::Near;
 
+const Quat kTurn = Euler({10.0f, 20.0f, 30.0f});
+
 class TransformTest : public testing_support::WorldFixture {
 protected:
   // base at (10, 0, 0), turned 90 degrees right, scale 2
@@ -56,6 +58,32 @@ TEST_F(TransformTest, WorldPoseComposesThroughTheParents) {
 
   const engine::Vec4 viaMatrix = hand.LocalToWorld() * engine::Vec4(0.0f, 1.0f, 0.5f, 1.0f);
   EXPECT_TRUE(Near(Vec3(viaMatrix), hand.TransformPoint({0.0f, 1.0f, 0.5f})));
+}
+
+TEST_F(TransformTest, AnyDepthComposesRootFirstToTheSameBits) {
+  // Chains shorter and longer than the walk's buffer of 32: the rotation is the product from the
+  // root down and a point goes up from the leaf, exactly as parent->Rotation() * local.
+  for (int depth : {1, 5, 32, 33, 70}) {
+    Transform* t = &world.CreateObject("chain").transform();
+    Quat rotation = kTurn;
+    Vec3 point{0.25f, 0.5f, 1.0f};
+    std::vector<Transform*> chain{t};
+    t->SetLocalRotation(kTurn);
+    t->SetLocalPosition({1.0f, 2.0f, 3.0f});
+    for (int i = 1; i < depth; ++i) {
+      t = &t->Owner().CreateChild("link").transform();
+      t->SetLocalRotation(Euler({3.0f * static_cast<float>(i), 7.0f, -5.0f}));
+      t->SetLocalPosition({0.1f * static_cast<float>(i), 0.3f, -0.2f});
+      t->SetLocalScale(Vec3(i % 2 == 0 ? 1.1f : 0.9f));
+      rotation = rotation * t->LocalRotation();
+      chain.push_back(t);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      point = (*it)->LocalRotation() * ((*it)->LocalScale() * point) + (*it)->LocalPosition();
+    }
+    EXPECT_EQ(t->Rotation(), rotation) << depth;
+    EXPECT_EQ(t->TransformPoint({0.25f, 0.5f, 1.0f}), point) << depth;
+  }
 }
 
 TEST_F(TransformTest, SettingTheWorldPoseSolvesForTheLocalOne) {
