@@ -56,9 +56,17 @@ engine::Vec3 WeaponIk::GetTargetPosition() const {
 
 void WeaponIk::AimAtTarget(engine::Transform& bone, engine::Vec3 targetPosition, float boneWeight) {
   const engine::Transform& aim = aimTransform->transform();
-  const engine::Quat turn = engine::FromToRotation(aim.Forward(), targetPosition - aim.Position());
+  // Ten passes over three bones a frame: the rotations above the bone are walked once for the
+  // bone, its parent and the aim below it, in the order Transform multiplies, so the bits are the
+  // same as through Rotation and SetRotation.
+  const engine::Transform* parent = bone.Parent();
+  const engine::Quat parentRotation = parent != nullptr ? parent->Rotation() : engine::kIdentity;
+  const engine::Quat boneRotation = parent != nullptr ? parentRotation * bone.LocalRotation() : bone.LocalRotation();
+  const engine::Vec3 aimForward = aim.RotationBelow(bone, boneRotation) * engine::kForward;
+  const engine::Quat turn = engine::FromToRotation(aimForward, targetPosition - aim.Position());
   const engine::Quat share = engine::Lerp(engine::kIdentity, turn, boneWeight);
-  bone.SetRotation(share * bone.Rotation());
+  const engine::Quat world = share * boneRotation;
+  bone.SetLocalRotation(parent != nullptr ? glm::inverse(parentRotation) * world : world);
 }
 
 void WeaponAim::VisitFields(engine::FieldVisitor& v) {

@@ -148,6 +148,18 @@ Quat Transform::Rotation() const {
   return rotation;
 }
 
+Quat Transform::RotationBelow(const Transform& ancestor, Quat ancestorRotation) const {
+  constexpr int kChain = 32;
+  const Transform* chain[kChain];
+  int count = 0;
+  const Transform* t = this;
+  for (; t != nullptr && t != &ancestor && count < kChain; t = t->parent) chain[count++] = t;
+  if (t != &ancestor) return Rotation();
+  Quat rotation = ancestorRotation;
+  while (count > 0) rotation = rotation * chain[--count]->localRotation;
+  return rotation;
+}
+
 void Transform::SetRotation(Quat world) {
   SetLocalRotation(parent == nullptr ? world : glm::inverse(parent->Rotation()) * world);
 }

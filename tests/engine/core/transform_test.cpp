@@ -83,7 +83,13 @@ TEST_F(TransformTest, AnyDepthComposesRootFirstToTheSameBits) {
     }
     EXPECT_EQ(t->Rotation(), rotation) << depth;
     EXPECT_EQ(t->TransformPoint({0.25f, 0.5f, 1.0f}), point) << depth;
+    // From an ancestor's rotation (the root, one half way, itself) it is the same product.
+    for (const Transform* ancestor : {chain.front(), chain[chain.size() / 2], chain.back()}) {
+      EXPECT_EQ(t->RotationBelow(*ancestor, ancestor->Rotation()), rotation) << depth;
+    }
   }
+  // Given a transform that is not above it, it walks the whole chain itself.
+  EXPECT_EQ(hand.RotationBelow(world.CreateObject("elsewhere").transform(), kTurn), hand.Rotation());
 }
 
 TEST_F(TransformTest, SettingTheWorldPoseSolvesForTheLocalOne) {

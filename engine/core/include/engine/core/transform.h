@@ -58,6 +58,10 @@ public:
   void SetPosition(Vec3 world);
   Quat Rotation() const;
   void SetRotation(Quat world);
+  // The world rotation from `ancestorRotation`, the world rotation of `ancestor` (this transform
+  // or one above it), multiplied in Rotation()'s order so the bits are the same; saves the walk
+  // above the ancestor for a caller that has its rotation. Rotation() when `ancestor` is not above.
+  Quat RotationBelow(const Transform& ancestor, Quat ancestorRotation) const;
   Vec3 EulerAngles() const { return engine::EulerAngles(Rotation()); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(Euler(degrees)); }
   Vec3 LocalEulerAngles() const { return engine::EulerAngles(localRotation); }
