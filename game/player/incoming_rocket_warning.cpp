@@ -13,19 +13,26 @@
 
 namespace game {
 
-void IncomingRocketWarning::Start() { Show(false); }
+void IncomingRocketWarning::Start() {
+  graphic = gameObject().GetComponent<engine::Graphic>();
+  Show(false);
+}
 
 void IncomingRocketWarning::Show(bool shown) {
-  if (auto* graphic = gameObject().GetComponent<engine::Graphic>()) graphic->enabled(shown);
+  if (engine::Graphic* shownGraphic = graphic.Get()) shownGraphic->enabled(shown);
 }
 
 void IncomingRocketWarning::LateUpdate() {
   rockets.clear();
   gameObject().world().FindGameObjectsWithTag(ScriptLocalization::EnemyRocketTag, rockets);
+  if (rockets.empty()) {  // most frames: nothing more to look up
+    Show(false);
+    return;
+  }
   const engine::Camera* camera = engine::Camera::main();
   auto* rect = gameObject().GetComponent<engine::RectTransform>();
   const engine::Canvas* canvas = gameObject().GetComponentInParent<engine::Canvas>();
-  if (rockets.empty() || camera == nullptr || rect == nullptr || canvas == nullptr) {
+  if (camera == nullptr || rect == nullptr || canvas == nullptr) {
     Show(false);
     return;
   }

@@ -6,6 +6,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/field_visitor.h"
+#include "engine/core/ref.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 class GameObject;
@@ -25,6 +27,7 @@ public:
 private:
   void Show(bool shown);
 
+  engine::Ref<engine::Graphic> graphic;      // the warning's own picture, found at Start
   std::vector<engine::GameObject*> rockets;  // this frame's, kept to reuse its room
 };
 
