@@ -2,9 +2,12 @@
 // Mesa's software renderer): the world pass and the thermal pass, each waited for to its end,
 // with the thermal view off (a plain upscale) and on, at render scale 1 and 0.5. Besides the
 // mean per frame it reports the median and 95th percentile of each pass [ms] over the run's
-// frames. The level runs on between frames (not timed): the first wave out, a missile launched
+// frames, and the median CPU time a frame costs over all the renderer's threads (cpu_median).
+// The level runs on between frames (not timed): the first wave out, a missile launched
 // and the machine gun firing tracers.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +34,14 @@ double Percentile(std::vector<double> values, double fraction) {
   std::sort(values.begin(), values.end());
   const auto at = static_cast<size_t>(std::llround(fraction * static_cast<double>(values.size() - 1)));
   return values[at];
+}
+
+// CPU time of the whole process [ms], the software renderer's threads included: on a loaded
+// machine it follows the work a frame costs more steadily than the wall clock does.
+double ProcessCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
 // A renderer that waits for each pass, in `window`; none (and the benchmark skipped) without a
@@ -66,13 +77,15 @@ void DrawFight(benchmark::State& state, bool thermal) {
   // The level starts in the thermal view; its button turns it off.
   if (!thermal) game::InputController::instance()->FlirEffectClicked();
 
-  std::vector<double> worldMs, thermalMs, totalMs;
+  std::vector<double> worldMs, thermalMs, totalMs, cpuMs;
   render::WorldFrame frame;
   for (auto _ : state) {
     state.PauseTiming();
     level.Run(1.0 / 60.0);
     state.ResumeTiming();
+    const double cpuBefore = ProcessCpuMs();
     const render::PassTimes times = renderer->Draw(world, kSize);
+    cpuMs.push_back(ProcessCpuMs() - cpuBefore);
     worldMs.push_back(times.world);
     thermalMs.push_back(times.thermal);
     totalMs.push_back(times.world + times.thermal + times.interface);
@@ -84,6 +97,7 @@ void DrawFight(benchmark::State& state, bool thermal) {
   state.counters["thermal_p95"] = Percentile(thermalMs, 0.95);
   state.counters["frame_median"] = Percentile(totalMs, 0.5);
   state.counters["frame_p95"] = Percentile(totalMs, 0.95);
+  state.counters["cpu_median"] = Percentile(cpuMs, 0.5);
   state.counters["instances"] = static_cast<double>(frame.InstanceCount());
   state.counters["batches"] = static_cast<double>(frame.batches.size());
   state.counters["ribbon_triangles"] = static_cast<double>(frame.strips.size()) / 3;
@@ -115,13 +129,16 @@ void BM_ReferenceBoxes(benchmark::State& state) {
     }
   }
   world.CreateObject("Thermal").AddComponent<engine::Volume>().profile = render::kThermalProfile;
-  std::vector<double> totalMs;
+  std::vector<double> totalMs, cpuMs;
   for (auto _ : state) {
+    const double cpuBefore = ProcessCpuMs();
     const render::PassTimes times = renderer->Draw(world, kSize);
+    cpuMs.push_back(ProcessCpuMs() - cpuBefore);
     totalMs.push_back(times.world + times.thermal + times.interface);
   }
   state.counters["frame_median"] = Percentile(totalMs, 0.5);
   state.counters["frame_p95"] = Percentile(totalMs, 0.95);
+  state.counters["cpu_median"] = Percentile(cpuMs, 0.5);
 }
 
 // Gathering alone, on the CPU: the walk over the level's objects that every frame begins with.
