@@ -434,8 +434,12 @@ void WorldPass::Draw(const WorldFrame& frame, glm::ivec2 size) {
   glStencilFunc(GL_EQUAL, 0, 0xff);
   glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  glDisable(GL_CULL_FACE);
+  // Flattened along the light, the faces turned to the sun cover the outline once and keep
+  // their winding seen from above (the camera and the sun look at the ground from the same
+  // side); the faces turned away cover it a second time, wound the other way: culled, the
+  // renderer shades each shadow pixel once per shape rather than twice.
   DrawShadows(frame);
+  glDisable(GL_CULL_FACE);
   glDisable(GL_STENCIL_TEST);
   DrawBatches(frame, /*decals=*/true);
   glDisable(GL_POLYGON_OFFSET_FILL);
