@@ -32,6 +32,17 @@ private:
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
 };
 
+// The bits of the window framebuffer's `attachment` (GL_DEPTH or GL_STENCIL), 0 without one.
+int WindowBits(GLenum attachment, GLenum bits) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint type = GL_NONE;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+  if (type == GL_NONE) return 0;
+  GLint size = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, bits, &size);
+  return size;
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer(const RenderOptions& options)
@@ -42,6 +53,8 @@ GlRenderer::~GlRenderer() = default;
 engine::Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const RenderOptions& options) {
   if (epoxy_gl_version() < 33) return {engine::Status::Failed("the renderer needs OpenGL 3.3 or later"), {}};
   std::unique_ptr<GlRenderer> renderer(new GlRenderer(options));
+  renderer->windowTakesWorld = WindowBits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) >= 24 &&
+                               WindowBits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) >= 8;
   auto world = WorldPass::Create();
   if (!world.Ok()) return {world.status, {}};
   renderer->worldPass = std::move(*world.value);
@@ -68,12 +81,17 @@ PassTimes GlRenderer::Draw(engine::World& world, glm::ivec2 drawableSize) {
   Stopwatch watch(options_.finishPasses);
   const glm::ivec2 size = WorldSize(drawableSize);
   GatherWorld(world, size, *frame);
-  target->Bind(size);
+  const bool straight = windowTakesWorld && size == drawableSize && frame->thermal <= 0.0f;
+  if (straight) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  } else {
+    target->Bind(size);
+  }
   worldPass->Draw(*frame, size);
   times.world = watch.Lap();
   if (frame->thermal > 0.0f) {
     thermalPass->Draw(*target, drawableSize, frame->thermal, options_.blackHot, frame->time);
-  } else {
+  } else if (!straight) {
     thermalPass->Upscale(*target, drawableSize);
   }
   times.thermal = watch.Lap();

@@ -1,8 +1,8 @@
 #pragma once
 // Draws one frame of the current world into the window: the world seen by its main camera (at the
-// render scale into an offscreen target, then upscaled), the thermal view's post-process when it
-// is on, and the interface at the window's full resolution. Needs the window's OpenGL context
-// current.
+// render scale into an offscreen target, then upscaled; at full resolution without the thermal
+// view straight into the window), the thermal view's post-process when it is on, and the
+// interface at the window's full resolution. Needs the window's OpenGL context current.
 #include <memory>
 
 #include <glm/vec2.hpp>
@@ -53,6 +53,10 @@ private:
   explicit GlRenderer(const RenderOptions& options);
 
   RenderOptions options_;
+  // Whether the window's framebuffer has the depth and stencil the world pass needs: then at
+  // full resolution without the thermal view the world draws straight into it, sparing a pass
+  // over every pixel.
+  bool windowTakesWorld = false;
   std::unique_ptr<WorldFrame> frame;
   std::unique_ptr<WorldPass> worldPass;
   std::unique_ptr<ThermalPass> thermalPass;
