@@ -36,7 +36,8 @@ float Grain() {
   return float(h & 1023u) / 1023.0 - 0.5;
 }
 void main() {
-  vec4 seen = texture(picture, uv);
+  // Always pixel for pixel (below full resolution the view is made at the picture's size).
+  vec4 seen = texelFetch(picture, ivec2(gl_FragCoord.xy), 0);
   float brightness = dot(seen.rgb, vec3(0.299, 0.587, 0.114));
   float heat = clamp(0.12 + seen.a * 0.85 + brightness * 0.25, 0.0, 1.0);
   heat = clamp(heat + Grain() * 0.1, 0.0, 1.0);
@@ -106,10 +107,6 @@ void ThermalPass::Begin(const GlProgram& used, const RenderTarget& source, glm::
   used.Use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, source.ColourTexture());
-  // Always pixel for pixel: the nearest texel is the same picture and a software renderer's
-  // fast path.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glUniform1i(used.Uniform("picture"), 0);
 }
 
