@@ -36,7 +36,7 @@ uniform vec3 ambientEquator;
 uniform vec3 ambientGround;
 out vec4 vColour;
 out vec2 vUv;
-out float vHeat;
+flat out float vHeat;  // the instance's: nothing to interpolate
 void main() {
   mat4 model = mat4(model0, model1, model2, model3);
   vec4 world = model * vec4(position, 1.0);
@@ -61,7 +61,7 @@ void main() {
 constexpr const char* kBatchFragment = R"(
 in vec4 vColour;
 in vec2 vUv;
-in float vHeat;
+flat in float vHeat;
 uniform sampler2D albedo;
 out vec4 fragment;
 void main() {
@@ -126,9 +126,9 @@ layout(location = 3) in vec4 params;
 uniform mat4 viewProjection;
 uniform vec3 cameraRight;
 uniform vec3 cameraUp;
-out vec4 vColour;
+flat out vec4 vColour;  // the particle's own: nothing to interpolate
 out vec2 vCorner;
-out float vHeat;
+flat out float vHeat;
 void main() {
   float angle = params.y * 6.2831853;
   vec2 c = mat2(cos(angle), sin(angle), -sin(angle), cos(angle)) * corner;
@@ -141,9 +141,9 @@ void main() {
 )";
 
 constexpr const char* kParticleFragment = R"(
-in vec4 vColour;
+flat in vec4 vColour;
 in vec2 vCorner;
-in float vHeat;
+flat in float vHeat;
 uniform float additive;
 out vec4 fragment;
 void main() {
