@@ -1,8 +1,9 @@
 // Drawing the drone level mid-fight at 1280 x 720 into a hidden window (run under xvfb-run for
-// Mesa's software renderer): the world pass and the thermal pass, each waited for to its end,
-// with the thermal view off (a plain upscale) and on, at render scale 1 and 0.5. Besides the
-// mean per frame it reports the median and 95th percentile of each pass [ms] over the run's
-// frames, and the median CPU time a frame costs over all the renderer's threads (cpu_median).
+// Mesa's software renderer): the world, thermal and interface passes, each waited for to its
+// end, with the thermal view off (at render scale 1 no thermal pass at all) and on, at render
+// scale 1 and 0.5. Besides the mean per frame it reports the median and 95th percentile of the
+// world and thermal passes and the whole frame [ms] over the run's frames, the interface pass's
+// median, and the median CPU time a frame costs over all the renderer's threads (cpu_median).
 // The level runs on between frames (not timed): the first wave out, a missile launched
 // and the machine gun firing tracers.
 #include <benchmark/benchmark.h>
@@ -77,7 +78,7 @@ void DrawFight(benchmark::State& state, bool thermal) {
   // The level starts in the thermal view; its button turns it off.
   if (!thermal) game::InputController::instance()->FlirEffectClicked();
 
-  std::vector<double> worldMs, thermalMs, totalMs, cpuMs;
+  std::vector<double> worldMs, thermalMs, interfaceMs, totalMs, cpuMs;
   render::WorldFrame frame;
   for (auto _ : state) {
     state.PauseTiming();
@@ -88,6 +89,7 @@ void DrawFight(benchmark::State& state, bool thermal) {
     cpuMs.push_back(ProcessCpuMs() - cpuBefore);
     worldMs.push_back(times.world);
     thermalMs.push_back(times.thermal);
+    interfaceMs.push_back(times.interface);
     totalMs.push_back(times.world + times.thermal + times.interface);
   }
   render::GatherWorld(world, kSize, frame);
@@ -95,6 +97,7 @@ void DrawFight(benchmark::State& state, bool thermal) {
   state.counters["world_p95"] = Percentile(worldMs, 0.95);
   state.counters["thermal_median"] = Percentile(thermalMs, 0.5);
   state.counters["thermal_p95"] = Percentile(thermalMs, 0.95);
+  state.counters["interface_median"] = Percentile(interfaceMs, 0.5);
   state.counters["frame_median"] = Percentile(totalMs, 0.5);
   state.counters["frame_p95"] = Percentile(totalMs, 0.95);
   state.counters["cpu_median"] = Percentile(cpuMs, 0.5);
