@@ -190,6 +190,19 @@ TEST_F(GlRendererTest, WhatStandsOnTheGroundCastsAShadowAwayFromTheSun) {
   const Rgb shade = AtGround(1.5f, 0), sunlit = AtGround(-1.5f, 0), beyond = AtGround(3.2f, 0);
   EXPECT_LT(shade.Sum(), sunlit.Sum() - 60);
   EXPECT_NEAR(beyond.Sum(), sunlit.Sum(), 6);
+
+  // Sunk halfway into the ground (the part below stays where it is), and a second box beside it
+  // whose shadow overlaps its own: each shadow reaches as far as the part above the ground
+  // throws it, and where the two overlap it is no darker than where one falls alone.
+  world.Find("Box")->transform().SetLocalPosition(Vec3(0, 0, 0));
+  Box(Vec3(0.5f, 1, 0.3f), Flat(Vec4(1, 0, 0, 1)), Vec3(0.5f, 2, 0.5f));
+  Draw();
+  const Rgb sunkOnly = AtGround(1.1f, -0.15f), secondOnly = AtGround(2.0f, 0.3f), both = AtGround(1.0f, 0.15f);
+  EXPECT_LT(sunkOnly.Sum(), sunlit.Sum() - 60);
+  EXPECT_NEAR(AtGround(1.4f, -0.15f).Sum(), sunlit.Sum(), 6);  // past the sunk box's shadow
+  EXPECT_LT(secondOnly.Sum(), sunlit.Sum() - 60);
+  EXPECT_NEAR(both.Sum(), secondOnly.Sum(), 6);
+  EXPECT_NEAR(both.Sum(), sunkOnly.Sum(), 6);
 }
 
 TEST_F(GlRendererTest, ADecalDarkensTheGroundUnderItsMarkOnly) {
