@@ -25,6 +25,7 @@
 #include "game/core/physics_layers.h"
 #include "game/enemies/enemy_ai.h"
 #include "game/game_types.h"
+#include "game/player/input_controller.h"
 #include "tests/game/core/game_content.h"
 
 namespace {
@@ -52,6 +53,9 @@ public:
     ground.AddComponent<engine::NavMeshSurface>();
     ground.AddComponent<engine::BoxCollider>().size({extent + 10.0f, 1.0f, extent + 10.0f});
     navigation.BuildNow();
+    // The player's input controller, as on every drone level: each soldier looks it up at its
+    // start, and without one every look-up walks the whole field.
+    world.CreateObject("Input").AddComponent<game::InputController>();
 
     engine::ContentErrors errors;
     const GameObject* soldier = library.LoadTemplate("SoldierRifle", world, errors).value;
