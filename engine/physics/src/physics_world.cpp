@@ -78,6 +78,52 @@ void Dispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dis
   static_cast<Dispatcher&>(dispatcher).pairs.TestTriggerPair(a, b);
 }
 
+void DynamicsWorld::OweSaves(btRigidBody& body) {
+  constexpr int kSaves = 2;  // the move's velocity, then the velocity at rest
+  if (const int at = body.getUserIndex3(); at > 0) {
+    owing[static_cast<size_t>(at - 1)].owed = kSaves;
+    return;
+  }
+  owing.push_back({&body, kSaves});
+  body.setUserIndex3(static_cast<int>(owing.size()));
+}
+
+void DynamicsWorld::Unlist(btRigidBody& body) {
+  const int at = body.getUserIndex3();
+  if (at <= 0) return;
+  body.setUserIndex3(0);
+  const size_t index = static_cast<size_t>(at - 1);
+  owing[index] = owing.back();
+  owing.pop_back();
+  if (index < owing.size()) owing[index].body->setUserIndex3(static_cast<int>(index) + 1);
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+  Unlist(*body);
+  btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+  for (size_t i = 0; i < owing.size();) {
+    btRigidBody& body = *owing[i].body;
+    // Bullet's own test, as the kind may have changed since the body was listed.
+    if (body.isKinematicObject() && body.getActivationState() != ISLAND_SLEEPING) body.saveKinematicState(timeStep);
+    if (--owing[i].owed == 0) {
+      Unlist(body);  // the last one moves into place i
+    } else {
+      ++i;
+    }
+  }
+}
+
+void DynamicsWorld::updateAabbs() {
+  // In Bullet's order, so the broadphase meets the moved bodies as it always did.
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* object = m_collisionObjects[i];
+    if (object->isActive() && !object->isKinematicObject()) updateSingleAabb(object);
+  }
+}
+
 }  // namespace bullet
 
 PhysicsWorld::Impl::Impl() {
@@ -102,6 +148,7 @@ const Body* PhysicsWorld::Impl::Find(BodyId id, const char* operation) const {
 void PhysicsWorld::Impl::AddToWorld(Body& body) {
   if (!body.enabled) return;
   world.addRigidBody(body.rigid.get(), static_cast<int>(1u << body.layer), -1);
+  if (body.kind == BodyKind::Kinematic) world.OweSaves(*body.rigid);
   btDbvtVolume bounds = Bounds(*body.rigid);
   bounds.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
   body.leaf = layerTrees[body.layer].insert(bounds, body.rigid.get());
@@ -236,7 +283,10 @@ void PhysicsWorld::SetTransform(BodyId id, Vec3 position, Quat rotation) {
   // Bullet derives a kinematic body's velocity from its last and new pose; others jump.
   if (body->kind != BodyKind::Kinematic) rigid.setInterpolationWorldTransform(transform);
   if (body->kind == BodyKind::Dynamic) rigid.activate(true);
-  if (body->enabled) impl->world.updateSingleAabb(&rigid);
+  if (body->enabled) {
+    impl->world.updateSingleAabb(&rigid);
+    if (body->kind == BodyKind::Kinematic) impl->world.OweSaves(rigid);
+  }
   impl->Track(*body);
 }
 

@@ -41,11 +41,34 @@ private:
   PairTracker& pairs;
 };
 
-// Bullet's dynamics world with its list of dynamic bodies in view.
+// Bullet's dynamics world with its list of dynamic bodies in view. A kinematic body moves only
+// when it is placed (PhysicsWorld::SetTransform, which also brings its bounds up to date), yet
+// Bullet's step refreshes the bounds and saves the velocity of every kinematic body: with a
+// field of soldiers each carrying several, that walk over bodies at rest cost more than the
+// rest of the step. Here the step refreshes the bounds of the awake dynamic bodies only and
+// saves the velocity of the kinematic bodies placed since the step before last: the save after
+// a move gives the move's velocity and the one after it the velocity at rest, which every later
+// save would give again from the same pose.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   const btAlignedObjectArray<btRigidBody*>& DynamicBodies() const { return m_nonStaticRigidBodies; }
+  // The body, in the world, was placed, entered the world or changed kind: its next two steps
+  // save its velocity.
+  void OweSaves(btRigidBody& body);
+  void removeRigidBody(btRigidBody* body) override;
+
+protected:
+  void saveKinematicState(btScalar timeStep) override;
+  void updateAabbs() override;
+
+private:
+  struct OwedSaves {
+    btRigidBody* body;
+    int owed;
+  };
+  void Unlist(btRigidBody& body);
+  std::vector<OwedSaves> owing;  // each body's place here + 1 is its user index 3
 };
 
 }  // namespace bullet
