@@ -34,12 +34,17 @@ void main() {
 
 // Everything was drawn into the atlas beforehand: a fragment only samples (the software
 // renderers run every branch of a shader on every fragment, so the shapes are not drawn here).
+// A fragment of alpha 0 would leave the framebuffer as it is; dropping it spares the software
+// renderer the blend where a whole block of pixels is clear (the empty parts of icons and line art).
 constexpr const char* kFragment = R"(#version 330 core
 uniform sampler2D image;
 in vec2 vUv;
 in vec4 vColour;
 out vec4 fragment;
-void main() { fragment = vColour * texture(image, vUv); })";
+void main() {
+  fragment = vColour * texture(image, vUv);
+  if (fragment.a == 0.0) discard;
+})";
 
 glm::u8vec4 Bytes(glm::vec4 colour) {
   const glm::vec4 c = glm::clamp(colour, 0.0f, 1.0f) * 255.0f + 0.5f;
